@@ -1,0 +1,59 @@
+// The game's executable on the headless platform. Until the entry script exists it boots the
+// engine, runs a small component tree for a number of frames and prints what the console recorded.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/Scene.h"
+#include "platform/headless/Headless.h"
+#include "toolkit/core/RQBehaviour.h"
+#include "toolkit/core/RQLog.h"
+
+namespace {
+
+class Ticker : public RQTools::RQObject {
+  RQ_DYNAMIC_TYPE_NAME(DEZuri, Ticker)
+ public:
+  void Update() override {
+    ++m_Frames;
+    if (m_Frames % 30 == 0) RQTools::RQLog::Log("Game", "Ticker reached frame " + std::to_string(m_Frames));
+    RQObject::Update();
+  }
+
+ private:
+  int m_Frames = 0;
+};
+
+class Demo : public RQTools::RQBehaviour {
+  RQ_DYNAMIC_TYPE_NAME(DEZuri, Demo)
+ protected:
+  void OnWake() override {
+    RQBehaviour::OnWake();
+    ComponentContainer().AddRQComponent<Ticker>();
+    ComponentContainer().AddRQComponent<RQTools::RQObject>(false)->AddRQComponent<Ticker>();
+  }
+  void OnBegin() override {
+    RQBehaviour::OnBegin();
+    ComponentContainer().LogRQComps(false, true, "Game");
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 90;
+  Platform::Headless::Reset();
+  RQTools::RQLog::SetProjectName("DEZuri");
+  RQTools::RQLog::EnableLogType("Game", true);
+
+  auto root = Platform::Scene::CreateObject("Main");
+  root->AddScript<Demo>();
+  Platform::Headless::Step(frames, 1.0f / 30.0f);
+  Platform::Headless::Quit();
+
+  for (const auto& entry : Platform::Headless::ConsoleEntries())
+    std::printf("%s\n", entry.Text.c_str());
+  return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Application: facts about the platform the program runs on, and the request to quit.
+//
+// The facts come from the installed backend (Backend.h); the headless backend lets tests set each of
+// them (Headless.h). Main thread only.
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+enum class ERuntimePlatform {
+  WindowsEditor,
+  WindowsPlayer,
+  OSXEditor,
+  OSXPlayer,
+  LinuxEditor,
+  LinuxPlayer,
+  Android,
+  IPhone,
+  WebPlayer,
+  WebGL,
+  Switch,
+  XboxOne,
+  PS4,
+};
+
+class Application {
+ public:
+  static ERuntimePlatform Platform();
+  // The platform's member name, e.g. "LinuxPlayer".
+  static std::string_view PlatformName(ERuntimePlatform platform) noexcept;
+
+  // Running inside the engine's editor (not a built player).
+  static bool IsEditor();
+  // The game is playing (false when editor tools run scripts outside play).
+  static bool IsPlaying();
+
+  static std::string ProductName();
+  static std::string Version();
+  static std::string SystemLanguage();  // an English language name, e.g. "English", "French"
+
+  // Folders, without a trailing separator.
+  static std::string PersistentDataPath();  // where saves and caches live
+  static std::string DataPath();            // the game's own data
+  static std::string TemporaryCachePath();  // scratch space
+
+  // Asks the engine to quit at the end of the current frame (or of the next one, between frames).
+  static void Quit();
+};
+
+}  // namespace Platform

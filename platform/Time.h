@@ -1,0 +1,55 @@
+#pragma once
+// Time: the engine's clocks.
+//
+// The clocks advance once per frame, at its very start, before input is latched: during frame N,
+// FrameCount() is N, UnscaledDeltaTime() is the frame's real duration, DeltaTime() is that times
+// TimeScale(), and GameTime()/UnscaledTime() already include this frame. Before the first frame all
+// of them are 0.
+//
+// Physics steps: every frame adds its scaled time to an accumulator, and one physics step runs for
+// each whole FixedDeltaTime() in it (at most c_MaxPhysicsStepsPerFrame; time beyond that is dropped).
+// While a step runs, DeltaTime() is FixedDeltaTime() and GameTime() is FixedTime(), the game time at
+// that step, so code written for either pass reads the clock it expects.
+//
+// RealtimeSinceStartup() comes from the backend's clock source; the headless one advances only with
+// the frames it steps, never with the wall clock. Main thread only.
+
+#include <cstdint>
+
+namespace Platform {
+
+class Time {
+ public:
+  static constexpr float c_DefaultFixedDeltaTime = 0.02f;
+  static constexpr int c_MaxPhysicsStepsPerFrame = 10000;
+
+  static float GameTime() noexcept;
+  static float DeltaTime() noexcept;
+  static float UnscaledDeltaTime() noexcept;
+  static float UnscaledTime() noexcept;
+
+  static float TimeScale() noexcept;
+  // A negative or non-finite scale is refused with a warning line.
+  static void SetTimeScale(float scale);
+
+  static float FixedDeltaTime() noexcept;
+  // A step that is not a finite number above 0 is refused with a warning line.
+  static void SetFixedDeltaTime(float step);
+  static float FixedTime() noexcept;
+  static bool InPhysicsStep() noexcept;
+
+  static double RealtimeSinceStartup();
+  // The number of frames begun.
+  static std::int64_t FrameCount() noexcept;
+
+ private:
+  friend class Engine;
+
+  static void Reset() noexcept;
+  static void BeginFrame(float unscaledDelta) noexcept;
+  // Starts the next physics step of this frame when the accumulator holds one; false otherwise.
+  static bool BeginPhysicsStep() noexcept;
+  static void EndPhysicsStep() noexcept;
+};
+
+}  // namespace Platform

@@ -1,0 +1,126 @@
+#include "platform/headless/Headless.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+
+namespace Platform::Headless {
+
+namespace {
+
+// Installs the headless backend during static initialisation of any program that links this file,
+// so that console entries written before the first Reset are recorded too.
+[[maybe_unused]] const bool s_Installed = [] {
+  Backend::Install(&Device());
+  return true;
+}();
+
+}  // namespace
+
+HeadlessBackend& Device() {
+  static HeadlessBackend s_Device;
+  return s_Device;
+}
+
+void Step(int frames, float unscaledDelta) {
+  if (frames < 0 || !std::isfinite(unscaledDelta) || unscaledDelta < 0.0f) {
+    Console::Write(ELogLevel::Error,
+                   "Headless::Step: the frame count and the frame time must be >= 0; ignored");
+    return;
+  }
+  if (Engine::IsBusy()) {
+    Console::Write(ELogLevel::Error, "Headless::Step cannot run inside a frame or a callback; ignored");
+    return;
+  }
+  for (int i = 0; i < frames; ++i) {
+    Device().AdvanceRealtime(unscaledDelta);
+    Engine::RunFrame(unscaledDelta);
+  }
+}
+
+void Step(const FrameSettings& settings) {
+  if (settings.TimeScale.has_value()) Time::SetTimeScale(*settings.TimeScale);
+  Step(settings.Frames, settings.UnscaledDelta);
+}
+
+void AdvanceRealtime(double seconds) {
+  Device().AdvanceRealtime(seconds);
+}
+
+void Pause(bool paused) {
+  Engine::SendAppPause(paused);
+}
+
+void Focus(bool focused) {
+  Engine::SendAppFocus(focused);
+}
+
+void Quit() {
+  Engine::Quit();
+}
+
+bool HasQuit() {
+  return Engine::HasQuit();
+}
+
+std::vector<ConsoleEntry> ConsoleEntries() {
+  return Device().Entries();
+}
+
+void ClearConsole() {
+  Device().ClearEntries();
+}
+
+void SetConsoleEcho(bool echo) {
+  Device().SetEcho(echo);
+}
+
+void SetPlatform(ERuntimePlatform platform) {
+  Device().Facts().RuntimePlatform = platform;
+}
+
+void SetEditor(bool editor) {
+  Device().Facts().IsEditor = editor;
+}
+
+void SetPlaying(bool playing) {
+  Device().Facts().IsPlaying = playing;
+}
+
+void SetProductName(std::string name) {
+  Device().Facts().ProductName = std::move(name);
+}
+
+void SetVersion(std::string version) {
+  Device().Facts().Version = std::move(version);
+}
+
+void SetSystemLanguage(std::string language) {
+  Device().Facts().SystemLanguage = std::move(language);
+}
+
+void SetPersistentDataPath(std::string path) {
+  Device().Facts().PersistentDataPath = std::move(path);
+}
+
+void SetDataPath(std::string path) {
+  Device().Facts().DataPath = std::move(path);
+}
+
+void SetTemporaryCachePath(std::string path) {
+  Device().Facts().TemporaryCachePath = std::move(path);
+}
+
+void Reset() {
+  if (Engine::IsBusy()) {
+    Console::Write(ELogLevel::Error, "Headless::Reset cannot run inside a frame or a callback; ignored");
+    return;
+  }
+  Backend::Install(&Device());
+  Engine::Reset();
+  Device().Reset();
+}
+
+}  // namespace Platform::Headless

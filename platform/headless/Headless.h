@@ -1,0 +1,69 @@
+#pragma once
+// Headless: what a test, CI or the command-line run does to drive the engine by hand.
+//
+// The headless backend (HeadlessBackend.h) is installed at start-up in every program that uses this
+// header's functions, and again by Reset. Frames run only when Step is called; the real-time clock
+// advances only with them (or with AdvanceRealtime). Main thread only, except ConsoleEntries and
+// ClearConsole, which take the console's lock.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Console.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace Platform::Headless {
+
+struct FrameSettings {
+  int Frames = 1;
+  float UnscaledDelta = 1.0f / 60;  // seconds of real time per frame
+  std::optional<float> TimeScale;   // set before the first frame when present
+};
+
+// --- Frames -----------------------------------------------------------------------------------------
+// Runs `frames` whole frames of `unscaledDelta` real seconds each (Engine.h gives the order). A negative
+// count or a negative or non-finite delta is refused with an error line, as is a call from a callback.
+void Step(int frames = 1, float unscaledDelta = 1.0f / 60);
+void Step(const FrameSettings& settings);
+// Moves the real-time clock without running a frame (a stall, a loading pause).
+void AdvanceRealtime(double seconds);
+
+// --- Application events -----------------------------------------------------------------------------
+// Each call delivers its event to the woken scripts of objects active in the hierarchy, enabled or not,
+// in wake order; repeats are delivered too.
+void Pause(bool paused);
+void Focus(bool focused);
+// OnAppQuit to those scripts, then OnRemoved for every remaining scene (Engine.h).
+void Quit();
+bool HasQuit();
+
+// --- Console ----------------------------------------------------------------------------------------
+std::vector<ConsoleEntry> ConsoleEntries();
+void ClearConsole();
+// Off after Reset; the program turns it on.
+void SetConsoleEcho(bool echo);
+
+// --- Facts ------------------------------------------------------------------------------------------
+void SetPlatform(ERuntimePlatform platform);
+void SetEditor(bool editor);
+void SetPlaying(bool playing);
+void SetProductName(std::string name);
+void SetVersion(std::string version);
+void SetSystemLanguage(std::string language);
+// An empty path brings back the backend's default.
+void SetPersistentDataPath(std::string path);
+void SetDataPath(std::string path);
+void SetTemporaryCachePath(std::string path);
+
+// --- State ------------------------------------------------------------------------------------------
+// A fresh process: the engine's reset (Engine.h: objects dropped without callbacks, boot scene, empty
+// scene registry, clocks, random seed, nothing pending) and the backend's (console, echo, real time,
+// facts, scratch folder). Handles made before it test as empty afterwards; ids keep counting.
+void Reset();
+
+// The installed headless backend.
+HeadlessBackend& Device();
+
+}  // namespace Platform::Headless

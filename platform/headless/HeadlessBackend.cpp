@@ -1,0 +1,90 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <stdlib.h>  // mkdtemp
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace Platform::Headless {
+
+namespace {
+
+constexpr std::string_view c_ScratchPattern = "BrightQuarter-XXXXXX";
+
+}  // namespace
+
+HeadlessBackend::~HeadlessBackend() {
+  if (&Backend::Current() == this) Backend::Install(nullptr);
+  RemoveScratch();
+}
+
+void HeadlessBackend::ConsoleWrite(const ConsoleEntry& entry) {
+  {
+    std::lock_guard lock(m_EntriesMutex);
+    m_Entries.push_back(entry);
+  }
+  if (!m_Echo) return;
+  std::FILE* stream = entry.Level == ELogLevel::Plain ? stdout : stderr;
+  std::fprintf(stream, "%s: %s\n", Console::LevelName(entry.Level).data(), entry.Text.c_str());
+}
+
+std::vector<ConsoleEntry> HeadlessBackend::Entries() const {
+  std::lock_guard lock(m_EntriesMutex);
+  return m_Entries;
+}
+
+void HeadlessBackend::ClearEntries() {
+  std::lock_guard lock(m_EntriesMutex);
+  m_Entries.clear();
+}
+
+void HeadlessBackend::AdvanceRealtime(double seconds) noexcept {
+  if (std::isfinite(seconds) && seconds > 0.0) m_Realtime += seconds;
+}
+
+std::string HeadlessBackend::PersistentDataPath() {
+  return m_Facts.PersistentDataPath.empty() ? ScratchFolder("Persistent") : m_Facts.PersistentDataPath;
+}
+
+std::string HeadlessBackend::TemporaryCachePath() {
+  return m_Facts.TemporaryCachePath.empty() ? ScratchFolder("Cache") : m_Facts.TemporaryCachePath;
+}
+
+std::string HeadlessBackend::DataPath() {
+  if (!m_Facts.DataPath.empty()) return m_Facts.DataPath;
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : executable.parent_path().string();
+}
+
+std::string HeadlessBackend::ScratchFolder(std::string_view name) {
+  std::error_code error;
+  if (m_ScratchRoot.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path(error) / c_ScratchPattern).string();
+    if (error) pattern = "/tmp/" + std::string(c_ScratchPattern);
+    if (mkdtemp(pattern.data()) == nullptr) return std::string();
+    m_ScratchRoot = pattern;
+  }
+  const std::filesystem::path folder = std::filesystem::path(m_ScratchRoot) / name;
+  std::filesystem::create_directories(folder, error);
+  return error ? std::string() : folder.string();
+}
+
+void HeadlessBackend::RemoveScratch() noexcept {
+  if (m_ScratchRoot.empty()) return;
+  std::error_code error;
+  std::filesystem::remove_all(m_ScratchRoot, error);
+  m_ScratchRoot.clear();
+}
+
+void HeadlessBackend::Reset() {
+  ClearEntries();
+  m_Echo = false;
+  m_Realtime = 0.0;
+  m_Facts = AppFacts{};
+  RemoveScratch();
+}
+
+}  // namespace Platform::Headless

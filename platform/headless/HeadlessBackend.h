@@ -1,0 +1,63 @@
+#pragma once
+// HeadlessBackend: the backend of tests, CI and the command-line run. Deterministic and inspectable:
+// it records every console entry, keeps a real-time clock that advances only when frames are stepped,
+// and reports the facts a test sets. Nothing is drawn and no input arrives yet.
+//
+// Default paths: the persistent data and temporary cache folders are "Persistent" and "Cache" in a
+// fresh folder under the system's temporary folder, made on first use and removed by Reset and at
+// exit; the data folder is the folder of the running executable.
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace Platform::Headless {
+
+class HeadlessBackend final : public ::Platform::Backend {
+ public:
+  HeadlessBackend() = default;
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+  // --- Backend --------------------------------------------------------------------------------------
+  void ConsoleWrite(const ConsoleEntry& entry) override;
+  double RealtimeSinceStartup() const override { return m_Realtime; }
+  ERuntimePlatform RuntimePlatform() const override { return m_Facts.RuntimePlatform; }
+  bool IsEditor() const override { return m_Facts.IsEditor; }
+  bool IsPlaying() const override { return m_Facts.IsPlaying; }
+  std::string ProductName() const override { return m_Facts.ProductName; }
+  std::string Version() const override { return m_Facts.Version; }
+  std::string SystemLanguage() const override { return m_Facts.SystemLanguage; }
+  std::string PersistentDataPath() override;
+  std::string DataPath() override;
+  std::string TemporaryCachePath() override;
+
+  // --- Test side ------------------------------------------------------------------------------------
+  AppFacts& Facts() noexcept { return m_Facts; }
+  std::vector<ConsoleEntry> Entries() const;
+  void ClearEntries();
+  // Echo: plain entries to stdout, warnings and errors to stderr, as "Level: text".
+  void SetEcho(bool echo) noexcept { m_Echo = echo; }
+  bool Echo() const noexcept { return m_Echo; }
+  void AdvanceRealtime(double seconds) noexcept;
+  // Defaults again: no entries, echo off, real time 0, default facts, scratch folder removed.
+  void Reset();
+
+ private:
+  std::string ScratchFolder(std::string_view name);
+  void RemoveScratch() noexcept;
+
+  mutable std::mutex m_EntriesMutex;
+  std::vector<ConsoleEntry> m_Entries;
+  std::atomic<bool> m_Echo{false};
+  double m_Realtime = 0.0;
+  AppFacts m_Facts;
+  std::string m_ScratchRoot;  // made by us, so ours to remove
+};
+
+}  // namespace Platform::Headless

@@ -1,0 +1,34 @@
+#pragma once
+// A fixture that makes every test start like a fresh process: the headless engine and every
+// class-wide state of the toolkit are reset before and after the test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/Headless.h"
+#include "toolkit/core/ClassResets.h"
+
+namespace RQTest {
+
+class FreshProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetEverything(); }
+  void TearDown() override { ResetEverything(); }
+
+  static void ResetEverything() {
+    Platform::Headless::Reset();
+    RQTools::ClassResets::ResetAll();
+  }
+
+  // The texts of the console entries recorded so far.
+  static std::vector<std::string> ConsoleTexts() {
+    std::vector<std::string> texts;
+    for (const auto& entry : Platform::Headless::ConsoleEntries())
+      texts.push_back(entry.Text);
+    return texts;
+  }
+};
+
+}  // namespace RQTest

@@ -1,0 +1,527 @@
+#include "toolkit/core/Value.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+#include "toolkit/core/NumberText.h"
+#include "toolkit/core/TextEncoding.h"
+
+namespace RQTools {
+namespace {
+
+using ValueDetail::KindIndex;
+
+struct KindNames {
+  std::string_view name;
+  std::string_view fullName;
+};
+
+constexpr std::array<KindNames, EnumCount<EValueKind>()> c_KindNames{{
+    {"<null>", "<null>"},
+    {"Boolean", "System.Boolean"},
+    {"SByte", "System.SByte"},
+    {"Byte", "System.Byte"},
+    {"Int16", "System.Int16"},
+    {"UInt16", "System.UInt16"},
+    {"Int32", "System.Int32"},
+    {"UInt32", "System.UInt32"},
+    {"Int64", "System.Int64"},
+    {"UInt64", "System.UInt64"},
+    {"Single", "System.Single"},
+    {"Double", "System.Double"},
+    {"Char", "System.Char"},
+    {"String", "System.String"},
+    {"StringUtf16", "RQTools.StringUtf16"},
+    {"Vector2", "Platform.Vector2"},
+    {"Vector3", "Platform.Vector3"},
+    {"Byte[]", "System.Byte[]"},
+    {"Int32[]", "System.Int32[]"},
+    {"Single[]", "System.Single[]"},
+    {"ArrayList", "System.Collections.ArrayList"},
+    {"Hashtable", "System.Collections.Hashtable"},
+    {"Enum", "System.Enum"},
+    {"Action", "System.Action"},
+}};
+
+// Floating-point equality of a managed runtime's Equals: NaN equals NaN, 0.0 equals -0.0.
+template <class F>
+bool SameFloat(F a, F b) noexcept {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The bits hashed for a float, agreeing with SameFloat.
+template <class F>
+std::uint64_t FloatBits(F value) noexcept {
+  if (std::isnan(value)) return 0x7FF8000000000000ull;
+  if (value == F(0)) return 0;
+  return std::bit_cast<std::uint64_t>(static_cast<double>(value));
+}
+
+// A 64-bit finaliser (splitmix64), so that small integers spread over the buckets.
+std::uint64_t Mix(std::uint64_t x) noexcept {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+std::uint64_t Combine(std::uint64_t seed, std::uint64_t value) noexcept {
+  return Mix(seed ^ Mix(value));
+}
+
+std::string VectorText(std::initializer_list<float> components) {
+  std::string out = "(";
+  bool first = true;
+  for (const float c : components) {
+    if (!first) out += ", ";
+    out += FixedText(static_cast<double>(c), 1);
+    first = false;
+  }
+  out += ')';
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Value: construction
+// ---------------------------------------------------------------------------------------------
+
+Value::Value(const char* value) {
+  if (value != nullptr) m_Storage.emplace<KindIndex(EValueKind::String)>(value);
+}
+
+Value::Value(ByteArray value)
+    : m_Storage(std::in_place_index<KindIndex(EValueKind::ByteArray)>,
+                std::make_shared<ByteArray>(std::move(value))) {}
+
+Value::Value(IntArray value)
+    : m_Storage(std::in_place_index<KindIndex(EValueKind::IntArray)>,
+                std::make_shared<IntArray>(std::move(value))) {}
+
+Value::Value(FloatArray value)
+    : m_Storage(std::in_place_index<KindIndex(EValueKind::FloatArray)>,
+                std::make_shared<FloatArray>(std::move(value))) {}
+
+Value::Value(std::shared_ptr<ByteArray> value) {
+  if (value) m_Storage.emplace<KindIndex(EValueKind::ByteArray)>(std::move(value));
+}
+
+Value::Value(std::shared_ptr<IntArray> value) {
+  if (value) m_Storage.emplace<KindIndex(EValueKind::IntArray)>(std::move(value));
+}
+
+Value::Value(std::shared_ptr<FloatArray> value) {
+  if (value) m_Storage.emplace<KindIndex(EValueKind::FloatArray)>(std::move(value));
+}
+
+Value::Value(std::shared_ptr<ValueList> value) {
+  if (value) m_Storage.emplace<KindIndex(EValueKind::List)>(std::move(value));
+}
+
+Value::Value(std::shared_ptr<ValueTable> value) {
+  if (value) m_Storage.emplace<KindIndex(EValueKind::Table)>(std::move(value));
+}
+
+void Value::EmplaceAction(ActionFunction function) {
+  if (function)
+    m_Storage.emplace<KindIndex(EValueKind::Action)>(
+        std::make_shared<const ActionFunction>(std::move(function)));
+}
+
+Value Value::StringUtf16(std::string text) {
+  Value v;
+  v.m_Storage.emplace<KindIndex(EValueKind::StringUtf16)>(Utf16Text{std::move(text)});
+  return v;
+}
+
+Value Value::NewList() {
+  return Value(std::make_shared<ValueList>());
+}
+
+Value Value::NewList(ValueList items) {
+  return Value(std::make_shared<ValueList>(std::move(items)));
+}
+
+Value Value::NewTable() {
+  return Value(std::make_shared<ValueTable>());
+}
+
+Value Value::NewTable(ValueTable entries) {
+  return Value(std::make_shared<ValueTable>(std::move(entries)));
+}
+
+Value Value::FromEnum(EnumType type, std::int64_t value) {
+  if (type.IsNull()) throw std::invalid_argument("Value::FromEnum: null enumeration type");
+  Value v;
+  v.m_Storage.emplace<KindIndex(EValueKind::Enum)>(EnumMember{type.Info(), value});
+  return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value: access
+// ---------------------------------------------------------------------------------------------
+
+void Value::ThrowWrongKind(std::string_view expected) const {
+  std::string message = "Value: ";
+  message += TypeName();
+  message += " was read as ";
+  message += expected;
+  throw BadValueAccess(std::move(message));
+}
+
+const std::string& Value::AsString() const {
+  if (const std::string* text = TryGetString()) return *text;
+  ThrowWrongKind(KindTypeName(EValueKind::String));
+}
+
+const std::shared_ptr<ValueList>& Value::AsList() const {
+  return Get<EValueKind::List>();
+}
+const std::shared_ptr<ValueTable>& Value::AsTable() const {
+  return Get<EValueKind::Table>();
+}
+const std::shared_ptr<Value::ByteArray>& Value::AsByteArray() const {
+  return Get<EValueKind::ByteArray>();
+}
+const std::shared_ptr<Value::IntArray>& Value::AsIntArray() const {
+  return Get<EValueKind::IntArray>();
+}
+const std::shared_ptr<Value::FloatArray>& Value::AsFloatArray() const {
+  return Get<EValueKind::FloatArray>();
+}
+const Value::ActionFunction& Value::AsAction() const {
+  return *Get<EValueKind::Action>();
+}
+
+const std::string* Value::TryGetString() const noexcept {
+  if (const auto* text = std::get_if<KindIndex(EValueKind::String)>(&m_Storage)) return text;
+  if (const auto* wrapped = std::get_if<KindIndex(EValueKind::StringUtf16)>(&m_Storage))
+    return &wrapped->text;
+  return nullptr;
+}
+
+namespace {
+template <class T, class Ptr>
+T* Raw(const Ptr* ptr) noexcept {
+  return ptr != nullptr ? ptr->get() : nullptr;
+}
+}  // namespace
+
+ValueList* Value::TryGetList() const noexcept {
+  return Raw<ValueList>(std::get_if<KindIndex(EValueKind::List)>(&m_Storage));
+}
+ValueTable* Value::TryGetTable() const noexcept {
+  return Raw<ValueTable>(std::get_if<KindIndex(EValueKind::Table)>(&m_Storage));
+}
+Value::ByteArray* Value::TryGetByteArray() const noexcept {
+  return Raw<ByteArray>(std::get_if<KindIndex(EValueKind::ByteArray)>(&m_Storage));
+}
+Value::IntArray* Value::TryGetIntArray() const noexcept {
+  return Raw<IntArray>(std::get_if<KindIndex(EValueKind::IntArray)>(&m_Storage));
+}
+Value::FloatArray* Value::TryGetFloatArray() const noexcept {
+  return Raw<FloatArray>(std::get_if<KindIndex(EValueKind::FloatArray)>(&m_Storage));
+}
+const Value::ActionFunction* Value::TryGetAction() const noexcept {
+  const auto* action = std::get_if<KindIndex(EValueKind::Action)>(&m_Storage);
+  return action != nullptr ? action->get() : nullptr;
+}
+
+EnumType Value::GetEnumType() const noexcept {
+  const auto* member = std::get_if<KindIndex(EValueKind::Enum)>(&m_Storage);
+  return member != nullptr ? EnumType::FromInfo(member->type) : EnumType();
+}
+
+std::int64_t Value::EnumValue() const {
+  return Get<EValueKind::Enum>().value;
+}
+
+std::string_view Value::EnumMemberName() const {
+  const EnumMember& member = Get<EValueKind::Enum>();
+  return EnumType::FromInfo(member.type).MemberName(member.value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value: text
+// ---------------------------------------------------------------------------------------------
+
+std::string_view Value::KindTypeName(EValueKind kind) noexcept {
+  const auto index = static_cast<std::size_t>(kind);
+  return index < c_KindNames.size() ? c_KindNames[index].name : std::string_view();
+}
+
+std::string_view Value::KindFullTypeName(EValueKind kind) noexcept {
+  const auto index = static_cast<std::size_t>(kind);
+  return index < c_KindNames.size() ? c_KindNames[index].fullName : std::string_view();
+}
+
+std::string_view Value::TypeName() const noexcept {
+  if (const auto* member = std::get_if<KindIndex(EValueKind::Enum)>(&m_Storage)) return member->type->name;
+  if (const ValueTable* table = TryGetTable()) return table->DynamicTypeName();
+  return KindTypeName(Kind());
+}
+
+std::string_view Value::FullTypeName() const noexcept {
+  if (const auto* member = std::get_if<KindIndex(EValueKind::Enum)>(&m_Storage))
+    return member->type->fullName;
+  if (const ValueTable* table = TryGetTable()) return table->DynamicFullTypeName();
+  return KindFullTypeName(Kind());
+}
+
+std::string Value::ToString() const {
+  switch (Kind()) {
+    case EValueKind::Null:
+      return {};
+    case EValueKind::Bool:
+      return std::get<KindIndex(EValueKind::Bool)>(m_Storage) ? "True" : "False";
+    case EValueKind::SByte:
+      return IntToText(std::get<KindIndex(EValueKind::SByte)>(m_Storage));
+    case EValueKind::Byte:
+      return IntToText(std::get<KindIndex(EValueKind::Byte)>(m_Storage));
+    case EValueKind::Short:
+      return IntToText(std::get<KindIndex(EValueKind::Short)>(m_Storage));
+    case EValueKind::UShort:
+      return IntToText(std::get<KindIndex(EValueKind::UShort)>(m_Storage));
+    case EValueKind::Int:
+      return IntToText(std::get<KindIndex(EValueKind::Int)>(m_Storage));
+    case EValueKind::UInt:
+      return IntToText(std::get<KindIndex(EValueKind::UInt)>(m_Storage));
+    case EValueKind::Long:
+      return IntToText(std::get<KindIndex(EValueKind::Long)>(m_Storage));
+    case EValueKind::ULong:
+      return IntToText(std::get<KindIndex(EValueKind::ULong)>(m_Storage));
+    case EValueKind::Float:
+      return FloatToText(std::get<KindIndex(EValueKind::Float)>(m_Storage));
+    case EValueKind::Double:
+      return DoubleToText(std::get<KindIndex(EValueKind::Double)>(m_Storage));
+    case EValueKind::Char: {
+      const char16_t unit = std::get<KindIndex(EValueKind::Char)>(m_Storage);
+      return Utf16ToUtf8(std::u16string_view(&unit, 1));
+    }
+    case EValueKind::String:
+    case EValueKind::StringUtf16:
+      return AsString();
+    case EValueKind::Vector2: {
+      const auto& v = std::get<KindIndex(EValueKind::Vector2)>(m_Storage);
+      return VectorText({v.x, v.y});
+    }
+    case EValueKind::Vector3: {
+      const auto& v = std::get<KindIndex(EValueKind::Vector3)>(m_Storage);
+      return VectorText({v.x, v.y, v.z});
+    }
+    case EValueKind::Enum: {
+      const EnumMember& member = std::get<KindIndex(EValueKind::Enum)>(m_Storage);
+      return EnumDetail::ValueText(*member.type, member.value);
+    }
+    case EValueKind::Action:
+      return "Action";
+    case EValueKind::ByteArray:
+    case EValueKind::IntArray:
+    case EValueKind::FloatArray:
+    case EValueKind::List:
+    case EValueKind::Table:
+      break;
+  }
+  return std::string(FullTypeName());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value: equality
+// ---------------------------------------------------------------------------------------------
+
+bool operator==(const Value& a, const Value& b) noexcept {
+  if (a.m_Storage.index() != b.m_Storage.index()) {
+    // A UTF-16 flagged string equals the plain string with the same text.
+    if (a.IsString() && b.IsString()) return *a.TryGetString() == *b.TryGetString();
+    return false;
+  }
+  return std::visit(
+      [&b](const auto& left) -> bool {
+        using T = std::decay_t<decltype(left)>;
+        const T& right = *std::get_if<T>(&b.m_Storage);
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return true;
+        } else if constexpr (std::is_floating_point_v<T>) {
+          return SameFloat(left, right);
+        } else if constexpr (std::is_same_v<T, Value::Utf16Text>) {
+          return left.text == right.text;
+        } else if constexpr (std::is_same_v<T, Platform::Vector2>) {
+          return SameFloat(left.x, right.x) && SameFloat(left.y, right.y);
+        } else if constexpr (std::is_same_v<T, Platform::Vector3>) {
+          return SameFloat(left.x, right.x) && SameFloat(left.y, right.y) && SameFloat(left.z, right.z);
+        } else if constexpr (std::is_same_v<T, Value::EnumMember>) {
+          return left.type == right.type && left.value == right.value;
+        } else {
+          return left == right;  // integers, strings, and shared objects by identity
+        }
+      },
+      a.m_Storage);
+}
+
+std::size_t Value::Hash() const noexcept {
+  if (const std::string* text = TryGetString()) {
+    // Both string kinds hash alike, since they compare equal.
+    return static_cast<std::size_t>(
+        Combine(KindIndex(EValueKind::String), std::hash<std::string_view>()(std::string_view(*text))));
+  }
+  const std::uint64_t kind = m_Storage.index();
+  const std::uint64_t payload = std::visit(
+      [](const auto& v) -> std::uint64_t {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return 0;
+        } else if constexpr (std::is_floating_point_v<T>) {
+          return FloatBits(v);
+        } else if constexpr (std::is_integral_v<T>) {
+          return static_cast<std::uint64_t>(v);
+        } else if constexpr (std::is_same_v<T, Platform::Vector2>) {
+          return Combine(FloatBits(v.x), FloatBits(v.y));
+        } else if constexpr (std::is_same_v<T, Platform::Vector3>) {
+          return Combine(Combine(FloatBits(v.x), FloatBits(v.y)), FloatBits(v.z));
+        } else if constexpr (std::is_same_v<T, Value::EnumMember>) {
+          return Combine(std::hash<const void*>()(v.type), static_cast<std::uint64_t>(v.value));
+        } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Value::Utf16Text>) {
+          return 0;  // handled above
+        } else {
+          return std::hash<const void*>()(v.get());
+        }
+      },
+      m_Storage);
+  return static_cast<std::size_t>(Combine(kind, payload));
+}
+
+// ---------------------------------------------------------------------------------------------
+// ValueList
+// ---------------------------------------------------------------------------------------------
+
+void ValueList::Insert(std::size_t index, Value value) {
+  if (index > m_Items.size()) throw std::out_of_range("ValueList::Insert: index out of range");
+  m_Items.insert(m_Items.begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
+}
+
+void ValueList::RemoveAt(std::size_t index) {
+  if (index >= m_Items.size()) throw std::out_of_range("ValueList::RemoveAt: index out of range");
+  m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+bool ValueList::Remove(const Value& value) {
+  const auto index = IndexOf(value);
+  if (!index) return false;
+  m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(*index));
+  return true;
+}
+
+std::optional<std::size_t> ValueList::IndexOf(const Value& value) const noexcept {
+  const auto it = std::find(m_Items.begin(), m_Items.end(), value);
+  if (it == m_Items.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - m_Items.begin());
+}
+
+// ---------------------------------------------------------------------------------------------
+// ValueTable
+// ---------------------------------------------------------------------------------------------
+
+ValueTable::ValueTable(std::initializer_list<Entry> entries) {
+  m_Entries.reserve(entries.size());
+  for (const Entry& entry : entries) {
+    if (Contains(entry.key)) throw std::invalid_argument("ValueTable: the key is already present");
+    Append(entry.key, entry.value);
+  }
+}
+
+ValueTable::ValueTable(ValueTable&& other) noexcept
+    : m_Entries(std::move(other.m_Entries)), m_Index(std::move(other.m_Index)) {
+  other.m_Entries.clear();
+  other.m_Index.clear();
+}
+
+ValueTable& ValueTable::operator=(ValueTable&& other) noexcept {
+  if (this != &other) {
+    m_Entries = std::move(other.m_Entries);
+    m_Index = std::move(other.m_Index);
+    other.m_Entries.clear();
+    other.m_Index.clear();
+  }
+  return *this;
+}
+
+const Value* ValueTable::Find(const Value& key) const {
+  const auto it = m_Index.find(key);
+  return it != m_Index.end() ? &m_Entries[it->second].value : nullptr;
+}
+
+const Value& ValueTable::Get(const Value& key) const {
+  static const Value s_Null;
+  const Value* found = Find(key);
+  return found != nullptr ? *found : s_Null;
+}
+
+bool ValueTable::TryGet(const Value& key, Value& value) const {
+  const Value* found = Find(key);
+  if (found == nullptr) return false;
+  value = *found;
+  return true;
+}
+
+std::vector<Value> ValueTable::Keys() const {
+  std::vector<Value> keys;
+  keys.reserve(m_Entries.size());
+  for (const Entry& entry : m_Entries)
+    keys.push_back(entry.key);
+  return keys;
+}
+
+std::vector<Value> ValueTable::Values() const {
+  std::vector<Value> values;
+  values.reserve(m_Entries.size());
+  for (const Entry& entry : m_Entries)
+    values.push_back(entry.value);
+  return values;
+}
+
+void ValueTable::Set(Value key, Value value) {
+  const auto it = m_Index.find(key);
+  if (it != m_Index.end()) {
+    m_Entries[it->second].value = std::move(value);
+    return;
+  }
+  Append(std::move(key), std::move(value));
+}
+
+void ValueTable::Add(Value key, Value value) {
+  if (Contains(key)) throw std::invalid_argument("ValueTable::Add: the key is already present");
+  Append(std::move(key), std::move(value));
+}
+
+bool ValueTable::Remove(const Value& key) {
+  const auto it = m_Index.find(key);
+  if (it == m_Index.end()) return false;
+  const std::size_t index = it->second;
+  m_Index.erase(it);
+  m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(index));
+  for (std::size_t i = index; i < m_Entries.size(); ++i)
+    m_Index.find(m_Entries[i].key)->second = i;
+  return true;
+}
+
+void ValueTable::Clear() noexcept {
+  m_Entries.clear();
+  m_Index.clear();
+}
+
+void ValueTable::Append(Value key, Value value) {
+  if (key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
+  m_Entries.push_back(Entry{std::move(key), std::move(value)});
+  try {
+    m_Index.emplace(m_Entries.back().key, m_Entries.size() - 1);
+  } catch (...) {
+    m_Entries.pop_back();
+    throw;
+  }
+}
+
+}  // namespace RQTools
