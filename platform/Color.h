@@ -6,7 +6,7 @@
 // - A Color may hold any float; only the conversion to Color32 clamps.
 // - ToColor32: each channel is clamped to [0, 1] (NaN counts as 0), multiplied by 255 in single
 //   precision and rounded to the nearest integer, halves to the even neighbour (127.5 -> 128,
-//   2.5 -> 2), whatever the floating-point rounding mode.
+//   2.5 -> 2); that last rounding does not depend on the floating-point rounding mode.
 // - ToColor: each byte divided by 255, so ToColor32(ToColor(c)) == c for every Color32.
 
 #include <cstdint>

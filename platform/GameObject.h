@@ -75,6 +75,8 @@ class GameObject {
   void SetParent(ObjectRef parent, bool worldPositionStays = true);
 
   // --- Placement --------------------------------------------------------------------------------------
+  static constexpr float c_UnitTolerance = 1e-5f;
+
   const Vector3& LocalPosition() const noexcept { return m_LocalPosition; }
   void SetLocalPosition(const Vector3& position) noexcept { m_LocalPosition = position; }
   // A rotation whose length is within c_UnitTolerance of 1 is stored as given; any other is stored
@@ -103,8 +105,6 @@ class GameObject {
   Vector3 InverseTransformVector(const Vector3& vector) const noexcept;
   Vector3 TransformDirection(const Vector3& direction) const noexcept;
   Vector3 InverseTransformDirection(const Vector3& direction) const noexcept;
-
-  static constexpr float c_UnitTolerance = 1e-5f;
 
   // --- Scene ------------------------------------------------------------------------------------------
   std::string SceneName() const;
