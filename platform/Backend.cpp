@@ -24,6 +24,7 @@ class NullBackend final : public Backend {
   std::string PersistentDataPath() override { return m_Facts.PersistentDataPath; }
   std::string DataPath() override { return m_Facts.DataPath; }
   std::string TemporaryCachePath() override { return m_Facts.TemporaryCachePath; }
+  ScreenFacts CurrentScreen() const override { return ScreenFacts{}; }
 
  private:
   const AppFacts m_Facts{};

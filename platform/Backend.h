@@ -3,15 +3,16 @@
 //
 // The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source)
 // is one implementation; what it needs from the device goes through this interface: where console
-// entries go, the real-time clock, the platform facts, and the input latched at the start of a frame.
-// One backend is installed at a time. Until one is, a null backend answers: default facts, real time
-// 0, warnings and errors echoed to stderr, nothing recorded. The headless backend installs itself
-// when its library is used (platform/headless/Headless.h).
+// entries go, the real-time clock, the platform facts, the screen, and the input latched at the start
+// of a frame. One backend is installed at a time. Until one is, a null backend answers: default facts
+// and screen, real time 0, warnings and errors echoed to stderr, nothing recorded. The headless
+// backend installs itself when its library is used (platform/headless/Headless.h).
 
 #include <string>
 
 #include "platform/Application.h"
 #include "platform/Console.h"
+#include "platform/Screen.h"
 
 namespace Platform {
 
@@ -50,6 +51,10 @@ class Backend {
   virtual std::string PersistentDataPath() = 0;
   virtual std::string DataPath() = 0;
   virtual std::string TemporaryCachePath() = 0;
+
+  // --- Screen ---------------------------------------------------------------------------------------
+  // The screen as latched for the current frame (Screen.h).
+  virtual ScreenFacts CurrentScreen() const = 0;
 
   // --- Input ----------------------------------------------------------------------------------------
   // Step 1 of every frame: take this frame's touches, mouse, keys, wheel and screen size.

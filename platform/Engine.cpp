@@ -4,6 +4,8 @@
 #include "platform/Backend.h"
 #include "platform/Console.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/ScriptTypes.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
@@ -85,6 +87,8 @@ void Engine::Reset() {
     return;
   }
   world.Reset();
+  Resources::Clear();
+  ScriptTypes::Reset();
   Time::Reset();
   Random::Seed(Random::c_DefaultSeed);
   s_QuitRequested = false;

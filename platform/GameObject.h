@@ -115,6 +115,12 @@ class GameObject {
   // wakes during the call. The handle is empty afterwards when the script's OnWake destroyed it.
   template <class T, class... Args>
   Ref<T> AddScript(Args&&... args);
+  // As AddScript, with `prepare(T&)` run on the new script after its constructor and before it is
+  // attached, so before it can wake: fields set there are in place for OnWake (the registry of script
+  // types sets fields and copies clones this way). When `prepare` throws, the script is dropped
+  // unattached and the exception goes on to the caller.
+  template <class T, class Prepare, class... Args>
+  Ref<T> AddScriptPrepared(Prepare&& prepare, Args&&... args);
 
   // The first script that is a T (its type or derived from it), in the order they were added.
   template <class T>
@@ -182,6 +188,17 @@ Ref<T> GameObject::AddScript(Args&&... args) {
   Detail::AttachScope scope(*this);  // keeps `target` in memory until the handle is made
   auto script = std::make_unique<T>(std::forward<Args>(args)...);
   T* target = script.get();
+  AttachScript(std::move(script));
+  return Detail::RefAccess::Make<T>(target->Id(), target);
+}
+
+template <class T, class Prepare, class... Args>
+Ref<T> GameObject::AddScriptPrepared(Prepare&& prepare, Args&&... args) {
+  static_assert(std::is_base_of_v<Script, T>, "AddScriptPrepared takes a type derived from Platform::Script");
+  Detail::AttachScope scope(*this);  // keeps `target` in memory until the handle is made
+  auto script = std::make_unique<T>(std::forward<Args>(args)...);
+  T* target = script.get();
+  std::forward<Prepare>(prepare)(*target);
   AttachScript(std::move(script));
   return Detail::RefAccess::Make<T>(target->Id(), target);
 }

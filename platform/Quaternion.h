@@ -9,7 +9,7 @@
 //   a quaternion whose length is not above c_NormalizeEpsilon (or is not finite).
 // - Inverse undoes any non-zero quaternion (the conjugate divided by the squared length; for a unit
 //   quaternion that is the conjugate). The zero quaternion's inverse is the zero quaternion.
-// Building rotations from angles or directions is not offered yet.
+// Building rotations from angles and directions, and stepping between them: QuaternionMath.h.
 
 #include "platform/Vector.h"
 

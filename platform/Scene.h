@@ -14,6 +14,15 @@
 // - Destroying an object destroys its subtree: children before their parent, each child's subtree in
 //   child order, and on each object its scripts in the order they were added. Each woken script gets
 //   OnDeactivated (when it was active) and then OnRemoved; its handle is empty from then on.
+// - Instantiate copies an object tree: names, own active flags, layers, local placement and children,
+//   in child order, and on each object the scripts in their order through their types' clone
+//   functions (ScriptTypes.h). A script whose type has no clone function is left out with an error
+//   line. The clone's root is named after the original with "(Clone)" appended and joins the loaded
+//   scene: under `parent` with the original's local placement, or, without a parent, as a root at the
+//   original's world position and rotation with its local scale. The whole tree is assembled before
+//   any of its scripts wakes; then, if the clone is active in the hierarchy, they wake during the call,
+//   parents first and each object's in order (otherwise when it becomes active). What the original's
+//   tree holds is read when the call begins, so cloning an object under itself copies it once.
 // - Load(name) is carried out at the end of the frame, after the destructions: the loaded scene's
 //   roots are destroyed (kept trees are not), the scene takes the new name and its build function
 //   runs; the scripts it adds wake as they are added, as anywhere else. A later Load in the same frame
@@ -30,6 +39,8 @@
 
 namespace Platform {
 
+class Prefab;
+
 class Scene {
  public:
   static constexpr std::string_view c_BootSceneName = "Boot";
@@ -44,6 +55,15 @@ class Scene {
   static void Destroy(ScriptRef script);
   static void DestroyImmediate(ObjectRef object);
   static void DestroyImmediate(ScriptRef script);
+
+  // --- Cloning ----------------------------------------------------------------------------------------
+  // The clone of `original` (see the invariants). Empty, with an error line, when `original` is missing
+  // or destroyed, or when `parent` was given and is destroyed.
+  static ObjectRef Instantiate(ObjectRef original, ObjectRef parent = {});
+  // A new instance of `prefab` (Prefab.h): the root Name() + "(Clone)" under `parent` (or a root), built
+  // by the prefab's build function. An exception from the build is logged, the partial tree destroyed
+  // at once and the result empty; so is a destroyed `parent`.
+  static ObjectRef Instantiate(const Prefab& prefab, ObjectRef parent = {});
 
   // --- Keeping across loads ---------------------------------------------------------------------------
   static void KeepAcrossLoads(ObjectRef object);

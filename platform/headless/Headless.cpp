@@ -1,6 +1,7 @@
 #include "platform/headless/Headless.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -23,6 +24,15 @@ HeadlessBackend& Device() {
   static HeadlessBackend s_Device;
   return s_Device;
 }
+
+namespace {
+
+// Asks for `screen`: at once between frames, at the next latch from inside one.
+void RequestScreen(const ScreenFacts& screen) {
+  Device().RequestScreen(screen, !Engine::IsBusy());
+}
+
+}  // namespace
 
 void Step(int frames, float unscaledDelta) {
   if (frames < 0 || !std::isfinite(unscaledDelta) || unscaledDelta < 0.0f) {
@@ -111,6 +121,42 @@ void SetDataPath(std::string path) {
 
 void SetTemporaryCachePath(std::string path) {
   Device().Facts().TemporaryCachePath = std::move(path);
+}
+
+void SetScreen(int width, int height) {
+  if (width < 1 || height < 1) {
+    Console::Write(ELogLevel::Error, "Headless::SetScreen: the screen must be at least 1 x 1 pixels, not " +
+                                         std::to_string(width) + " x " + std::to_string(height) +
+                                         "; ignored");
+    return;
+  }
+  ScreenFacts screen = Device().RequestedScreen();
+  screen.Width = width;
+  screen.Height = height;
+  screen.SafeArea = Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+  RequestScreen(screen);
+}
+
+void SetScreenDpi(float dpi) {
+  if (!std::isfinite(dpi) || dpi < 0.0f) {
+    Console::Write(ELogLevel::Error, "Headless::SetScreenDpi: the density must be finite and >= 0; ignored");
+    return;
+  }
+  ScreenFacts screen = Device().RequestedScreen();
+  screen.Dpi = dpi;
+  RequestScreen(screen);
+}
+
+void SetSafeArea(const Rect& area) {
+  ScreenFacts screen = Device().RequestedScreen();
+  screen.SafeArea = area;
+  RequestScreen(screen);
+}
+
+void SetScreenOrientation(EScreenOrientation orientation) {
+  ScreenFacts screen = Device().RequestedScreen();
+  screen.Orientation = orientation;
+  RequestScreen(screen);
 }
 
 void Reset() {

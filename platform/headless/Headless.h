@@ -12,6 +12,8 @@
 
 #include "platform/Application.h"
 #include "platform/Console.h"
+#include "platform/Rect.h"
+#include "platform/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace Platform::Headless {
@@ -57,10 +59,24 @@ void SetPersistentDataPath(std::string path);
 void SetDataPath(std::string path);
 void SetTemporaryCachePath(std::string path);
 
+// --- Screen -----------------------------------------------------------------------------------------
+// Each change applies at once between frames; asked for from inside a frame, it applies at the next
+// frame's input latch, so a frame sees one screen throughout. Refused values give an error line and
+// change nothing.
+// The size in pixels, each at least 1; the safe area becomes the whole new screen. The orientation is
+// left as it is.
+void SetScreen(int width, int height);
+// Dots per inch: finite and not negative (0: not reported).
+void SetScreenDpi(float dpi);
+// Any rectangle in screen pixels; a later SetScreen replaces it with the whole screen.
+void SetSafeArea(const Rect& area);
+void SetScreenOrientation(EScreenOrientation orientation);
+
 // --- State ------------------------------------------------------------------------------------------
 // A fresh process: the engine's reset (Engine.h: objects dropped without callbacks, boot scene, empty
-// scene registry, clocks, random seed, nothing pending) and the backend's (console, echo, real time,
-// facts, scratch folder). Handles made before it test as empty afterwards; ids keep counting.
+// scene registry, no resources, only the platform's own script types, clocks, random seed, nothing
+// pending) and the backend's (console, echo, real time, facts, screen, scratch folder). Handles made
+// before it test as empty afterwards; ids keep counting.
 void Reset();
 
 // The installed headless backend.

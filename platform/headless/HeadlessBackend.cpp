@@ -44,6 +44,15 @@ void HeadlessBackend::AdvanceRealtime(double seconds) noexcept {
   if (std::isfinite(seconds) && seconds > 0.0) m_Realtime += seconds;
 }
 
+void HeadlessBackend::LatchInput() {
+  m_Screen = m_RequestedScreen;
+}
+
+void HeadlessBackend::RequestScreen(const ScreenFacts& screen, bool now) noexcept {
+  m_RequestedScreen = screen;
+  if (now) m_Screen = screen;
+}
+
 std::string HeadlessBackend::PersistentDataPath() {
   return m_Facts.PersistentDataPath.empty() ? ScratchFolder("Persistent") : m_Facts.PersistentDataPath;
 }
@@ -84,6 +93,8 @@ void HeadlessBackend::Reset() {
   m_Echo = false;
   m_Realtime = 0.0;
   m_Facts = AppFacts{};
+  m_Screen = ScreenFacts{};
+  m_RequestedScreen = ScreenFacts{};
   RemoveScratch();
 }
 

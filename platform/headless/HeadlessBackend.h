@@ -1,7 +1,10 @@
 #pragma once
 // HeadlessBackend: the backend of tests, CI and the command-line run. Deterministic and inspectable:
 // it records every console entry, keeps a real-time clock that advances only when frames are stepped,
-// and reports the facts a test sets. Nothing is drawn and no input arrives yet.
+// and reports the facts and the screen a test sets. Nothing is drawn and no input arrives yet.
+//
+// Screen: a requested screen becomes current at once when asked between frames, and otherwise at the
+// next frame's input latch, so that every frame sees one screen from start to end.
 //
 // Default paths: the persistent data and temporary cache folders are "Persistent" and "Cache" in a
 // fresh folder under the system's temporary folder, made on first use and removed by Reset and at
@@ -36,6 +39,8 @@ class HeadlessBackend final : public ::Platform::Backend {
   std::string PersistentDataPath() override;
   std::string DataPath() override;
   std::string TemporaryCachePath() override;
+  ScreenFacts CurrentScreen() const override { return m_Screen; }
+  void LatchInput() override;
 
   // --- Test side ------------------------------------------------------------------------------------
   AppFacts& Facts() noexcept { return m_Facts; }
@@ -45,7 +50,11 @@ class HeadlessBackend final : public ::Platform::Backend {
   void SetEcho(bool echo) noexcept { m_Echo = echo; }
   bool Echo() const noexcept { return m_Echo; }
   void AdvanceRealtime(double seconds) noexcept;
-  // Defaults again: no entries, echo off, real time 0, default facts, scratch folder removed.
+  // The latest screen asked for; current at once when `now`, else from the next latch on.
+  void RequestScreen(const ScreenFacts& screen, bool now) noexcept;
+  const ScreenFacts& RequestedScreen() const noexcept { return m_RequestedScreen; }
+  // Defaults again: no entries, echo off, real time 0, default facts and screen, scratch folder
+  // removed.
   void Reset();
 
  private:
@@ -57,6 +66,8 @@ class HeadlessBackend final : public ::Platform::Backend {
   std::atomic<bool> m_Echo{false};
   double m_Realtime = 0.0;
   AppFacts m_Facts;
+  ScreenFacts m_Screen;
+  ScreenFacts m_RequestedScreen;
   std::string m_ScratchRoot;  // made by us, so ours to remove
 };
 

@@ -1,23 +1,370 @@
 #include "toolkit/core/EngineExtensions.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/Diagnostics.h"
 #include "toolkit/core/RQLog.h"
 
 namespace RQTools {
 
-bool EngineExtensions::IsValid(const void* obj, std::string_view objName, bool debugBreak,
-                               const Platform::ObjectRef& context) {
-  if (obj != nullptr) return true;
-  ReportInvalid(objName, debugBreak, context);
+// --- Validity ------------------------------------------------------------------------------------------
+
+bool EngineExtensions::Check(bool present, std::string_view objName, bool debugBreak,
+                             const ObjectRef& context) {
+  if (present) return true;
+  RQLog::LogRedWithContext("Error", std::string(objName) + " is invalid", context);
+  if (debugBreak) Platform::Diagnostics::DebugBreak();
   return false;
 }
 
-void EngineExtensions::ReportInvalid(std::string_view objName, bool debugBreak,
-                                     const Platform::ObjectRef& context) {
-  RQLog::LogRedWithContext("Error", std::string(objName) + " is invalid", context);
-  if (debugBreak) Platform::Diagnostics::DebugBreak();
+void EngineExtensions::ReportEmptyInterface() {
+  // A destroyed engine object has no name left to show: its text is "null".
+  RQLog::Log("Warning", "The interface object null was \"empty\"");
+}
+
+void EngineExtensions::ReportNonInterface(std::string_view fullTypeName) {
+  RQLog::Log("Warning",
+             fmt::format("SafeConvert is uselesswith non-interface type - used here: {0}", fullTypeName));
+}
+
+// --- Number parsing ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view c_Currency = "\xC2\xA4";  // "¤", the invariant currency sign
+// Beyond this size a decimal exponent over- or underflows every supported type whatever the digits,
+// so larger exponents are held at it and cannot overflow the arithmetic.
+constexpr std::int64_t c_ExponentLimit = 100'000'000;
+
+bool IsWhite(char c) noexcept {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) noexcept {
+  return c >= '0' && c <= '9';
+}
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) {
+             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+           };
+           return lower(x) == lower(y);
+         });
+}
+
+std::string_view Trim(std::string_view text) noexcept {
+  while (!text.empty() && IsWhite(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsWhite(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+// A number split into its parts: value = (negative ? -1 : 1) * 0.<digits> scaled so that the decimal
+// point stands after `integerDigits` digits, times 10^exponent.
+struct DecimalNumber {
+  bool negative = false;
+  std::string digits;  // integer digits, then fraction digits, as written
+  std::size_t integerDigits = 0;
+  std::int64_t exponent = 0;  // the written exponent, held within c_ExponentLimit
+};
+
+// Reads "digits [. digits] [e [sign] digits]" from the front of `text`; at least one mantissa digit.
+bool ReadNumber(std::string_view& text, DecimalNumber& number) {
+  std::size_t i = 0;
+  while (i < text.size() && IsDigit(text[i]))
+    number.digits += text[i++];
+  number.integerDigits = number.digits.size();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i]))
+      number.digits += text[i++];
+  }
+  if (number.digits.empty()) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool negativeExponent = false;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+    if (j >= text.size() || !IsDigit(text[j])) return false;  // an "e" must be followed by digits
+    std::int64_t exponent = 0;
+    while (j < text.size() && IsDigit(text[j])) {
+      exponent = std::min(exponent * 10 + (text[j] - '0'), c_ExponentLimit);
+      ++j;
+    }
+    number.exponent = negativeExponent ? -exponent : exponent;
+    i = j;
+  }
+  text.remove_prefix(i);
+  return true;
+}
+
+// Reads the signs, parentheses and currency signs around a number. At most one sign and one currency
+// sign; parentheses enclose everything else and exclude a sign.
+struct Affixes {
+  int signs = 0;
+  int currencies = 0;
+  bool negative = false;
+  bool openParen = false;
+  bool closeParen = false;
+};
+
+bool ReadAffix(std::string_view& text, Affixes& affixes, bool leading) {
+  if (text.starts_with(c_Currency)) {
+    ++affixes.currencies;
+    text.remove_prefix(c_Currency.size());
+    return true;
+  }
+  if (text.empty()) return false;
+  const char c = text.front();
+  if (c == '+' || c == '-') {
+    ++affixes.signs;
+    affixes.negative = c == '-';
+  } else if (leading && c == '(' && affixes.signs == 0 && affixes.currencies == 0 && !affixes.openParen) {
+    affixes.openParen = true;  // only as the very first character
+  } else if (!leading && c == ')' && !affixes.closeParen) {
+    affixes.closeParen = true;
+  } else {
+    return false;
+  }
+  text.remove_prefix(1);
+  return true;
+}
+
+// The whole text as a number with its affixes; nullopt when it is not one.
+std::optional<DecimalNumber> ReadDecimal(std::string_view text) {
+  text = Trim(text);
+  Affixes affixes;
+  while (!text.empty() && !IsDigit(text.front()) && text.front() != '.') {
+    if (!ReadAffix(text, affixes, true)) return std::nullopt;
+  }
+  DecimalNumber number;
+  if (!ReadNumber(text, number)) return std::nullopt;
+  while (!text.empty()) {
+    if (affixes.closeParen || !ReadAffix(text, affixes, false)) return std::nullopt;  // ")" comes last
+  }
+  if (affixes.signs > 1 || affixes.currencies > 1) return std::nullopt;
+  if (affixes.openParen != affixes.closeParen) return std::nullopt;
+  if (affixes.openParen && affixes.signs > 0) return std::nullopt;
+  number.negative = affixes.openParen || affixes.negative;
+  return number;
+}
+
+// "NaN", "Infinity" and "-Infinity" (with an optional "+", any letter case).
+template <class F>
+std::optional<F> ReadSpecial(std::string_view text) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (EqualsIgnoreCase(text, "Infinity"))
+    return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+  if (EqualsIgnoreCase(text, "NaN") && !negative) return std::numeric_limits<F>::quiet_NaN();
+  return std::nullopt;
+}
+
+template <class F>
+std::optional<F> ParseFloating(std::string_view text) {
+  if (auto special = ReadSpecial<F>(text)) return special;
+  const std::optional<DecimalNumber> number = ReadDecimal(text);
+  if (!number) return std::nullopt;
+  // The canonical text "digits.digitsEexp" goes to from_chars, which rounds once, to F itself.
+  std::string canonical;
+  canonical.reserve(number->digits.size() + 16);
+  canonical.append(number->digits, 0, number->integerDigits);
+  if (canonical.empty()) canonical += '0';
+  canonical += '.';
+  canonical.append(number->digits, number->integerDigits);
+  canonical += 'e';
+  canonical += std::to_string(number->exponent);
+  F value{};
+  const char* end = canonical.data() + canonical.size();
+  const auto result = std::from_chars(canonical.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end) return std::nullopt;  // out of range
+  return number->negative ? -value : value;
+}
+
+std::optional<int> ParseInteger(std::string_view text) {
+  const std::optional<DecimalNumber> number = ReadDecimal(text);
+  if (!number) return std::nullopt;
+  // The value is digits * 10^scale, scale = exponent - (number of fraction digits).
+  const std::string& digits = number->digits;
+  const std::int64_t scale =
+      number->exponent - static_cast<std::int64_t>(digits.size() - number->integerDigits);
+  const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+  if (first == digits.size()) return 0;  // all zeros, whatever the exponent
+  std::string_view significant(digits.data() + first, digits.size() - first);
+  if (scale < 0) {
+    // The last -scale digits are the fraction: they must all be zeros.
+    const std::uint64_t fraction = static_cast<std::uint64_t>(-scale);
+    if (fraction >= significant.size()) return std::nullopt;  // a non-zero digit lies in the fraction
+    const std::string_view fractionDigits = significant.substr(significant.size() - fraction);
+    if (fractionDigits.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
+    significant.remove_suffix(fraction);
+  }
+  const std::uint64_t zeros = scale > 0 ? static_cast<std::uint64_t>(scale) : 0;
+  if (significant.size() + zeros > 10) return std::nullopt;  // more than 10 digits overflow any int
+  std::int64_t magnitude = 0;
+  for (char c : significant)
+    magnitude = magnitude * 10 + (c - '0');
+  for (std::uint64_t i = 0; i < zeros; ++i)
+    magnitude *= 10;
+  const std::int64_t value = number->negative ? -magnitude : magnitude;
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// Every "," read as ".".
+std::string WithDecimalPoints(std::string_view text) {
+  std::string result(text);
+  std::replace(result.begin(), result.end(), ',', '.');
+  return result;
+}
+
+void ReportUnparsed(std::string_view kind, std::string_view text) {
+  RQLog::Log("Error", fmt::format("Unable to Parse {0} from string: {1}", kind, text));
+}
+
+}  // namespace
+
+int EngineExtensions::ParseInt(std::string_view text, int defaultValue) {
+  if (const auto value = ParseInteger(WithDecimalPoints(text))) return *value;
+  ReportUnparsed("int", text);
+  return defaultValue;
+}
+
+float EngineExtensions::ParseInt(std::string_view text) {
+  return static_cast<float>(ParseInt(text, 0));
+}
+
+float EngineExtensions::ParseFloat(std::string_view text, float defaultValue) {
+  if (const auto value = ParseFloating<float>(WithDecimalPoints(text))) return *value;
+  ReportUnparsed("float", text);
+  return defaultValue;
+}
+
+double EngineExtensions::ParseDouble(std::string_view text, double defaultValue) {
+  if (const auto value = ParseFloating<double>(WithDecimalPoints(text))) return *value;
+  ReportUnparsed("double", text);
+  return defaultValue;
+}
+
+// --- Text ----------------------------------------------------------------------------------------------
+
+std::string EngineExtensions::LimitDecimalPrecision(std::string_view text, char decimalChar,
+                                                    int decimalPrecision) {
+  std::string result(text);
+  if (decimalPrecision < 0) return result;
+  const std::size_t point = result.find(decimalChar);
+  if (point == std::string::npos) return result;
+  const std::size_t keep = static_cast<std::size_t>(decimalPrecision);
+  if (result.size() - point - 1 > keep) result.resize(point + 1 + keep);
+  if (result.back() == decimalChar) result += '0';
+  return result;
+}
+
+std::string EngineExtensions::IndentLine(std::string_view text, int indentLevel, bool /*addNewLine*/) {
+  std::string result(indentLevel > 0 ? static_cast<std::size_t>(indentLevel) : 0, '\t');
+  result += text;
+  result += '\n';
+  return result;
+}
+
+std::string EngineExtensions::ClassNameClean(std::string_view text) {
+  const std::size_t dot = text.rfind('.');
+  return std::string(dot == std::string_view::npos ? text : text.substr(dot + 1));
+}
+
+// --- Hierarchy and layers ------------------------------------------------------------------------------
+
+namespace {
+
+// The names from `node` up to (not including) `stop`, or to the top, joined top down by "/".
+std::string JoinedNamesUpTo(const Platform::GameObject& node, const Platform::GameObject* stop) {
+  std::vector<const std::string*> names;
+  for (const Platform::GameObject* current = &node; current != nullptr && current != stop;) {
+    names.push_back(&current->Name());
+    current = current->Parent().Get();
+  }
+  std::string text;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) text += '/';
+    text += **it;
+  }
+  return text;
+}
+
+void AppendPath(const Platform::GameObject& node, std::string& builder) {
+  if (const Platform::GameObject* parent = node.Parent().Get()) AppendPath(*parent, builder);
+  builder += '/';
+  builder += node.Name();
+}
+
+void SetLayerOnSubtree(Platform::GameObject& object, int layer) {
+  object.SetLayer(layer);
+  for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    if (Platform::GameObject* child = object.Child(i).Get()) SetLayerOnSubtree(*child, layer);
+}
+
+}  // namespace
+
+std::string EngineExtensions::GetHierarchyAsFormatedString(const ObjectRef& trans) {
+  if (!IsValid(trans, "GetHierarchyAsFormatedString.trans")) return {};
+  return JoinedNamesUpTo(*trans, nullptr);
+}
+
+std::string EngineExtensions::GetHierarchyAsFormatedString(const ObjectRef& trans, const ObjectRef& root) {
+  if (!IsValid(trans, "GetHierarchyAsFormatedString.trans")) return {};
+  if (!IsValid(root, "GetHierarchyAsFormatedString.root")) return {};
+  if (trans == root) return {};
+  return JoinedNamesUpTo(*trans, root.Get());
+}
+
+std::string EngineExtensions::GetPath(const ObjectRef& trans) {
+  const Platform::GameObject* node = trans.Get();
+  if (node == nullptr) return {};
+  std::string path;
+  for (const Platform::GameObject* current = node; current != nullptr; current = current->Parent().Get())
+    path.insert(0, "/" + current->Name());
+  return path;
+}
+
+std::string EngineExtensions::GetPathBuilder(const ObjectRef& trans) {
+  std::string builder;
+  if (const Platform::GameObject* node = trans.Get()) AppendPath(*node, builder);
+  return builder;
+}
+
+std::vector<EngineExtensions::ObjectRef> EngineExtensions::GetBrothers(const ObjectRef& trans) {
+  const Platform::GameObject* node = trans.Get();
+  if (node == nullptr) return {};
+  const Platform::GameObject* parent = node->Parent().Get();
+  if (parent == nullptr || parent->ChildCount() < 2) return {};
+  std::vector<ObjectRef> brothers;
+  brothers.reserve(parent->ChildCount() - 1);
+  for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+    ObjectRef child = parent->Child(i);
+    if (child != trans) brothers.push_back(std::move(child));
+  }
+  return brothers;
+}
+
+void EngineExtensions::SetLayer(const ObjectRef& obj, int layer, bool recursive) {
+  Platform::GameObject* object = obj.Get();
+  if (object == nullptr) return;
+  if (!recursive || layer < 0 || layer > 31) {
+    object->SetLayer(layer);  // an invalid layer is refused here, once
+    return;
+  }
+  SetLayerOnSubtree(*object, layer);
 }
 
 }  // namespace RQTools
