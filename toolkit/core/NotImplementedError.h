@@ -1,0 +1,15 @@
+#pragma once
+// NotImplementedError: thrown when an operation meets a case it has no behaviour for, such as an
+// enumeration value outside the members it handles. The message names that case.
+
+#include <stdexcept>
+#include <string>
+
+namespace RQTools {
+
+class NotImplementedError : public std::logic_error {
+ public:
+  explicit NotImplementedError(const std::string& message) : std::logic_error(message) {}
+};
+
+}  // namespace RQTools
