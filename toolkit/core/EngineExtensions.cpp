@@ -10,7 +10,12 @@
 #include <string>
 #include <system_error>
 
+#include "platform/Camera.h"
+#include "platform/Collider.h"
 #include "platform/Diagnostics.h"
+#include "platform/QuaternionMath.h"
+#include "toolkit/core/FloatToInt.h"
+#include "toolkit/core/Matht.h"
 #include "toolkit/core/RQLog.h"
 
 namespace RQTools {
@@ -365,6 +370,250 @@ void EngineExtensions::SetLayer(const ObjectRef& obj, int layer, bool recursive)
     return;
   }
   SetLayerOnSubtree(*object, layer);
+}
+
+// --- Turning and moving --------------------------------------------------------------------------------
+
+int EngineExtensions::WholeDegrees(float maxRadianDelta) noexcept {
+  return TruncateToInt(static_cast<double>(maxRadianDelta * c_Rad2Deg));
+}
+
+void EngineExtensions::RotateTowards(const ObjectRef& trans, const Quaternion& rotation, int maxDegreeDelta) {
+  Platform::GameObject& node = *trans;
+  node.SetWorldRotation(
+      Platform::RotateTowards(node.WorldRotation(), rotation, static_cast<float>(maxDegreeDelta)));
+}
+
+void EngineExtensions::RotateTowards(const ObjectRef& trans, const Quaternion& rotation,
+                                     float maxRadianDelta) {
+  Platform::GameObject& node = *trans;
+  node.SetWorldRotation(Platform::RotateTowards(node.WorldRotation(), rotation, maxRadianDelta * c_Rad2Deg));
+}
+
+void EngineExtensions::RotateTowards(const ObjectRef& trans, const Vector3& eulerAngles, int maxDegreeDelta) {
+  RotateTowards(trans, Platform::Euler(eulerAngles), maxDegreeDelta);
+}
+
+void EngineExtensions::RotateTowards(const ObjectRef& trans, const Vector3& eulerAngles,
+                                     float maxRadianDelta) {
+  RotateTowards(trans, Platform::Euler(eulerAngles), WholeDegrees(maxRadianDelta));
+}
+
+void EngineExtensions::LookTowards(const ObjectRef& trans, const Vector3& worldPosition,
+                                   const Vector3& worldUp, int maxDegreeDelta) {
+  const Vector3 direction = Platform::Normalized(worldPosition - trans->WorldPosition());
+  RotateTowards(trans, Platform::LookRotation(direction, worldUp), maxDegreeDelta);
+}
+
+void EngineExtensions::SmoothLookAt(const ObjectRef& trans, const Vector3& worldPosition,
+                                    int maxDegreeDelta) {
+  LookTowards(trans, worldPosition, Vector3::Up, maxDegreeDelta);
+}
+
+void EngineExtensions::SmoothLookAt(const ObjectRef& trans, const Vector3& worldPosition,
+                                    float maxRadianDelta) {
+  LookTowards(trans, worldPosition, Vector3::Up, WholeDegrees(maxRadianDelta));
+}
+
+void EngineExtensions::SmoothLookAt(const ObjectRef& trans, const Vector3& worldPosition,
+                                    const Vector3& worldUp, int maxDegreeDelta) {
+  LookTowards(trans, worldPosition, worldUp, maxDegreeDelta);
+}
+
+void EngineExtensions::SmoothLookAt(const ObjectRef& trans, const Vector3& worldPosition,
+                                    const Vector3& worldUp, float maxRadianDelta) {
+  LookTowards(trans, worldPosition, worldUp, WholeDegrees(maxRadianDelta));
+}
+
+void EngineExtensions::SmoothLookAt(const ObjectRef& trans, const ObjectRef& target, int maxDegreeDelta) {
+  LookTowards(trans, target->WorldPosition(), Vector3::Up, maxDegreeDelta);
+}
+
+void EngineExtensions::SmoothLookAt(const ObjectRef& trans, const ObjectRef& target, float maxRadianDelta) {
+  LookTowards(trans, target->WorldPosition(), Vector3::Up, WholeDegrees(maxRadianDelta));
+}
+
+void EngineExtensions::SmoothLookAt(const ObjectRef& trans, const ObjectRef& target, const Vector3& worldUp,
+                                    int maxDegreeDelta) {
+  LookTowards(trans, target->WorldPosition(), worldUp, maxDegreeDelta);
+}
+
+void EngineExtensions::SmoothLookAt(const ObjectRef& trans, const ObjectRef& target, const Vector3& worldUp,
+                                    float maxRadianDelta) {
+  LookTowards(trans, target->WorldPosition(), worldUp, WholeDegrees(maxRadianDelta));
+}
+
+void EngineExtensions::MoveTowards(const ObjectRef& trans, const Vector3& position, float maxPositionDelta) {
+  Platform::GameObject& node = *trans;
+  if (!(maxPositionDelta > 0.0f)) return;
+  const Vector3 current = node.WorldPosition();
+  const Vector3 offset = position - current;
+  const float distance = Platform::Magnitude(offset);
+  // Within the step (or an offset too long to measure): land on the target itself, never past it.
+  if (!(distance > maxPositionDelta) || !std::isfinite(distance)) {
+    node.SetWorldPosition(position);
+    return;
+  }
+  node.SetWorldPosition(current + offset * (maxPositionDelta / distance));  // distance > step > 0
+}
+
+// --- Camera visibility ---------------------------------------------------------------------------------
+
+bool EngineExtensions::CanView(const Platform::Ref<Platform::Camera>& camera, const Vector3& worldPosition) {
+  const Vector3 viewport = camera->WorldToViewportPoint(worldPosition);
+  return viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f && viewport.y <= 1.0f;
+}
+
+bool EngineExtensions::CanView(const Platform::Ref<Platform::Camera>& camera, const Vector3& center,
+                               const Vector3& extents) {
+  const Vector3 alongX{extents.x, 0.0f, 0.0f};
+  const Vector3 alongY{0.0f, extents.y, 0.0f};
+  const Vector3 alongZ{0.0f, 0.0f, extents.z};
+  return CanView(camera, center + alongX) || CanView(camera, center - alongX) ||
+         CanView(camera, center + alongY) || CanView(camera, center - alongY) ||
+         CanView(camera, center + alongZ) || CanView(camera, center - alongZ);
+}
+
+bool EngineExtensions::CanView(const Platform::Ref<Platform::Camera>& camera,
+                               const Platform::Ref<Platform::Collider>& collider) {
+  const Platform::Bounds bounds = collider->WorldBounds();
+  return CanView(camera, bounds.center, bounds.extents);
+}
+
+// --- Vectors -------------------------------------------------------------------------------------------
+
+namespace {
+
+template <Platform::EngineVector V>
+V NormalizedOrZero(const V& v, bool logError, std::string_view errorText) {
+  const float sqrLength = Platform::SqrMagnitude(v);
+  if (sqrLength > EngineExtensions::c_NormalizeSqrEpsilon) return v / std::sqrt(sqrLength);
+  if (logError) RQLog::Log("Error", errorText);
+  return V{};
+}
+
+}  // namespace
+
+Platform::Vector2 EngineExtensions::NormalizedSafe(const Vector2& v, bool logError) {
+  return NormalizedOrZero(v, logError, " Trying to normalize a Vector2.zero!");
+}
+
+Platform::Vector3 EngineExtensions::NormalizedSafe(const Vector3& v, bool logError) {
+  return NormalizedOrZero(v, logError, " Trying to normalize Vector3.zero!");
+}
+
+Platform::Vector4 EngineExtensions::NormalizedSafe(const Vector4& v, bool logError) {
+  return NormalizedOrZero(v, logError, " Trying to normalize Vector4.zero!");
+}
+
+Platform::Vector3 EngineExtensions::NormalXZ(const Vector3& v) {
+  const Vector3 n = NormalizedSafe(v, false);
+  return {-n.z, 0.0f, n.x};
+}
+
+Platform::Vector3 EngineExtensions::NormalXY(const Vector3& v) {
+  const Vector3 n = NormalizedSafe(v, false);
+  return {-n.y, n.x, 0.0f};
+}
+
+Platform::Vector3 EngineExtensions::NormalYZ(const Vector3& v) {
+  const Vector3 n = NormalizedSafe(v, false);
+  return {0.0f, -n.z, n.y};
+}
+
+float EngineExtensions::ToDeg(const Vector2& v) {
+  return Matht::GetRotationDeg(v);
+}
+
+float EngineExtensions::ToRad(const Vector2& v) {
+  return Matht::GetRotationRad(v);
+}
+
+Platform::Vector2 EngineExtensions::RotateDeg(const Vector2& v, float degrees) {
+  return Matht::RotateDeg(v, degrees);
+}
+
+Platform::Vector2 EngineExtensions::RotateRad(const Vector2& v, float radians) {
+  return Matht::RotateRad(v, radians);
+}
+
+Platform::Vector2 EngineExtensions::ToDegVector2(float degrees) {
+  return Matht::RotateDeg(Vector2::Right, degrees);
+}
+
+Platform::Vector2 EngineExtensions::ToRadVector2(float radians) {
+  return Matht::RotateRad(Vector2::Right, radians);
+}
+
+float EngineExtensions::ToDegXY(const Vector3& v) {
+  return Matht::GetRotationDegXY(v);
+}
+
+float EngineExtensions::ToRadXY(const Vector2& v) {
+  return Matht::GetRotationRadXY(Platform::ToVector3(v));
+}
+
+Platform::Vector3 EngineExtensions::ToDegVector3XY(float degrees) {
+  return Matht::RotateDegXY(Vector3::Right, degrees);
+}
+
+Platform::Vector3 EngineExtensions::ToRadVector3XY(float radians) {
+  return Matht::RotateRadXY(Vector3::Right, radians);
+}
+
+float EngineExtensions::ToDegXZ(const Vector3& v) {
+  return Matht::GetRotationDegXZ(v);
+}
+
+float EngineExtensions::ToRadXZ(const Vector3& v) {
+  return Matht::GetRotationRadXZ(v);
+}
+
+Platform::Vector3 EngineExtensions::ToDegVector3XZ(float degrees) {
+  return Matht::RotateDegXZ(Vector3::Forward, degrees);
+}
+
+Platform::Vector3 EngineExtensions::ToRadVector3XZ(float radians) {
+  return Matht::RotateRadXZ(Vector3::Forward, radians);
+}
+
+namespace {
+
+bool Within(float a, float b, float precision) noexcept {
+  return std::fabs(a - b) <= precision;
+}
+
+}  // namespace
+
+bool EngineExtensions::MoreOrLessEquals(const Vector2& u, const Vector2& v, float precision) {
+  return Within(u.x, v.x, precision) && Within(u.y, v.y, precision);
+}
+
+bool EngineExtensions::MoreOrLessEquals(const Vector3& u, const Vector3& v, float precision) {
+  return Within(u.x, v.x, precision) && Within(u.y, v.y, precision) && Within(u.z, v.z, precision);
+}
+
+bool EngineExtensions::MoreOrLessEquals(const Vector4& u, const Vector4& v, float precision) {
+  return Within(u.x, v.x, precision) && Within(u.y, v.y, precision) && Within(u.z, v.z, precision) &&
+         Within(u.w, v.w, precision);
+}
+
+bool EngineExtensions::Approximately(float a, float b) {
+  constexpr float c_Floor = 8.0f * std::numeric_limits<float>::denorm_min();
+  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), c_Floor);
+}
+
+bool EngineExtensions::Approximately(const Vector2& u, const Vector2& v) {
+  return Approximately(u.x, v.x) && Approximately(u.y, v.y);
+}
+
+bool EngineExtensions::Approximately(const Vector3& u, const Vector3& v) {
+  return Approximately(u.x, v.x) && Approximately(u.y, v.y) && Approximately(u.z, v.z);
+}
+
+bool EngineExtensions::Approximately(const Vector4& u, const Vector4& v) {
+  return Approximately(u.x, v.x) && Approximately(u.y, v.y) && Approximately(u.z, v.z) &&
+         Approximately(u.w, v.w);
 }
 
 }  // namespace RQTools

@@ -25,7 +25,16 @@
 // plain line in category "Error" and gives the caller's default.
 //
 // In this engine one GameObject is both the scene object and its node in the hierarchy, so the
-// hierarchy operations take a Platform::ObjectRef. Main thread only, like the scene they read.
+// hierarchy, turning and moving operations take a Platform::ObjectRef. Where no validity check is
+// named, a missing object is an error passed to the caller: touching it throws
+// Platform::MissingObjectError.
+//
+// Turning and moving work on the world placement (WorldRotation, WorldPosition) and are meant to be
+// called once a frame. Steps come in whole degrees (int) or in radians (float); a radian step is
+// converted with c_Rad2Deg and, except in the quaternion form of RotateTowards, truncated to whole
+// degrees, so a step below one degree does not turn. Vector operations are pure: no state, no log
+// line unless one is named.
+// Main thread only, like the scene they read.
 
 #include <cstdint>
 #include <memory>
@@ -36,14 +45,30 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Quaternion.h"
 #include "platform/Ref.h"
+#include "platform/Vector.h"
 #include "toolkit/core/TypeName.h"
+
+namespace Platform {
+class Camera;
+class Collider;
+}  // namespace Platform
 
 namespace RQTools {
 
 class EngineExtensions {
  public:
   using ObjectRef = Platform::ObjectRef;
+  using Vector2 = Platform::Vector2;
+  using Vector3 = Platform::Vector3;
+  using Vector4 = Platform::Vector4;
+  using Quaternion = Platform::Quaternion;
+
+  // 180 / pi in single precision: the factor of every radian step.
+  static constexpr float c_Rad2Deg = 57.29578f;
+  // Above this squared length a vector is normalised; at or below it NormalizedSafe gives zero.
+  static constexpr float c_NormalizeSqrEpsilon = 1e-9f;
 
   // --- Validity: engine objects (missing = empty or destroyed) ----------------------------------------
   template <class T>
@@ -204,7 +229,123 @@ class EngineExtensions {
   // engine (one error line, for `obj`) and nothing changes.
   static void SetLayer(const ObjectRef& obj, int layer, bool recursive);
 
+  // --- Turning and moving (once a frame; see the top of this file) ----------------------------------------
+  // The world rotation turned towards `rotation` by at most the step, never past it: once within the
+  // step it becomes `rotation` itself (Platform::RotateTowards). A step of 0 or less stays put.
+  static void RotateTowards(const ObjectRef& trans, const Quaternion& rotation, int maxDegreeDelta);
+  // The step is maxRadianDelta * c_Rad2Deg degrees, fraction kept.
+  static void RotateTowards(const ObjectRef& trans, const Quaternion& rotation, float maxRadianDelta);
+  // Towards the rotation of the Euler angles `eulerAngles` (degrees, Platform::Euler).
+  static void RotateTowards(const ObjectRef& trans, const Vector3& eulerAngles, int maxDegreeDelta);
+  // The step converted to degrees and truncated to a whole number.
+  static void RotateTowards(const ObjectRef& trans, const Vector3& eulerAngles, float maxRadianDelta);
+
+  // Turns towards the rotation that looks from the object's world position along the normalised
+  // direction to `worldPosition`, with `worldUp` (Vector3::Up when not given) as up
+  // (Platform::LookRotation), then RotateTowards with the step. The forms taking `target` look at that
+  // object's world position. The radian forms truncate the step to whole degrees.
+  static void SmoothLookAt(const ObjectRef& trans, const Vector3& worldPosition, int maxDegreeDelta);
+  static void SmoothLookAt(const ObjectRef& trans, const Vector3& worldPosition, float maxRadianDelta);
+  static void SmoothLookAt(const ObjectRef& trans, const Vector3& worldPosition, const Vector3& worldUp,
+                           int maxDegreeDelta);
+  static void SmoothLookAt(const ObjectRef& trans, const Vector3& worldPosition, const Vector3& worldUp,
+                           float maxRadianDelta);
+  static void SmoothLookAt(const ObjectRef& trans, const ObjectRef& target, int maxDegreeDelta);
+  static void SmoothLookAt(const ObjectRef& trans, const ObjectRef& target, float maxRadianDelta);
+  static void SmoothLookAt(const ObjectRef& trans, const ObjectRef& target, const Vector3& worldUp,
+                           int maxDegreeDelta);
+  static void SmoothLookAt(const ObjectRef& trans, const ObjectRef& target, const Vector3& worldUp,
+                           float maxRadianDelta);
+
+  // The world position moved straight towards `position` by at most `maxPositionDelta`, never past it:
+  // within the step it becomes `position` itself. A step of 0 or less (or NaN) stays put.
+  static void MoveTowards(const ObjectRef& trans, const Vector3& position, float maxPositionDelta);
+
+  // --- Camera visibility
+  // ------------------------------------------------------------------------------------ True when the
+  // point's viewport coordinates (Camera::WorldToViewportPoint) have x and y both in [0, 1], the border
+  // included; the depth is not tested, so a point behind the camera can pass.
+  static bool CanView(const Platform::Ref<Platform::Camera>& camera, const Vector3& worldPosition);
+  // True when any of the six points center +- extents along x, along y and along z passes the test.
+  static bool CanView(const Platform::Ref<Platform::Camera>& camera, const Vector3& center,
+                      const Vector3& extents);
+  // The box test on the collider's world bounds, whose centre already includes the object's position.
+  static bool CanView(const Platform::Ref<Platform::Camera>& camera,
+                      const Platform::Ref<Platform::Collider>& collider);
+
+  // --- Vectors: safe normalisation and plane normals
+  // -------------------------------------------------------- v / |v| when the squared length is above
+  // c_NormalizeSqrEpsilon; otherwise the zero vector and, with `logError`, a plain "Error" line " Trying to
+  // normalize a Vector2.zero!" (" Trying to normalize Vector3.zero!", " Trying to normalize Vector4.zero!").
+  static Vector2 NormalizedSafe(const Vector2& v, bool logError);
+  static Vector3 NormalizedSafe(const Vector3& v, bool logError);
+  static Vector4 NormalizedSafe(const Vector4& v, bool logError);
+  // With n = NormalizedSafe(v, false): (-n.z, 0, n.x), (-n.y, n.x, 0), (0, -n.z, n.y). Zero for zero.
+  static Vector3 NormalXZ(const Vector3& v);
+  static Vector3 NormalXY(const Vector3& v);
+  static Vector3 NormalYZ(const Vector3& v);
+
+  // --- Vectors: angles (Matht's conventions: counter-clockwise in x-y, from +z towards +x in x-z)
+  // -----------
+  static float ToDeg(const Vector2& v);  // Matht::GetRotationDeg
+  static float ToRad(const Vector2& v);  // Matht::GetRotationRad
+  static Vector2 RotateDeg(const Vector2& v, float degrees);
+  static Vector2 RotateRad(const Vector2& v, float radians);
+  // (1, 0) rotated by the angle.
+  static Vector2 ToDegVector2(float degrees);
+  static Vector2 ToRadVector2(float radians);
+  static float ToDegXY(const Vector3& v);  // Matht::GetRotationDegXY
+  static float ToRadXY(const Vector2& v);  // Matht::GetRotationRadXY of (x, y, 0)
+  // (1, 0, 0) rotated in the x-y plane.
+  static Vector3 ToDegVector3XY(float degrees);
+  static Vector3 ToRadVector3XY(float radians);
+  static float ToDegXZ(const Vector3& v);  // Matht::GetRotationDegXZ
+  static float ToRadXZ(const Vector3& v);  // Matht::GetRotationRadXZ
+  // (0, 0, 1) rotated in the x-z plane.
+  static Vector3 ToDegVector3XZ(float degrees);
+  static Vector3 ToRadVector3XZ(float radians);
+
+  // --- Vectors: comparisons
+  // ----------------------------------------------------------------------------------- Every component pair
+  // differs by at most `precision` (a NaN component never does).
+  static bool MoreOrLessEquals(const Vector2& u, const Vector2& v, float precision);
+  static bool MoreOrLessEquals(const Vector3& u, const Vector3& v, float precision);
+  static bool MoreOrLessEquals(const Vector4& u, const Vector4& v, float precision);
+  // Every component pair passes Approximately(float, float).
+  static bool Approximately(const Vector2& u, const Vector2& v);
+  static bool Approximately(const Vector3& u, const Vector3& v);
+  static bool Approximately(const Vector4& u, const Vector4& v);
+  // |a - b| < max(1e-6 * max(|a|, |b|), 8 * the smallest positive single (the denormal 1.4e-45)).
+  static bool Approximately(float a, float b);
+
+  // --- Vectors: component edits (each returns a new vector)
+  // -------------------------------------------------
+  static Vector2 NoX(const Vector2& v) { return {0.0f, v.y}; }
+  static Vector2 NoY(const Vector2& v) { return {v.x, 0.0f}; }
+  static Vector3 NoX(const Vector3& v) { return {0.0f, v.y, v.z}; }
+  static Vector3 NoY(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+  static Vector3 NoZ(const Vector3& v) { return {v.x, v.y, 0.0f}; }
+  static Vector4 NoX(const Vector4& v) { return {0.0f, v.y, v.z, v.w}; }
+  static Vector4 NoY(const Vector4& v) { return {v.x, 0.0f, v.z, v.w}; }
+  static Vector4 NoZ(const Vector4& v) { return {v.x, v.y, 0.0f, v.w}; }
+  static Vector4 NoW(const Vector4& v) { return {v.x, v.y, v.z, 0.0f}; }
+  // (a, b) to (a, b, 0), (a, 0, b), (0, a, b).
+  static Vector3 ToVector3XY(const Vector2& v) { return {v.x, v.y, 0.0f}; }
+  static Vector3 ToVector3XZ(const Vector2& v) { return {v.x, 0.0f, v.y}; }
+  static Vector3 ToVector3YZ(const Vector2& v) { return {0.0f, v.x, v.y}; }
+  static Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
+  static Vector2 XZ(const Vector3& v) { return {v.x, v.z}; }
+  static Vector2 YZ(const Vector3& v) { return {v.y, v.z}; }
+  // The component-wise product.
+  static Vector2 Multiply(const Vector2& u, const Vector2& v) { return Platform::Scale(u, v); }
+  static Vector3 Multiply(const Vector3& u, const Vector3& v) { return Platform::Scale(u, v); }
+  static Vector4 Multiply(const Vector4& u, const Vector4& v) { return Platform::Scale(u, v); }
+
  private:
+  // A radian step as whole degrees, truncated toward zero (saturated; NaN gives 0).
+  static int WholeDegrees(float maxRadianDelta) noexcept;
+  static void LookTowards(const ObjectRef& trans, const Vector3& worldPosition, const Vector3& worldUp,
+                          int maxDegreeDelta);
   static bool Check(bool present, std::string_view objName, bool debugBreak, const ObjectRef& context);
   static void ReportEmptyInterface();
   static void ReportNonInterface(std::string_view fullTypeName);
