@@ -1,24 +1,98 @@
 #pragma once
-// Files: whole-file reads and crash-safe whole-file writes.
+// Files: whole-file reads, crash-safe whole-file writes, and the folder work around them.
 //
-// A write goes to a temporary file in the target's folder, is flushed to disk and renamed over the
-// target, so a reader never sees a torn file and a failed write leaves the old file as it was.
-// Failures raise std::runtime_error with the path and the reason.
+// Invariants:
+// - A write goes to a temporary file in the target's folder ("<target>.tmpXXXXXX"), is flushed to
+//   disk and renamed over the target, so a reader never sees a torn file. On any failure the
+//   temporary file is removed, the old file is left as it was and the error is raised. A process
+//   killed in the middle may leave its temporary file behind, never a torn target.
+// - Failures raise IOError (a std::runtime_error) with the path and the reason; a missing file or
+//   folder raises the more precise FileNotFoundError or DirectoryNotFoundError.
+// - Listings give plain names (no folder part), sorted byte by byte, so they do not depend on the
+//   order the file system keeps.
+// - Search patterns are file-name wildcards: "*" matches any run of characters (also none), "?"
+//   exactly one byte; everything else matches itself, case-sensitively.
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform::Files {
 
+// --- Errors -----------------------------------------------------------------------------------------
+class IOError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class FileNotFoundError : public IOError {
+ public:
+  using IOError::IOError;
+};
+class DirectoryNotFoundError : public IOError {
+ public:
+  using IOError::IOError;
+};
+
+// --- Whole files ------------------------------------------------------------------------------------
 // Writes `bytes` as the whole content of `path`, creating missing parent folders.
 void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 void WriteAllText(const std::string& path, const std::string& text);
 
-// Reads the whole file; raises when it is missing or unreadable.
+// Reads the whole file, repeating reads until the system reports its end; raises FileNotFoundError
+// when it is missing, IOError when it cannot be read (a folder, no permission).
 std::vector<std::uint8_t> ReadAllBytes(const std::string& path);
 
+// Copies the content of `source` onto `destination` as a whole-file write (so the destination is
+// never torn), replacing what was there. FileNotFoundError when the source is missing.
+void CopyFile(const std::string& source, const std::string& destination);
+
+// Removes the file; false when there was none. IOError when it exists and cannot be removed.
+bool DeleteFile(const std::string& path);
+
+// --- Tests ------------------------------------------------------------------------------------------
+// Anything at the path (file, folder, ...).
 bool Exists(const std::string& path);
+// A regular file, or a link to one.
+bool FileExists(const std::string& path);
+// A folder, or a link to one.
+bool DirectoryExists(const std::string& path);
+
+// --- Folders ----------------------------------------------------------------------------------------
+// Creates the folder and its missing parents; nothing when it exists. IOError when it cannot.
+void CreateDirectories(const std::string& path);
+
+// The names of the regular files in `folder` that match `pattern`, sorted. DirectoryNotFoundError
+// when the folder is missing.
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern = "*");
+// The names of the sub-folders of `folder`, sorted. DirectoryNotFoundError when it is missing.
+std::vector<std::string> ListDirectories(const std::string& folder);
+
+// True when `name` matches the wildcard `pattern` (see the top).
+bool MatchesPattern(std::string_view name, std::string_view pattern) noexcept;
+
+// --- Fault injection (tests) ------------------------------------------------------------------------
+// The steps of a whole-file write, in order. HalfWritten comes after the first half of the bytes
+// is in the temporary file, so a fault there leaves a torn temporary file behind it.
+enum class EWriteStep { TempCreated, HalfWritten, Written, Flushed, BeforeRename };
+
+// Called at each step of every whole-file write with the step and the target path. Returning 0 lets
+// the write go on; returning an errno value (such as ENOSPC) makes that step fail as if the system
+// had reported that error, through the same clean-up and error path. The hook may also block or
+// end the process. Set from any thread; an empty function removes it.
+using WriteFaultHook = std::function<int(EWriteStep step, const std::string& path)>;
+void SetWriteFaultHook(WriteFaultHook hook);
+
+// Installs a hook for the lifetime of the guard and removes it afterwards.
+class ScopedWriteFault {
+ public:
+  explicit ScopedWriteFault(WriteFaultHook hook) { SetWriteFaultHook(std::move(hook)); }
+  ~ScopedWriteFault() { SetWriteFaultHook({}); }
+  ScopedWriteFault(const ScopedWriteFault&) = delete;
+  ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
 
 }  // namespace Platform::Files

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing, as root or through sudo.
+# With the argument "fuzz" it also installs clang and its fuzzer runtime for the fuzz targets.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev
+  # The reference libraries of the benchmarks (bench/ is built by default).
+  libprotobuf-dev libmsgpack-cxx-dev nlohmann-json3-dev
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,425 @@
+// The typed binary form against msgpack-cxx and nlohmann-json's CBOR on the same value trees, both
+// ways: writing a value tree to bytes and reading the bytes back into a value tree. Each library
+// does the whole job: msgpack packs the tree with its packer and reads it with unpack followed by
+// the conversion of its objects into Values; the CBOR path converts the tree to a json document and
+// writes it with to_cbor, and reads with from_cbor followed by the conversion into Values.
+// Vectors travel as msgpack ext values and as CBOR arrays of three numbers. The counters give the
+// times per tree, the speed-ups x_msgpack and x_cbor (their time over ours; targets: at least 1
+// and at least 3) and the output sizes.
+
+#include <msgpack.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/PairedTiming.h"
+#include "toolkit/data/TypedBinarySerializer.h"
+
+namespace {
+
+using RQTools::EValueKind;
+using RQTools::TypedBinarySerializer;
+using RQTools::Value;
+using RQTools::ValueList;
+using RQTools::ValueTable;
+using Bytes = std::vector<std::uint8_t>;
+
+// --- The trees ------------------------------------------------------------------------------------------
+
+std::string Word(std::mt19937& random, std::size_t minLength, std::size_t maxLength) {
+  const std::size_t length = minLength + random() % (maxLength - minLength + 1);
+  std::string word(length, 'a');
+  for (char& c : word)
+    c = static_cast<char>('a' + random() % 26);
+  return word;
+}
+
+// A save file: 300 entries of every common kind, some nested.
+Value SaveTree() {
+  std::mt19937 random(7);
+  ValueTable root;
+  for (int i = 0; i < 300; ++i) {
+    const std::string key = "key_" + std::to_string(i);
+    switch (i % 8) {
+      case 0:
+        root.Set(key, static_cast<std::int32_t>(random() % 100000));
+        break;
+      case 1:
+        root.Set(key, static_cast<float>(random() % 1000) / 8.0f);
+        break;
+      case 2:
+        root.Set(key, Word(random, 6, 20));
+        break;
+      case 3:
+        root.Set(key, static_cast<double>(random()) / 3.0);
+        break;
+      case 4:
+        root.Set(key, Platform::Vector3{1.5f, static_cast<float>(i), -2.0f});
+        break;
+      case 5: {
+        ValueTable nested;
+        for (int j = 0; j < 5; ++j)
+          nested.Set("n" + std::to_string(j), static_cast<std::int32_t>(random() % 1000));
+        root.Set(key, Value::NewTable(std::move(nested)));
+        break;
+      }
+      case 6: {
+        ValueList list;
+        for (int j = 0; j < 10; ++j)
+          list.Add(static_cast<std::int32_t>(random() % 70000));
+        root.Set(key, Value::NewList(std::move(list)));
+        break;
+      }
+      default: {
+        Value::ByteArray bytes(32);
+        for (auto& b : bytes)
+          b = static_cast<std::uint8_t>(random());
+        root.Set(key, Value(std::move(bytes)));
+        break;
+      }
+    }
+  }
+  return Value::NewTable(std::move(root));
+}
+
+// 10,000 ints of every size.
+Value IntTree() {
+  std::mt19937 random(8);
+  ValueList list;
+  for (int i = 0; i < 10000; ++i)
+    list.Add(static_cast<std::int32_t>(random() >> (random() % 32)) * (i % 3 == 0 ? -1 : 1));
+  return Value::NewList(std::move(list));
+}
+
+// 2,000 words of 8 to 40 letters.
+Value StringTree() {
+  std::mt19937 random(9);
+  ValueList list;
+  for (int i = 0; i < 2000; ++i)
+    list.Add(Word(random, 8, 40));
+  return Value::NewList(std::move(list));
+}
+
+// Tables six levels deep, four children each, a float and an int at every leaf.
+Value NestedTree(int depth = 6) {
+  ValueTable table;
+  if (depth == 0) {
+    table.Set("x", 0.5f);
+    table.Set("n", 42);
+  } else {
+    for (int i = 0; i < 4; ++i)
+      table.Set("child" + std::to_string(i), NestedTree(depth - 1));
+  }
+  return Value::NewTable(std::move(table));
+}
+
+const Value& Tree(int which) {
+  static const Value s_Trees[] = {SaveTree(), IntTree(), StringTree(), NestedTree()};
+  return s_Trees[which];
+}
+
+std::size_t Nodes(const Value& value) {
+  std::size_t count = 1;
+  if (const ValueList* list = value.TryGetList())
+    for (const Value& item : *list)
+      count += Nodes(item);
+  if (const ValueTable* table = value.TryGetTable())
+    for (const auto& entry : *table)
+      count += Nodes(entry.key) + Nodes(entry.value);
+  return count;
+}
+
+// --- msgpack ---------------------------------------------------------------------------------------------
+
+constexpr std::int8_t c_ExtVector2 = 2;
+constexpr std::int8_t c_ExtVector3 = 3;
+
+void Pack(msgpack::packer<msgpack::sbuffer>& packer, const Value& value) {
+  switch (value.Kind()) {
+    case EValueKind::Int:
+      packer.pack_int32(value.As<std::int32_t>());
+      break;
+    case EValueKind::UInt:
+      packer.pack_uint32(value.As<std::uint32_t>());
+      break;
+    case EValueKind::Byte:
+      packer.pack_uint8(value.As<std::uint8_t>());
+      break;
+    case EValueKind::Short:
+      packer.pack_int16(value.As<std::int16_t>());
+      break;
+    case EValueKind::Float:
+      packer.pack_float(value.As<float>());
+      break;
+    case EValueKind::Double:
+      packer.pack_double(value.As<double>());
+      break;
+    case EValueKind::String:
+    case EValueKind::StringUtf16: {
+      const std::string& text = value.AsString();
+      packer.pack_str(static_cast<std::uint32_t>(text.size()));
+      packer.pack_str_body(text.data(), static_cast<std::uint32_t>(text.size()));
+      break;
+    }
+    case EValueKind::Vector2: {
+      const auto v = value.As<Platform::Vector2>();
+      packer.pack_ext(8, c_ExtVector2);
+      packer.pack_ext_body(reinterpret_cast<const char*>(&v), 8);
+      break;
+    }
+    case EValueKind::Vector3: {
+      const auto v = value.As<Platform::Vector3>();
+      packer.pack_ext(12, c_ExtVector3);
+      packer.pack_ext_body(reinterpret_cast<const char*>(&v), 12);
+      break;
+    }
+    case EValueKind::ByteArray: {
+      const auto& bytes = *value.AsByteArray();
+      packer.pack_bin(static_cast<std::uint32_t>(bytes.size()));
+      packer.pack_bin_body(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<std::uint32_t>(bytes.size()));
+      break;
+    }
+    case EValueKind::List: {
+      const ValueList& list = *value.AsList();
+      packer.pack_array(static_cast<std::uint32_t>(list.Count()));
+      for (const Value& item : list)
+        Pack(packer, item);
+      break;
+    }
+    case EValueKind::Table: {
+      const ValueTable& table = *value.AsTable();
+      packer.pack_map(static_cast<std::uint32_t>(table.Count()));
+      for (const auto& entry : table) {
+        Pack(packer, entry.key);
+        Pack(packer, entry.value);
+      }
+      break;
+    }
+    default:
+      packer.pack_nil();
+      break;
+  }
+}
+
+Value FromMsgpack(const msgpack::object& object) {
+  switch (object.type) {
+    case msgpack::type::POSITIVE_INTEGER:
+      if (object.via.u64 <= 0x7FFFFFFF) return static_cast<std::int32_t>(object.via.u64);
+      return object.via.u64 <= 0xFFFFFFFF ? Value(static_cast<std::uint32_t>(object.via.u64))
+                                          : Value(object.via.u64);
+    case msgpack::type::NEGATIVE_INTEGER:
+      if (object.via.i64 >= -0x80000000LL) return static_cast<std::int32_t>(object.via.i64);
+      return Value(object.via.i64);
+    case msgpack::type::FLOAT32:
+      return static_cast<float>(object.via.f64);
+    case msgpack::type::FLOAT64:
+      return object.via.f64;
+    case msgpack::type::STR:
+      return std::string(object.via.str.ptr, object.via.str.size);
+    case msgpack::type::BIN: {
+      const auto* p = reinterpret_cast<const std::uint8_t*>(object.via.bin.ptr);
+      return Value(Value::ByteArray(p, p + object.via.bin.size));
+    }
+    case msgpack::type::EXT: {
+      if (object.via.ext.type() == c_ExtVector3 && object.via.ext.size == 12) {
+        Platform::Vector3 v;
+        std::memcpy(&v, object.via.ext.data(), 12);
+        return v;
+      }
+      if (object.via.ext.type() == c_ExtVector2 && object.via.ext.size == 8) {
+        Platform::Vector2 v;
+        std::memcpy(&v, object.via.ext.data(), 8);
+        return v;
+      }
+      return {};
+    }
+    case msgpack::type::ARRAY: {
+      auto list = std::make_shared<ValueList>();
+      list->Reserve(object.via.array.size);
+      for (std::uint32_t i = 0; i < object.via.array.size; ++i)
+        list->Add(FromMsgpack(object.via.array.ptr[i]));
+      return list;
+    }
+    case msgpack::type::MAP: {
+      auto table = std::make_shared<ValueTable>();
+      for (std::uint32_t i = 0; i < object.via.map.size; ++i)
+        table->Set(FromMsgpack(object.via.map.ptr[i].key), FromMsgpack(object.via.map.ptr[i].val));
+      return table;
+    }
+    default:
+      return {};
+  }
+}
+
+// --- CBOR through nlohmann-json ------------------------------------------------------------------------
+
+nlohmann::json ToJson(const Value& value) {
+  switch (value.Kind()) {
+    case EValueKind::Int:
+      return value.As<std::int32_t>();
+    case EValueKind::UInt:
+      return value.As<std::uint32_t>();
+    case EValueKind::Byte:
+      return value.As<std::uint8_t>();
+    case EValueKind::Short:
+      return value.As<std::int16_t>();
+    case EValueKind::Float:
+      return value.As<float>();
+    case EValueKind::Double:
+      return value.As<double>();
+    case EValueKind::String:
+    case EValueKind::StringUtf16:
+      return value.AsString();
+    case EValueKind::Vector2: {
+      const auto v = value.As<Platform::Vector2>();
+      return nlohmann::json::array({v.x, v.y});
+    }
+    case EValueKind::Vector3: {
+      const auto v = value.As<Platform::Vector3>();
+      return nlohmann::json::array({v.x, v.y, v.z});
+    }
+    case EValueKind::ByteArray:
+      return nlohmann::json::binary(*value.AsByteArray());
+    case EValueKind::List: {
+      nlohmann::json array = nlohmann::json::array();
+      for (const Value& item : *value.AsList())
+        array.push_back(ToJson(item));
+      return array;
+    }
+    case EValueKind::Table: {
+      nlohmann::json object = nlohmann::json::object();
+      for (const auto& entry : *value.AsTable())
+        object[entry.key.ToString()] = ToJson(entry.value);
+      return object;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+Value FromJson(const nlohmann::json& json) {
+  switch (json.type()) {
+    case nlohmann::json::value_t::number_integer: {
+      const auto n = json.get<std::int64_t>();
+      return n >= -0x80000000LL && n <= 0x7FFFFFFF ? Value(static_cast<std::int32_t>(n)) : Value(n);
+    }
+    case nlohmann::json::value_t::number_unsigned: {
+      const auto n = json.get<std::uint64_t>();
+      return n <= 0x7FFFFFFF ? Value(static_cast<std::int32_t>(n)) : Value(n);
+    }
+    case nlohmann::json::value_t::number_float:
+      return json.get<double>();
+    case nlohmann::json::value_t::string:
+      return json.get_ref<const std::string&>();
+    case nlohmann::json::value_t::binary:
+      return Value(Value::ByteArray(json.get_binary()));
+    case nlohmann::json::value_t::array: {
+      auto list = std::make_shared<ValueList>();
+      list->Reserve(json.size());
+      for (const auto& item : json)
+        list->Add(FromJson(item));
+      return list;
+    }
+    case nlohmann::json::value_t::object: {
+      auto table = std::make_shared<ValueTable>();
+      for (const auto& [key, item] : json.items())
+        table->Set(key, FromJson(item));
+      return table;
+    }
+    default:
+      return {};
+  }
+}
+
+// --- The benchmarks ---------------------------------------------------------------------------------------
+
+void BM_TypedBinaryWrite(benchmark::State& state) {
+  const Value& tree = Tree(static_cast<int>(state.range(0)));
+  Bench::PairedTiming timing;
+  std::size_t sizes[3] = {0, 0, 0};
+  for (auto _ : state) {
+    const double ours = Bench::WarmSecondsOf([&] {
+      const Bytes bytes = TypedBinarySerializer::ToBinary(tree);
+      sizes[0] = bytes.size();
+      benchmark::DoNotOptimize(bytes.data());
+    });
+    const double packed = Bench::WarmSecondsOf([&] {
+      msgpack::sbuffer buffer;
+      msgpack::packer<msgpack::sbuffer> packer(buffer);
+      Pack(packer, tree);
+      sizes[1] = buffer.size();
+      benchmark::DoNotOptimize(buffer.data());
+    });
+    const double cbor = Bench::WarmSecondsOf([&] {
+      const Bytes bytes = nlohmann::json::to_cbor(ToJson(tree));
+      sizes[2] = bytes.size();
+      benchmark::DoNotOptimize(bytes.data());
+    });
+    state.SetIterationTime(ours);
+    timing.AddOurs(ours);
+    timing.AddReference(0, packed);
+    timing.AddReference(1, cbor);
+  }
+  timing.Report(state, static_cast<double>(Nodes(tree)), "msgpack", "cbor");
+  state.counters["bytes_ours"] = static_cast<double>(sizes[0]);
+  state.counters["bytes_msgpack"] = static_cast<double>(sizes[1]);
+  state.counters["bytes_cbor"] = static_cast<double>(sizes[2]);
+}
+
+void BM_TypedBinaryRead(benchmark::State& state) {
+  const Value& tree = Tree(static_cast<int>(state.range(0)));
+  const Bytes ours = TypedBinarySerializer::ToBinary(tree);
+  msgpack::sbuffer packed;
+  {
+    msgpack::packer<msgpack::sbuffer> packer(packed);
+    Pack(packer, tree);
+  }
+  const Bytes cbor = nlohmann::json::to_cbor(ToJson(tree));
+
+  Bench::PairedTiming timing;
+  for (auto _ : state) {
+    const double oursTime = Bench::WarmSecondsOf([&] {
+      std::size_t index = 0;
+      bool error = false;
+      const Value back = TypedBinarySerializer::ParseBinary(ours, index, error);
+      benchmark::DoNotOptimize(back);
+    });
+    const double packedTime = Bench::WarmSecondsOf([&] {
+      const msgpack::object_handle handle = msgpack::unpack(packed.data(), packed.size());
+      const Value back = FromMsgpack(handle.get());
+      benchmark::DoNotOptimize(back);
+    });
+    const double cborTime = Bench::WarmSecondsOf([&] {
+      const Value back = FromJson(nlohmann::json::from_cbor(cbor));
+      benchmark::DoNotOptimize(back);
+    });
+    state.SetIterationTime(oursTime);
+    timing.AddOurs(oursTime);
+    timing.AddReference(0, packedTime);
+    timing.AddReference(1, cborTime);
+  }
+  timing.Report(state, static_cast<double>(Nodes(tree)), "msgpack", "cbor");
+  state.counters["bytes_ours"] = static_cast<double>(ours.size());
+  state.counters["bytes_msgpack"] = static_cast<double>(packed.size());
+  state.counters["bytes_cbor"] = static_cast<double>(cbor.size());
+}
+
+// Argument: 0 save file, 1 ints, 2 strings, 3 nested tables.
+BENCHMARK(BM_TypedBinaryWrite)
+    ->DenseRange(0, 3)
+    ->ArgName("tree")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedBinaryRead)
+    ->DenseRange(0, 3)
+    ->ArgName("tree")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
