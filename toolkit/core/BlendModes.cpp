@@ -40,6 +40,24 @@ AlphaRule AlphaRuleOf(Mode mode) noexcept {
   }
 }
 
+// Blends r, g and b through `channel`; the alpha follows the mode's alpha rule when asked.
+template <class C, class ChannelFn>
+C BlendColour(const C& base, const C& blend, Mode mode, bool operateAlpha, const ChannelFn& channel) {
+  C result{channel(base.r, blend.r), channel(base.g, blend.g), channel(base.b, blend.b), base.a};
+  if (!operateAlpha) return result;
+  switch (AlphaRuleOf(mode)) {
+    case AlphaRule::Channel:
+      result.a = channel(base.a, blend.a);
+      break;
+    case AlphaRule::Blend:
+      result.a = blend.a;
+      break;
+    case AlphaRule::Base:
+      break;
+  }
+  return result;
+}
+
 // --- Float rules ----------------------------------------------------------------------------------------
 
 constexpr float c_MinBurnDivisor = 0.01f;
@@ -181,20 +199,7 @@ Color32 BlendModes::Blend(const Color32& base, const Color32& blend, ColorBlendM
   const auto channel = [&](std::uint8_t s, std::uint8_t b) {
     return ToChannel(BlendChannel(mode, s, b, grayBase, grayBlend));
   };
-  Color32 result{channel(base.r, blend.r), channel(base.g, blend.g), channel(base.b, blend.b), base.a};
-  if (operateAlpha) {
-    switch (AlphaRuleOf(mode)) {
-      case AlphaRule::Channel:
-        result.a = channel(base.a, blend.a);
-        break;
-      case AlphaRule::Blend:
-        result.a = blend.a;
-        break;
-      case AlphaRule::Base:
-        break;
-    }
-  }
-  return result;
+  return BlendColour(base, blend, mode, operateAlpha, channel);
 }
 
 Color BlendModes::Blend(const Color& base, const Color& blend, ColorBlendMode mode,
@@ -203,20 +208,7 @@ Color BlendModes::Blend(const Color& base, const Color& blend, ColorBlendMode mo
   const float grayBase = ColorExtensions::GrayOf(base);
   const float grayBlend = ColorExtensions::GrayOf(blend);
   const auto channel = [&](float s, float b) { return BlendChannel(mode, s, b, grayBase, grayBlend); };
-  Color result{channel(base.r, blend.r), channel(base.g, blend.g), channel(base.b, blend.b), base.a};
-  if (operateAlpha) {
-    switch (AlphaRuleOf(mode)) {
-      case AlphaRule::Channel:
-        result.a = channel(base.a, blend.a);
-        break;
-      case AlphaRule::Blend:
-        result.a = blend.a;
-        break;
-      case AlphaRule::Base:
-        break;
-    }
-  }
-  return result;
+  return BlendColour(base, blend, mode, operateAlpha, channel);
 }
 
 std::vector<Color32> BlendModes::Blend(std::span<const Color32> base, const Color32& blend,
