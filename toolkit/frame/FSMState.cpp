@@ -294,11 +294,6 @@ bool FSMState::CheckKey(const Value& key, std::string_view checkName) {
   return EngineExtensions::IsValid(ValidityOf(key), checkName);
 }
 
-void FSMState::LogWrongType(const Value& stored, std::string_view requestedType) {
-  RQLog::Log("Error", "Hastable.ReadValue - Trying to convert '" + std::string(stored.FullTypeName()) +
-                          "' to '" + std::string(requestedType) + "'");
-}
-
 void FSMState::WriteValue(const Value& key, Value value) {
   if (!CheckKey(key, "Hashtable.WriteValue.key")) return;
   Table().Set(key, std::move(value));

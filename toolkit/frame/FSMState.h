@@ -26,6 +26,7 @@
 #include "toolkit/core/Enum.h"
 #include "toolkit/core/RQObject.h"
 #include "toolkit/core/Value.h"
+#include "toolkit/data/SystemExtensions.h"
 #include "toolkit/frame/ReferenceTable.h"
 
 namespace RQTools {
@@ -203,7 +204,6 @@ class FSMState : public RQObject {
 
   static ValueTable& Table();
   static bool CheckKey(const Value& key, std::string_view checkName);
-  static void LogWrongType(const Value& stored, std::string_view requestedType);
 
   std::string m_Name;
   Value m_Reference;
@@ -237,55 +237,13 @@ concept ExchangeShared =
     std::same_as<T, ValueList> || std::derived_from<T, ValueTable> || std::same_as<T, Value::ByteArray> ||
     std::same_as<T, Value::IntArray> || std::same_as<T, Value::FloatArray>;
 
-// The stored value as a T when it holds one (a derived table only when it is that table type).
-template <ExchangeShared T>
-std::shared_ptr<T> SharedAs(const Value& stored) {
-  if constexpr (std::same_as<T, ValueList>) {
-    return stored.Kind() == EValueKind::List ? stored.AsList() : nullptr;
-  } else if constexpr (std::derived_from<T, ValueTable>) {
-    if (stored.Kind() != EValueKind::Table) return nullptr;
-    return std::dynamic_pointer_cast<T>(stored.AsTable());
-  } else if constexpr (std::same_as<T, Value::ByteArray>) {
-    return stored.Kind() == EValueKind::ByteArray ? stored.AsByteArray() : nullptr;
-  } else if constexpr (std::same_as<T, Value::IntArray>) {
-    return stored.Kind() == EValueKind::IntArray ? stored.AsIntArray() : nullptr;
-  } else {
-    return stored.Kind() == EValueKind::FloatArray ? stored.AsFloatArray() : nullptr;
-  }
-}
-
-// The namespace-qualified name of a requested shared type.
-template <ExchangeShared T>
-std::string_view SharedTypeName() {
-  if constexpr (std::same_as<T, ValueList>) {
-    return ValueList::c_FullTypeName;
-  } else if constexpr (std::derived_from<T, ValueTable>) {
-    return T::c_FullTypeName;
-  } else if constexpr (std::same_as<T, Value::ByteArray>) {
-    return Value::KindFullTypeName(EValueKind::ByteArray);
-  } else if constexpr (std::same_as<T, Value::IntArray>) {
-    return Value::KindFullTypeName(EValueKind::IntArray);
-  } else {
-    return Value::KindFullTypeName(EValueKind::FloatArray);
-  }
-}
-
 }  // namespace FSMStateDetail
 
 template <class V>
 V FSMState::ReadValue(const Value& key, V defaultValue, bool addIfMissing) {
   static_assert(FSMStateDetail::ExchangeScalar<V>,
                 "ReadValue reads scalars, strings, vectors and enumeration members; use ReadRQValue");
-  if (!CheckKey(key, "Hashtable.ReadValue.key")) return defaultValue;
-  ValueTable& table = Table();
-  if (const Value* stored = table.Find(key)) {
-    if (stored->IsNull()) return V{};
-    if (stored->Is<V>()) return stored->As<V>();
-    LogWrongType(*stored, Value(defaultValue).FullTypeName());
-    return defaultValue;
-  }
-  if (addIfMissing) table.Set(key, Value(defaultValue));
-  return defaultValue;
+  return SystemExtensions::ReadValue<V>(Table(), key, std::move(defaultValue), addIfMissing);
 }
 
 template <class T>
@@ -293,16 +251,8 @@ std::shared_ptr<T> FSMState::ReadRQValue(const Value& key, std::shared_ptr<T> de
                                          bool addIfMissing) {
   static_assert(FSMStateDetail::ExchangeShared<T>,
                 "ReadRQValue reads lists, tables and arrays; use ReadValue for the other kinds");
-  if (!CheckKey(key, "Hashtable.ReadRQValue.key")) return defaultValue;
-  ValueTable& table = Table();
-  if (const Value* stored = table.Find(key)) {
-    if (stored->IsNull()) return nullptr;
-    if (auto typed = FSMStateDetail::SharedAs<T>(*stored)) return typed;
-    LogWrongType(*stored, FSMStateDetail::SharedTypeName<T>());
-    return defaultValue;
-  }
-  if (addIfMissing) table.Set(key, Value(defaultValue));
-  return defaultValue;
+  return SystemExtensions::ReadRQValue<std::shared_ptr<T>>(Table(), key, std::move(defaultValue),
+                                                           addIfMissing);
 }
 
 }  // namespace RQTools
