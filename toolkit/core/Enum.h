@@ -22,7 +22,8 @@
 //   EnumMembers<E>() lists the members in declaration order; EnumCount<E>() counts them.
 //   EnumTypeName<E>() == "E"; EnumFullTypeName<E>() == "Qualifier.E".
 //   IsRQEnum<E> (also spelled RQEnum<E>) tells whether E was declared through the macros.
-//   EnumType::Of<E>() is a run-time identity of E, for dynamic values and registries.
+//   EnumType::Of<E>() is a run-time identity of E, for dynamic values and registries;
+//   EnumType::FindByFullName("Qualifier.E") finds it again by its full name (text read back).
 //
 // Rules:
 // - Members may carry explicit values, also expressions of earlier members (flags such as
@@ -37,11 +38,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Declaration macros
@@ -52,14 +55,16 @@
   enum class Name : Underlying { __VA_ARGS__ };                      \
   constexpr auto RQEnumDescribe(Name) noexcept {                     \
     RQ_ENUM_DESCRIBE_BODY_(Qualifier, Name, Underlying, __VA_ARGS__) \
-  }
+  }                                                                  \
+  inline const bool RQEnumRegistered_##Name = RQ_ENUM_REGISTER_(Name);
 
 // The same inside a class; the description is a hidden friend found through the enumeration.
 #define RQ_NESTED_ENUM(Qualifier, Name, Underlying, ...)             \
   enum class Name : Underlying { __VA_ARGS__ };                      \
   friend constexpr auto RQEnumDescribe(Name) noexcept {              \
     RQ_ENUM_DESCRIBE_BODY_(Qualifier, Name, Underlying, __VA_ARGS__) \
-  }
+  }                                                                  \
+  static inline const bool s_RQEnumRegistered_##Name = RQ_ENUM_REGISTER_(Name);
 
 // The description: the members are declared again as a local unscoped enumeration, so that value
 // expressions such as `A | B` compile as they do in the enum body; each member is then read back
@@ -72,6 +77,10 @@
       {RQ_ENUM_FOR_EACH_(RQ_ENUM_IGNORE_ASSIGN_, Underlying, __VA_ARGS__)});
 
 #define RQ_ENUM_IGNORE_ASSIGN_(Underlying, member) (::RQTools::EnumDetail::IgnoreAssign<Underlying>)member,
+
+// Registration for EnumType::FindByFullName. It hands over a function that gives the description, not
+// the description itself, so that nothing is evaluated while an enclosing class is still incomplete.
+#define RQ_ENUM_REGISTER_(Name) ::RQTools::EnumDetail::RegisterEnumType(&::RQTools::EnumDetail::InfoOf<Name>)
 
 // RQ_ENUM_FOR_EACH_(macro, extra, a, b, ...) expands to macro(extra, a) macro(extra, b) ..., for up
 // to 128 arguments. It counts the arguments and unrolls, rather than recursing through repeated
@@ -338,6 +347,12 @@ class EnumType {
 
   friend constexpr bool operator==(EnumType a, EnumType b) noexcept { return a.m_Info == b.m_Info; }
 
+  // The enumeration declared through the macros whose full name is `fullName` ("DEZuri.EMap",
+  // "RQTools.RQLog.EColor"); the null handle when there is none. Every enumeration of the program
+  // registers itself before main, except one nested in a class template, which is not registered.
+  // When two enumerations share a full name, either may answer.
+  static EnumType FindByFullName(std::string_view fullName);
+
  private:
   constexpr explicit EnumType(const EnumTypeInfo* info) noexcept : m_Info(info) {}
   constexpr std::optional<std::int64_t> Find(std::string_view name, bool ignoreCase) const noexcept {
@@ -349,6 +364,52 @@ class EnumType {
 
   const EnumTypeInfo* m_Info = nullptr;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Registry of enumerations by full name (filled by the declaration macros)
+// ---------------------------------------------------------------------------------------------
+
+namespace EnumDetail {
+
+using InfoGetter = const EnumTypeInfo* (*)() noexcept;
+
+// Unconstrained on purpose: inside a class the enumeration's description cannot be checked yet
+// (its body is only read once the class is complete), and a check there would be remembered.
+template <class E>
+const EnumTypeInfo* InfoOf() noexcept {
+  return &c_TypeInfo<E>;
+}
+
+// The getters of every registered enumeration, guarded by one lock. A function-local static, so
+// that registrations made while other files are still being initialised find it ready.
+struct EnumRegistry {
+  std::mutex lock;
+  std::vector<InfoGetter> getters;
+};
+
+inline EnumRegistry& Registry() {
+  static EnumRegistry s_Registry;
+  return s_Registry;
+}
+
+inline bool RegisterEnumType(InfoGetter getter) {
+  EnumRegistry& registry = Registry();
+  const std::lock_guard<std::mutex> guard(registry.lock);
+  registry.getters.push_back(getter);
+  return true;
+}
+
+}  // namespace EnumDetail
+
+inline EnumType EnumType::FindByFullName(std::string_view fullName) {
+  EnumDetail::EnumRegistry& registry = EnumDetail::Registry();
+  const std::lock_guard<std::mutex> guard(registry.lock);
+  for (const EnumDetail::InfoGetter getter : registry.getters) {
+    const EnumTypeInfo* info = getter();
+    if (info->fullName == fullName) return EnumType(info);
+  }
+  return EnumType();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Typed operations

@@ -15,6 +15,7 @@
 #include "toolkit/core/NumberText.h"
 #include "toolkit/core/RQLog.h"
 #include "toolkit/core/TextEncoding.h"
+#include "toolkit/data/CollectionSerializer.h"
 
 namespace RQTools {
 
@@ -303,6 +304,15 @@ std::string StringSerializer::SerializeS(const Value& value) {
     default:
       throw NotImplementedError(std::string(value.FullTypeName()));
   }
+}
+
+std::string StringSerializer::SerializeS(const Value& value, pugi::xml_document& document,
+                                         pugi::xml_node node) {
+  if (const ValueTable* table = value.TryGetTable()) {
+    CollectionSerializer::ToXML(*table, document, node);
+    return std::string();
+  }
+  return SerializeS(value);
 }
 
 // --- Reading scalars -------------------------------------------------------------------------------

@@ -42,6 +42,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include <pugixml.hpp>
+
 #include "platform/Color.h"
 #include "platform/Quaternion.h"
 #include "platform/Vector.h"
@@ -99,6 +101,10 @@ class StringSerializer {
   // enumeration member (its number), Long, Float, Double, String (also StringUtf16), Vector2,
   // Vector3. Any other kind, Null included, throws NotImplementedError naming the value's type.
   static std::string SerializeS(const Value& value);
+  // A table (a ValueTable or a class derived from it) is appended under `node`, a node of
+  // `document`, in its XML form (CollectionSerializer::ToXML, which may throw
+  // CollectionSerializerError) and gives the empty text; any other value gives SerializeS(value).
+  static std::string SerializeS(const Value& value, pugi::xml_document& document, pugi::xml_node node);
 
   // --- Reading ---
 
