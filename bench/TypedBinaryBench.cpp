@@ -248,6 +248,7 @@ Value FromMsgpack(const msgpack::object& object) {
     }
     case msgpack::type::MAP: {
       auto table = std::make_shared<ValueTable>();
+      table->Reserve(object.via.map.size);
       for (std::uint32_t i = 0; i < object.via.map.size; ++i)
         table->Set(FromMsgpack(object.via.map.ptr[i].key), FromMsgpack(object.via.map.ptr[i].val));
       return table;
@@ -328,6 +329,7 @@ Value FromJson(const nlohmann::json& json) {
     }
     case nlohmann::json::value_t::object: {
       auto table = std::make_shared<ValueTable>();
+      table->Reserve(json.size());
       for (const auto& [key, item] : json.items())
         table->Set(key, FromJson(item));
       return table;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "toolkit/core/NumberText.h"
@@ -70,6 +71,65 @@ std::uint64_t Mix(std::uint64_t x) noexcept {
 
 std::uint64_t Combine(std::uint64_t seed, std::uint64_t value) noexcept {
   return Mix(seed ^ Mix(value));
+}
+
+std::uint64_t Load64(const char* p) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+std::uint64_t Load32(const char* p) noexcept {
+  std::uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+// A string's hash, eight bytes a round (the length seeds it, so the overlapping reads of the last
+// bytes stay distinct), finished by Mix. Far quicker than a byte-wise hash on the short keys of
+// tables; not meant to resist chosen collisions.
+std::uint64_t HashText(std::string_view text) noexcept {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ (static_cast<std::uint64_t>(left) * 0x9E3779B97F4A7C15ull);
+  const auto round = [&h](std::uint64_t word) {
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  };
+  for (; left > 8; left -= 8, p += 8)
+    round(Load64(p));
+  if (left >= 4) {
+    round(Load32(p) | (Load32(p + left - 4) << 32));
+  } else if (left > 0) {
+    const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    round(byte(0) | (byte(left / 2) << 8) | (byte(left - 1) << 16));
+  }
+  return Mix(h);
+}
+
+// Equal texts; those up to 16 bytes by two overlapping loads (within the text) instead of a call.
+bool SameText(const std::string& a, const std::string& b) noexcept {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (size >= 8 && size <= 16) return Load64(x) == Load64(y) && Load64(x + size - 8) == Load64(y + size - 8);
+  if (size >= 4 && size < 8) return Load32(x) == Load32(y) && Load32(x + size - 4) == Load32(y + size - 4);
+  if (size < 4) {
+    for (std::size_t i = 0; i < size; ++i)
+      if (x[i] != y[i]) return false;
+    return true;
+  }
+  return std::memcmp(x, y, size) == 0;
+}
+
+// Key equality as operator== gives it, with the common string keys compared directly.
+bool SameKey(const Value& a, const Value& b) noexcept {
+  if (const std::string* left = a.TryGetString()) {
+    const std::string* right = b.TryGetString();
+    return right != nullptr && SameText(*left, *right);
+  }
+  return a == b;
 }
 
 std::string VectorText(std::initializer_list<float> components) {
@@ -365,8 +425,7 @@ bool operator==(const Value& a, const Value& b) noexcept {
 std::size_t Value::Hash() const noexcept {
   if (const std::string* text = TryGetString()) {
     // Both string kinds hash alike, since they compare equal.
-    return static_cast<std::size_t>(
-        Combine(KindIndex(EValueKind::String), std::hash<std::string_view>()(std::string_view(*text))));
+    return static_cast<std::size_t>(HashText(*text));
   }
   const std::uint64_t kind = m_Storage.index();
   const std::uint64_t payload = std::visit(
@@ -426,32 +485,34 @@ std::optional<std::size_t> ValueList::IndexOf(const Value& value) const noexcept
 // ---------------------------------------------------------------------------------------------
 
 ValueTable::ValueTable(std::initializer_list<Entry> entries) {
-  m_Entries.reserve(entries.size());
+  Reserve(entries.size());
   for (const Entry& entry : entries) {
-    if (Contains(entry.key)) throw std::invalid_argument("ValueTable: the key is already present");
-    Append(entry.key, entry.value);
+    const Place place = Locate(entry.key);
+    if (place.entry < m_Entries.size()) throw std::invalid_argument("ValueTable: the key is already present");
+    Append(Value(entry.key), Value(entry.value), place);
   }
 }
 
 ValueTable::ValueTable(ValueTable&& other) noexcept
-    : m_Entries(std::move(other.m_Entries)), m_Index(std::move(other.m_Index)) {
+    : m_Entries(std::move(other.m_Entries)), m_Slots(std::move(other.m_Slots)) {
   other.m_Entries.clear();
-  other.m_Index.clear();
+  other.m_Slots.clear();
 }
 
 ValueTable& ValueTable::operator=(ValueTable&& other) noexcept {
   if (this != &other) {
     m_Entries = std::move(other.m_Entries);
-    m_Index = std::move(other.m_Index);
+    m_Slots = std::move(other.m_Slots);
     other.m_Entries.clear();
-    other.m_Index.clear();
+    other.m_Slots.clear();
   }
   return *this;
 }
 
 const Value* ValueTable::Find(const Value& key) const {
-  const auto it = m_Index.find(key);
-  return it != m_Index.end() ? &m_Entries[it->second].value : nullptr;
+  if (m_Entries.empty()) return nullptr;
+  const Place place = Locate(key);
+  return place.entry < m_Entries.size() ? &m_Entries[place.entry].value : nullptr;
 }
 
 const Value& ValueTable::Get(const Value& key) const {
@@ -484,44 +545,145 @@ std::vector<Value> ValueTable::Values() const {
 }
 
 void ValueTable::Set(Value key, Value value) {
-  const auto it = m_Index.find(key);
-  if (it != m_Index.end()) {
-    m_Entries[it->second].value = std::move(value);
+  const Place place = Locate(key);
+  if (place.entry < m_Entries.size()) {
+    m_Entries[place.entry].value = std::move(value);
     return;
   }
-  Append(std::move(key), std::move(value));
+  Append(std::move(key), std::move(value), place);
 }
 
 void ValueTable::Add(Value key, Value value) {
-  if (Contains(key)) throw std::invalid_argument("ValueTable::Add: the key is already present");
-  Append(std::move(key), std::move(value));
+  const Place place = Locate(key);
+  if (place.entry < m_Entries.size())
+    throw std::invalid_argument("ValueTable::Add: the key is already present");
+  Append(std::move(key), std::move(value), place);
 }
 
 bool ValueTable::Remove(const Value& key) {
-  const auto it = m_Index.find(key);
-  if (it == m_Index.end()) return false;
-  const std::size_t index = it->second;
-  m_Index.erase(it);
-  m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(index));
-  for (std::size_t i = index; i < m_Entries.size(); ++i)
-    m_Index.find(m_Entries[i].key)->second = i;
+  if (m_Entries.empty()) return false;
+  const Place place = Locate(key);
+  if (place.entry >= m_Entries.size()) return false;
+  if (!m_Slots.empty()) Unlink(place.slot);
+  m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(place.entry));
+  if (!m_Slots.empty()) Renumber(place.entry);
   return true;
 }
 
 void ValueTable::Clear() noexcept {
   m_Entries.clear();
-  m_Index.clear();
+  m_Slots.clear();
 }
 
-void ValueTable::Append(Value key, Value value) {
-  if (key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
-  m_Entries.push_back(Entry{std::move(key), std::move(value)});
-  try {
-    m_Index.emplace(m_Entries.back().key, m_Entries.size() - 1);
-  } catch (...) {
-    m_Entries.pop_back();
-    throw;
+void ValueTable::Reserve(std::size_t count) {
+  if (count > c_MaxCount) throw std::length_error("ValueTable: more than 2147483647 entries");
+  if (count > c_LinearLimit && SlotsFor(count) > m_Slots.size()) Reindex(count);
+  m_Entries.reserve(count);
+}
+
+// Positions and slot numbers fit 32 bits: at most c_MaxCount entries and 2^32 slots.
+ValueTable::Place ValueTable::Locate(const Value& key) const noexcept {
+  const auto count = static_cast<std::uint32_t>(m_Entries.size());
+  if (m_Slots.empty()) {
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (SameKey(m_Entries[i].key, key)) return {i, 0, 0, false};
+    return {count, 0, 0, false};
   }
+  const std::uint32_t hash = KeyHash(key);
+  const std::size_t mask = m_Slots.size() - 1;
+  // The index is at most half full, so the probe meets a free slot.
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot slot = m_Slots[i];
+    if (slot.position == 0) return {count, static_cast<std::uint32_t>(i), hash, true};
+    if (slot.hash == hash && SameKey(m_Entries[slot.position - 1].key, key))
+      return {slot.position - 1, static_cast<std::uint32_t>(i), hash, true};
+  }
+}
+
+void ValueTable::Append(Value&& key, Value&& value, Place place) {
+  if (key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
+  const std::size_t count = m_Entries.size();
+  if (count >= c_MaxCount) throw std::length_error("ValueTable: more than 2147483647 entries");
+  const bool indexed = !m_Slots.empty() || count + 1 > c_LinearLimit;
+  if (indexed) {
+    if (m_Slots.size() < SlotsFor(count + 1)) {
+      Reindex(count + 1);
+      place.hashed = false;  // the free slot found before is gone
+    }
+    if (!place.hashed) {
+      place.hash = KeyHash(key);
+      const std::size_t mask = m_Slots.size() - 1;
+      std::size_t i = place.hash & mask;
+      while (m_Slots[i].position != 0)
+        i = (i + 1) & mask;
+      place.slot = static_cast<std::uint32_t>(i);
+    }
+  }
+  // The index has no slot for the entry yet, so a failing append leaves the table as it was.
+  m_Entries.push_back(Entry{std::move(key), std::move(value)});
+  if (indexed) m_Slots[place.slot] = Slot{place.hash, static_cast<std::uint32_t>(count + 1)};
+}
+
+void ValueTable::Reindex(std::size_t count) {
+  std::vector<Slot> slots(SlotsFor(count), Slot{0, 0});
+  const std::size_t mask = slots.size() - 1;
+  const auto insert = [&slots, mask](Slot slot) {
+    std::size_t i = slot.hash & mask;
+    while (slots[i].position != 0)
+      i = (i + 1) & mask;
+    slots[i] = slot;
+  };
+  if (m_Slots.empty()) {
+    for (std::size_t i = 0; i < m_Entries.size(); ++i)
+      insert(Slot{KeyHash(m_Entries[i].key), static_cast<std::uint32_t>(i + 1)});
+  } else {
+    for (const Slot slot : m_Slots)
+      if (slot.position != 0) insert(slot);
+  }
+  m_Slots.swap(slots);
+}
+
+std::size_t ValueTable::SlotsFor(std::size_t count) noexcept {
+  return std::bit_ceil(std::max<std::size_t>(count * 2, 16));
+}
+
+std::uint32_t ValueTable::KeyHash(const Value& key) noexcept {
+  return static_cast<std::uint32_t>(key.Hash());
+}
+
+// Frees a slot by moving later slots of the same probe run back into it (no tombstones): a slot
+// moves when the freed one lies between its home and itself.
+void ValueTable::Unlink(std::size_t slot) noexcept {
+  const std::size_t mask = m_Slots.size() - 1;
+  std::size_t hole = slot;
+  for (std::size_t i = (hole + 1) & mask; m_Slots[i].position != 0; i = (i + 1) & mask) {
+    const std::size_t home = m_Slots[i].hash & mask;
+    if (((i - home) & mask) >= ((i - hole) & mask)) {
+      m_Slots[hole] = m_Slots[i];
+      hole = i;
+    }
+  }
+  m_Slots[hole] = Slot{0, 0};
+}
+
+// After the entry at `removed` was erased, the entries from there on moved down by one: their
+// slots follow. Few of them are found by their keys' hashes; many, by one pass over the slots.
+void ValueTable::Renumber(std::size_t removed) noexcept {
+  const std::size_t moved = m_Entries.size() - removed;
+  if (moved * 8 < m_Slots.size()) {
+    const std::size_t mask = m_Slots.size() - 1;
+    for (std::size_t entry = removed; entry < m_Entries.size(); ++entry) {
+      const auto stored = static_cast<std::uint32_t>(entry + 2);  // 1 + its old position
+      std::size_t i = KeyHash(m_Entries[entry].key) & mask;
+      while (m_Slots[i].position != stored)
+        i = (i + 1) & mask;
+      m_Slots[i].position = stored - 1;
+    }
+    return;
+  }
+  const auto first = static_cast<std::uint32_t>(removed + 1);
+  for (Slot& slot : m_Slots)
+    if (slot.position > first) --slot.position;
 }
 
 }  // namespace RQTools

@@ -24,8 +24,8 @@
 // - Text forms never depend on the machine's locale.
 //
 // ValueList is a thin ordered list of Values with checked indexing. ValueTable is a key-to-value
-// table that keeps insertion order, with average O(1) look-up; its mutators are virtual so that
-// a change-tracking table can derive from it.
+// table that keeps insertion order, with average O(1) look-up (an open-addressing index over its
+// entries); its mutators are virtual so that a change-tracking table can derive from it.
 
 #include <concepts>
 #include <cstddef>
@@ -37,7 +37,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -352,9 +351,15 @@ class ValueList final {
 //   (std::invalid_argument). Values may be Null.
 // - Iteration, Keys() and Values() follow insertion order. Set on a present key replaces the
 //   value in place; Remove keeps the order of the others. Any change invalidates iterators.
-// - Look-up is average O(1); Remove is O(n) in the entries after the removed one.
+// - Look-up, Set and Add are average O(1); Remove is O(n). At most c_MaxCount entries
+//   (std::length_error beyond).
 // - Derived tables override the virtual mutators (none of them calls another, so a wrapper sees
 //   each change once) and give their own names with RQ_DYNAMIC_TYPE_NAME.
+//
+// The entries live in one vector in insertion order. A table of up to c_LinearLimit entries finds
+// its keys by scanning them; a larger one keeps an index: a power-of-two array of slots, each the
+// key's 32-bit hash and 1 + the entry's position (0: free), filled by linear probing to at most
+// half, so that a probe always ends on a free slot. Once built, the index lives until Clear().
 class ValueTable {
   RQ_TYPE_NAME(System.Collections, Hashtable)
 
@@ -364,6 +369,9 @@ class ValueTable {
     Value value;
   };
   using const_iterator = std::vector<Entry>::const_iterator;
+
+  static constexpr std::size_t c_LinearLimit = 8;
+  static constexpr std::size_t c_MaxCount = 0x7FFFFFFF;
 
   ValueTable() = default;
   // Adds each entry in turn: a repeated key throws std::invalid_argument.
@@ -381,7 +389,7 @@ class ValueTable {
 
   std::size_t Count() const noexcept { return m_Entries.size(); }
   bool Empty() const noexcept { return m_Entries.empty(); }
-  bool Contains(const Value& key) const { return m_Index.find(key) != m_Index.end(); }
+  bool Contains(const Value& key) const { return Find(key) != nullptr; }
   // The value of the key; nullptr when absent.
   const Value* Find(const Value& key) const;
   // The value of the key; a Null value when absent (as the managed indexer gives null).
@@ -405,12 +413,36 @@ class ValueTable {
   // Removes the key; false when it was absent.
   virtual bool Remove(const Value& key);
   virtual void Clear() noexcept;
+  // Makes room for `count` entries in all, so that adding up to that many allocates nothing.
+  // Not a change: the entries stay as they are.
+  void Reserve(std::size_t count);
 
  private:
-  void Append(Value key, Value value);
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t position;  // 1 + the entry's position; 0 for a free slot
+  };
+  // Where a key is, or where it would go: `entry` is its position (Count() when absent), `slot`
+  // its index slot (the free slot that ends the probe when absent; unused without an index).
+  // Sixteen bytes, so that it travels in registers.
+  struct Place {
+    std::uint32_t entry;
+    std::uint32_t slot;
+    std::uint32_t hash;
+    bool hashed;  // `hash` is set (always with an index)
+  };
 
-  std::vector<Entry> m_Entries;                    // insertion order
-  std::unordered_map<Value, std::size_t> m_Index;  // key -> position in m_Entries
+  Place Locate(const Value& key) const noexcept;
+  void Append(Value&& key, Value&& value, Place place);
+  // Rebuilds the index with room for `count` entries (at least twice as many slots).
+  void Reindex(std::size_t count);
+  static std::size_t SlotsFor(std::size_t count) noexcept;
+  static std::uint32_t KeyHash(const Value& key) noexcept;
+  void Unlink(std::size_t slot) noexcept;
+  void Renumber(std::size_t removed) noexcept;
+
+  std::vector<Entry> m_Entries;  // insertion order
+  std::vector<Slot> m_Slots;     // the index; empty while the table scans (see above)
 };
 
 // ---------------------------------------------------------------------------------------------

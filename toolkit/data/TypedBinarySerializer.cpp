@@ -41,6 +41,24 @@ bool IsAscii(std::string_view text) noexcept {
   return (bits & 0x8080808080808080ull) == 0;
 }
 
+// Copies the text to `out` and tells whether it was all ASCII, eight bytes at a time.
+bool CopyAscii(std::uint8_t* out, std::string_view text) noexcept {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  std::uint64_t bits = 0;
+  for (; left >= 8; left -= 8, p += 8, out += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    std::memcpy(out, &word, 8);
+    bits |= word;
+  }
+  for (; left > 0; --left, ++p, ++out) {
+    *out = static_cast<std::uint8_t>(*p);
+    bits |= static_cast<unsigned char>(*p);
+  }
+  return (bits & 0x8080808080808080ull) == 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writer: appends to one byte list, growing it geometrically and trimming it once at the end.
 // ---------------------------------------------------------------------------------------------
@@ -203,7 +221,17 @@ class Writer {
 
 void Writer::String(std::string_view text, bool typed) {
   if (typed) Put(Tag(EType::String));
-  if (IsAscii(text)) {
+  if (typed && text.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    // The common case in one go: length and text copied, then kept if the text was all ASCII.
+    std::uint8_t* p = Room(5 + text.size());
+    const auto size = static_cast<std::uint32_t>(text.size());
+    p[0] = Tag(EType::Int);
+    p[1] = static_cast<std::uint8_t>(size >> 24);
+    p[2] = static_cast<std::uint8_t>(size >> 16);
+    p[3] = static_cast<std::uint8_t>(size >> 8);
+    p[4] = static_cast<std::uint8_t>(size);
+    if (CopyAscii(p + 5, text)) return Advance(p + 5 + text.size());
+  } else if (IsAscii(text)) {
     Count(text.size(), typed);
     Raw(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return;
@@ -316,6 +344,10 @@ Bytes Written(Write write) {
 
 // ---------------------------------------------------------------------------------------------
 // Reader: a position in the data, checked before every read.
+//
+// Each kind has a body reader (what follows the tag) and a per-type reader that checks the tag
+// first. Visit reads whatever value comes next and hands it to a sink, so that a list builds each
+// element where it stands and the dispatcher builds its Value in place.
 // ---------------------------------------------------------------------------------------------
 
 class Reader {
@@ -332,20 +364,17 @@ class Reader {
   std::int16_t Short(bool typed, bool& error) {
     error = false;
     if (typed && !ExpectTag(EType::Short, "short", error)) return 0;
-    Need(2);
-    const std::uint8_t* p = At();
-    m_Index += 2;
-    return static_cast<std::int16_t>((p[0] << 8) | p[1]);
+    return ShortBody();
   }
   std::uint32_t UInt(bool typed, bool& error) {
     error = false;
     if (typed && !ExpectTag(EType::UInt, "uint", error)) return 0;
-    return typed ? BigEndian32() : BinarySerializer::ReadVarint(m_Data, m_Index);
+    return IntBody(typed);
   }
   std::int32_t Int(bool typed, bool& error) {
     error = false;
     if (typed && !ExpectTag(EType::Int, "int", error)) return 0;
-    return static_cast<std::int32_t>(typed ? BigEndian32() : BinarySerializer::ReadVarint(m_Data, m_Index));
+    return static_cast<std::int32_t>(IntBody(typed));
   }
   float Float(bool typed, bool& error) {
     error = false;
@@ -355,35 +384,99 @@ class Reader {
   double Double(bool typed, bool& error) {
     error = false;
     if (typed && !ExpectTag(EType::Double, "double", error)) return 0.0;
+    return DoubleBody();
+  }
+  std::string String(bool typed, bool& error);
+  std::string StringUtf16(bool typed, bool& error) {
+    error = false;
+    if (typed && !ExpectTag(EType::StringUtf16, "StringUtf16", error)) return {};
+    return StringUtf16Body(typed, error);
+  }
+  Platform::Vector2 Vector2(bool typed, bool& error) {
+    error = false;
+    if (typed && !ExpectTag(EType::Vector2, "Vector2", error)) return {};
+    return Vector2Body();
+  }
+  Platform::Vector3 Vector3(bool typed, bool& error) {
+    error = false;
+    if (typed && !ExpectTag(EType::Vector3, "Vector3", error)) return {};
+    return Vector3Body();
+  }
+  std::shared_ptr<ByteArray> Bytes(bool typed, bool& error) {
+    error = false;
+    if (typed && !ExpectTag(EType::ByteArray, "ByteArray", error)) return nullptr;
+    return BytesBody(error);
+  }
+  std::shared_ptr<IntArray> Ints(bool typed, bool& error) {
+    error = false;
+    if (typed && !ExpectTag(EType::IntArray, "IntArray", error)) return nullptr;
+    return IntsBody(error);
+  }
+  std::shared_ptr<FloatArray> Floats(bool typed, bool& error) {
+    error = false;
+    if (typed && !ExpectTag(EType::FloatArray, "FloatArray", error)) return nullptr;
+    return FloatsBody(error);
+  }
+  std::shared_ptr<ValueTable> Table(bool typed, bool& error) {
+    error = false;
+    auto table = std::make_shared<ValueTable>();
+    if (m_Data.empty()) return table;
+    if (typed && !ExpectTag(EType::Hashtable, "hashtable", error)) return table;
+    TableBody(*table, typed, error);
+    return table;
+  }
+  std::shared_ptr<ValueList> List(bool typed, bool& error) {
+    error = false;
+    auto list = std::make_shared<ValueList>();
+    if (m_Data.empty()) return list;
+    if (typed && !ExpectTag(EType::ArrayList, "arraylist", error)) return list;
+    ListBody(list->Items(), typed, error);
+    return list;
+  }
+
+ private:
+  // The value at `index`, picked by its tag (consumed when typed), given to `sink` as what a
+  // Value is built from; an unexpected tag gives nullptr with its line and the flag.
+  template <class Sink>
+  decltype(auto) Visit(bool typed, bool& error, Sink&& sink);
+
+  // Bodies: what follows the tag.
+  std::int16_t ShortBody() {
+    Need(2);
+    const std::uint8_t* p = At();
+    m_Index += 2;
+    return static_cast<std::int16_t>((p[0] << 8) | p[1]);
+  }
+  std::uint32_t IntBody(bool typed) {
+    return typed ? BigEndian32() : BinarySerializer::ReadVarint(m_Data, m_Index);
+  }
+  double DoubleBody() {
     Need(8);
     double value;
     std::memcpy(&value, At(), 8);
     m_Index += 8;
     return value;
   }
-  std::string String(bool typed, bool& error) {
-    error = false;
-    if (typed && !ExpectTag(EType::String, "string", error)) return {};
+  // Gives `sink` the text: a std::string_view into the data when it is all ASCII, else the
+  // converted std::string.
+  template <class Sink>
+  decltype(auto) StringBody(bool typed, bool& error, Sink&& sink) {
     const std::size_t length = Length(typed, error);
-    if (error || length == 0) return {};
+    if (error || length == 0) return sink(std::string_view());
     const std::uint8_t* p = At();
     m_Index += length;
-    std::string_view raw(reinterpret_cast<const char*>(p), length);
-    if (IsAscii(raw)) return std::string(raw);
-    return FromAsciiBytes(std::span(p, length));
+    const std::string_view raw(reinterpret_cast<const char*>(p), length);
+    if (IsAscii(raw)) return sink(raw);
+    return sink(FromAsciiBytes(std::span(p, length)));
   }
-  std::string StringUtf16(bool typed, bool& error) {
-    error = false;
-    if (typed && !ExpectTag(EType::StringUtf16, "StringUtf16", error)) return {};
+  std::string StringUtf16Body(bool typed, bool& error) {
     const std::size_t length = Length(typed, error);
     if (error || length == 0) return {};
     const std::uint8_t* p = At();
     m_Index += length;
     return FromUtf16LeBytes(std::span(p, length));
   }
-  Platform::Vector2 Vector2(bool typed, bool& error) {
-    error = false;
-    if (typed && !ExpectTag(EType::Vector2, "Vector2", error)) return {};
+  Platform::Vector2 Vector2Body() {
     Need(8);
     Platform::Vector2 v;
     std::memcpy(&v.x, At(), 4);
@@ -391,9 +484,7 @@ class Reader {
     m_Index += 8;
     return v;
   }
-  Platform::Vector3 Vector3(bool typed, bool& error) {
-    error = false;
-    if (typed && !ExpectTag(EType::Vector3, "Vector3", error)) return {};
+  Platform::Vector3 Vector3Body() {
     Need(12);
     Platform::Vector3 v;
     std::memcpy(&v.x, At(), 4);
@@ -402,13 +493,12 @@ class Reader {
     m_Index += 12;
     return v;
   }
-  std::shared_ptr<ByteArray> Bytes(bool typed, bool& error);
-  std::shared_ptr<IntArray> Ints(bool typed, bool& error);
-  std::shared_ptr<FloatArray> Floats(bool typed, bool& error);
-  std::shared_ptr<ValueTable> Table(bool typed, bool& error);
-  std::shared_ptr<ValueList> List(bool typed, bool& error);
+  std::shared_ptr<ByteArray> BytesBody(bool& error);
+  std::shared_ptr<IntArray> IntsBody(bool& error);
+  std::shared_ptr<FloatArray> FloatsBody(bool& error);
+  void TableBody(ValueTable& table, bool typed, bool& error);
+  void ListBody(std::vector<Value>& items, bool typed, bool& error);
 
- private:
   std::size_t Left() const noexcept { return m_Index < m_Data.size() ? m_Data.size() - m_Index : 0; }
   void Need(std::size_t n) const {
     if (m_Index > m_Data.size() || m_Data.size() - m_Index < n)
@@ -435,26 +525,44 @@ class Reader {
   // Consumes a tag byte; false (with its line and the flag) when it is not `expected`.
   bool ExpectTag(EType expected, std::string_view kind, bool& error) {
     const std::uint8_t tag = Next();
-    if (tag == Tag(expected)) return true;
+    if (tag == Tag(expected)) [[likely]]
+      return true;
+    WrongTag(tag, kind, error);
+    return false;
+  }
+  // Kept out of line so that the check above stays small enough to inline.
+  [[gnu::noinline, gnu::cold]] static void WrongTag(std::uint8_t tag, std::string_view kind, bool& error) {
     RQLog::Log("Error", "Can't parse binary: " + std::string(kind) + " type was expected (got " +
                             EnumName(static_cast<EType>(tag)) + ")");
     error = true;
-    return false;
+  }
+  // A length or count by the Int rules: Int(typed, error) with the common typed case inline.
+  std::int32_t CountInt(bool typed, bool& error) {
+    if (typed && m_Index < m_Data.size() && m_Data.size() - m_Index >= 5 &&
+        m_Data[m_Index] == Tag(EType::Int)) [[likely]] {
+      error = false;
+      ++m_Index;
+      return static_cast<std::int32_t>(BigEndian32());
+    }
+    return Int(typed, error);
   }
   // A string's length by the Int rules, checked against the bytes left.
   std::size_t Length(bool typed, bool& error) {
-    const std::int32_t length = Int(typed, error);
+    const std::int32_t length = CountInt(typed, error);
     if (error) return 0;
-    if (length < 0)
-      throw BoundsError("TypedBinarySerializer: negative length " + std::to_string(length) + " at " +
-                        std::to_string(m_Index));
+    if (length < 0) [[unlikely]]
+      NegativeLength(length);
     Need(static_cast<std::size_t>(length));
     return static_cast<std::size_t>(length);
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] void NegativeLength(std::int32_t length) const {
+    throw BoundsError("TypedBinarySerializer: negative length " + std::to_string(length) + " at " +
+                      std::to_string(m_Index));
   }
   // A container's count by the Int rules (0 for a failure or a count of 0 or less), checked against
   // the bytes that `count` elements of at least `minSize` bytes each need.
   std::size_t ContainerCount(bool typed, bool& error, std::size_t minSize) {
-    const std::int32_t count = Int(typed, error);
+    const std::int32_t count = CountInt(typed, error);
     if (error || count <= 0) return 0;
     Need(static_cast<std::size_t>(count) * minSize);
     return static_cast<std::size_t>(count);
@@ -491,51 +599,86 @@ class Reader {
   int m_Depth = 0;
 };
 
-Value Reader::Dispatch(bool typed, bool& error) {
+template <class Sink>
+decltype(auto) Reader::Visit(bool typed, bool& error, Sink&& sink) {
   error = false;
   Need(1);
-  switch (static_cast<EType>(m_Data[m_Index])) {
+  const std::uint8_t tag = m_Data[m_Index];
+  // Untyped data carries no tag: the body starts at the byte that picked the reader.
+  const std::size_t tagSize = typed ? 1 : 0;
+  switch (static_cast<EType>(tag)) {
     case EType::Int:
-      return Int(typed, error);
+      m_Index += tagSize;
+      return sink(static_cast<std::int32_t>(IntBody(typed)));
     case EType::Float:
-      return Float(typed, error);
+      m_Index += tagSize;
+      return sink(RawFloat());
     case EType::String:
-      return String(typed, error);
-    case EType::Hashtable:
-      return Table(typed, error);
-    case EType::ArrayList:
-      return List(typed, error);
+      m_Index += tagSize;
+      return StringBody(typed, error, sink);
+    case EType::Hashtable: {
+      m_Index += tagSize;
+      auto table = std::make_shared<ValueTable>();
+      TableBody(*table, typed, error);
+      return sink(std::move(table));
+    }
+    case EType::ArrayList: {
+      m_Index += tagSize;
+      auto list = std::make_shared<ValueList>();
+      ListBody(list->Items(), typed, error);
+      return sink(std::move(list));
+    }
     case EType::Vector3:
-      return Vector3(typed, error);
+      m_Index += tagSize;
+      return sink(Vector3Body());
     case EType::Double:
-      return Double(typed, error);
+      m_Index += tagSize;
+      return sink(DoubleBody());
     case EType::Byte:
-      return Byte(typed, error);
+      m_Index += tagSize;
+      return sink(Next());
     case EType::Short:
-      return Short(typed, error);
+      m_Index += tagSize;
+      return sink(ShortBody());
     case EType::Vector2:
-      return Vector2(typed, error);
+      m_Index += tagSize;
+      return sink(Vector2Body());
     case EType::ByteArray:
-      return Bytes(typed, error);
+      m_Index += tagSize;
+      return sink(BytesBody(error));
     case EType::IntArray:
-      return Ints(typed, error);
+      m_Index += tagSize;
+      return sink(IntsBody(error));
     case EType::FloatArray:
-      return Floats(typed, error);
+      m_Index += tagSize;
+      return sink(FloatsBody(error));
     case EType::StringUtf16:
-      return Value::StringUtf16(StringUtf16(typed, error));
+      m_Index += tagSize;
+      return sink(Value::StringUtf16(StringUtf16Body(typed, error)));
     case EType::UInt:
-      return UInt(typed, error);
+      m_Index += tagSize;
+      return sink(IntBody(typed));
     default:
       break;
   }
-  RQLog::Log("Error", "Unexpected type " + EnumName(static_cast<EType>(m_Data[m_Index])));
+  RQLog::Log("Error", "Unexpected type " + EnumName(static_cast<EType>(tag)));
   error = true;
-  return {};
+  return sink(nullptr);
 }
 
-std::shared_ptr<ByteArray> Reader::Bytes(bool typed, bool& error) {
+Value Reader::Dispatch(bool typed, bool& error) {
+  return Visit(typed, error, [](auto&& item) -> Value { return Value(std::forward<decltype(item)>(item)); });
+}
+
+std::string Reader::String(bool typed, bool& error) {
   error = false;
-  if (typed && !ExpectTag(EType::ByteArray, "ByteArray", error)) return nullptr;
+  if (typed && !ExpectTag(EType::String, "string", error)) return {};
+  return StringBody(typed, error, [](auto&& text) -> std::string {
+    return std::string(std::forward<decltype(text)>(text));
+  });
+}
+
+std::shared_ptr<ByteArray> Reader::BytesBody(bool& error) {
   const auto count = ArrayCount("ParseBinaryByteArray: couldn't parse array length", 1, error);
   if (!count) return nullptr;
   auto bytes = std::make_shared<ByteArray>(At(), At() + *count);
@@ -543,9 +686,7 @@ std::shared_ptr<ByteArray> Reader::Bytes(bool typed, bool& error) {
   return bytes;
 }
 
-std::shared_ptr<IntArray> Reader::Ints(bool typed, bool& error) {
-  error = false;
-  if (typed && !ExpectTag(EType::IntArray, "IntArray", error)) return nullptr;
+std::shared_ptr<IntArray> Reader::IntsBody(bool& error) {
   const auto count = ArrayCount("ParseBinaryInt: couldn't parse array length", 1, error);
   if (!count) return nullptr;
   // Each element is an untyped Int: a varint, which cannot fail short of the data's end (a
@@ -557,9 +698,7 @@ std::shared_ptr<IntArray> Reader::Ints(bool typed, bool& error) {
   return ints;
 }
 
-std::shared_ptr<FloatArray> Reader::Floats(bool typed, bool& error) {
-  error = false;
-  if (typed && !ExpectTag(EType::FloatArray, "FloatArray", error)) return nullptr;
+std::shared_ptr<FloatArray> Reader::FloatsBody(bool& error) {
   const auto count = ArrayCount("ParseBinaryFloatArray: couldn't parse array length", 4, error);
   if (!count) return nullptr;
   auto floats = std::make_shared<FloatArray>(*count);
@@ -568,63 +707,57 @@ std::shared_ptr<FloatArray> Reader::Floats(bool typed, bool& error) {
   return floats;
 }
 
-std::shared_ptr<ValueTable> Reader::Table(bool typed, bool& error) {
-  error = false;
-  auto table = std::make_shared<ValueTable>();
-  if (m_Data.empty()) return table;
-  if (typed && !ExpectTag(EType::Hashtable, "hashtable", error)) return table;
+void Reader::TableBody(ValueTable& table, bool typed, bool& error) {
   // An entry takes at least four bytes: 05, a tag, 06, a tag.
   const std::size_t count = ContainerCount(typed, error, 4);
-  if (count == 0) return table;
+  if (count == 0) return;
   const Level level(*this);
+  table.Reserve(count);
+  const auto build = [](auto&& item) -> Value { return Value(std::forward<decltype(item)>(item)); };
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t marker = Next();
     if (marker != Tag(EType::Key)) {
       RQLog::Log("Error", "Can't parse binary: key type was expected (got " +
                               EnumName(static_cast<EType>(marker)) + ")");
       error = true;
-      return table;
+      return;
     }
-    Value key = Dispatch(true, error);
+    Value key = Visit(true, error, build);
     if (error) {
-      table->Clear();
-      return table;
+      table.Clear();
+      return;
     }
     marker = Next();
     if (marker != Tag(EType::Value)) {
       RQLog::Log("Error", "Can't parse binary: value type was expected (got " +
                               EnumName(static_cast<EType>(marker)) + ")");
       error = true;
-      return table;
+      return;
     }
-    Value value = Dispatch(true, error);
+    Value value = Visit(true, error, build);
     if (error) {
-      table->Clear();
-      return table;
+      table.Clear();
+      return;
     }
-    table->Add(std::move(key), std::move(value));
+    // The table is a plain ValueTable: its own Add, without the virtual call.
+    table.ValueTable::Add(std::move(key), std::move(value));
   }
-  return table;
 }
 
-std::shared_ptr<ValueList> Reader::List(bool typed, bool& error) {
-  error = false;
-  auto list = std::make_shared<ValueList>();
-  if (m_Data.empty()) return list;
-  if (typed && !ExpectTag(EType::ArrayList, "arraylist", error)) return list;
+void Reader::ListBody(std::vector<Value>& items, bool typed, bool& error) {
   const std::size_t count = ContainerCount(typed, error, 1);
-  if (count == 0) return list;
+  if (count == 0) return;
   const Level level(*this);
-  list->Reserve(count);
+  items.reserve(count);
+  // Each element is built in the list's own storage.
+  const auto append = [&items](auto&& item) { items.emplace_back(std::forward<decltype(item)>(item)); };
   for (std::size_t i = 0; i < count; ++i) {
-    Value item = Dispatch(true, error);
+    Visit(true, error, append);
     if (error) {
-      list->Clear();
-      return list;
+      items.clear();
+      return;
     }
-    list->Add(std::move(item));
   }
-  return list;
 }
 
 // ---------------------------------------------------------------------------------------------
