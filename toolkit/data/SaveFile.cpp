@@ -35,44 +35,6 @@ bool IsHandled(SaveFile::EOutputMode mode) {
   return EnumIsDefined(mode);
 }
 
-// Whether the typed binary form has a form for the value and everything inside it. The writer
-// would put a "no form" tag in place of such a value, and the file would then read back as no
-// table at all; so such a table is not written. Null table values are skipped by the writer.
-bool HasBinaryForm(const Value& value, int depth) {
-  switch (value.Kind()) {
-    case EValueKind::Int:
-    case EValueKind::UInt:
-    case EValueKind::Byte:
-    case EValueKind::Short:
-    case EValueKind::Float:
-    case EValueKind::Double:
-    case EValueKind::String:
-    case EValueKind::StringUtf16:
-    case EValueKind::Vector2:
-    case EValueKind::Vector3:
-    case EValueKind::ByteArray:
-    case EValueKind::IntArray:
-    case EValueKind::FloatArray:
-      return true;
-    case EValueKind::List:
-      if (value.AsList()->Empty()) return true;
-      if (depth >= TypedBinarySerializer::c_MaxDepth) return false;
-      for (const Value& item : *value.AsList())
-        if (!HasBinaryForm(item, depth + 1)) return false;
-      return true;
-    case EValueKind::Table:
-      if (value.AsTable()->Empty()) return true;
-      if (depth >= TypedBinarySerializer::c_MaxDepth) return false;
-      for (const ValueTable::Entry& entry : *value.AsTable()) {
-        if (entry.value.IsNull()) continue;
-        if (!HasBinaryForm(entry.key, depth + 1) || !HasBinaryForm(entry.value, depth + 1)) return false;
-      }
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 // --- Class-wide state ----------------------------------------------------------------------------
@@ -364,7 +326,9 @@ bool SaveFile::WriteXmlSave(const std::shared_ptr<ValueTable>& table) {
 
 bool SaveFile::WriteBinarySave(const std::shared_ptr<ValueTable>& table) {
   const Value root(table);
-  if (!HasBinaryForm(root, 0)) {
+  // The writer would put a "no form" tag in place of a value without one, and the file would then
+  // read back as no table at all: such a table is not written.
+  if (!TypedBinarySerializer::HasForm(root)) {
     RQLog::Log("Error", "Failed to convert save to Binary file");
     return false;
   }

@@ -785,6 +785,49 @@ int Base64Digit(char c) noexcept {
 // Writing
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+bool HasFormAt(const Value& value, int depth) {
+  switch (value.Kind()) {
+    case EValueKind::Int:
+    case EValueKind::UInt:
+    case EValueKind::Byte:
+    case EValueKind::Short:
+    case EValueKind::Float:
+    case EValueKind::Double:
+    case EValueKind::String:
+    case EValueKind::StringUtf16:
+    case EValueKind::Vector2:
+    case EValueKind::Vector3:
+    case EValueKind::ByteArray:
+    case EValueKind::IntArray:
+    case EValueKind::FloatArray:
+      return true;
+    case EValueKind::List:
+      if (value.AsList()->Empty()) return true;
+      if (depth >= TypedBinarySerializer::c_MaxDepth) return false;
+      for (const Value& item : *value.AsList())
+        if (!HasFormAt(item, depth + 1)) return false;
+      return true;
+    case EValueKind::Table:
+      if (value.AsTable()->Empty()) return true;
+      if (depth >= TypedBinarySerializer::c_MaxDepth) return false;
+      for (const ValueTable::Entry& entry : *value.AsTable()) {
+        if (entry.value.IsNull()) continue;
+        if (!HasFormAt(entry.key, depth + 1) || !HasFormAt(entry.value, depth + 1)) return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool TypedBinarySerializer::HasForm(const Value& value) {
+  return HasFormAt(value, 0);
+}
+
 void TypedBinarySerializer::AppendBinary(Bytes& out, const Value& obj, bool typed) {
   Writer writer(out);
   writer.Object(obj, typed, 0);

@@ -114,6 +114,11 @@ class TypedBinarySerializer {
   // Appends the form of a value to `out`; on an exception `out` is left as it was.
   static void AppendBinary(Bytes& out, const Value& obj, bool typed = true);
 
+  // True when the value and everything inside it has a form of its own, so that writing it logs
+  // no "Unknown type" and writes no Count tag in its place (a table's Null values are skipped by
+  // the writer and pass; a nesting deeper than c_MaxDepth does not).
+  static bool HasForm(const Value& value);
+
   // --- Reading ------------------------------------------------------------------------------------
 
   // The dispatcher: the reader of the tag at `index` (not consumed). 5, 6, 17 and bytes above log

@@ -430,4 +430,42 @@ TEST(TypedBinaryTextTest, TextThatIsNotBase64IsRefused) {
   }
 }
 
+// HasForm answers whether a write would need the Count tag anywhere; the write itself is the judge.
+TEST_F(TypedBinaryTest, HasFormAgreesWithWhatTheWriterCanWrite) {
+  const auto nested = [](Value inner) {
+    return Value::NewTable(ValueTable{{"a", Value::NewList(ValueList{inner})}});
+  };
+  const struct {
+    const char* name;
+    Value value;
+    bool hasForm;
+  } cases[] = {
+      {"int", 5, true},
+      {"string", "text", true},
+      {"vector", Platform::Vector3{1, 2, 3}, true},
+      {"empty list", Value::NewList(), true},
+      {"table with a Null value (skipped)", Value::NewTable(ValueTable{{"k", nullptr}}), true},
+      {"nested ints", nested(7), true},
+      {"bool", true, false},
+      {"long", std::int64_t{1}, false},
+      {"enumeration member", EDoor::Open, false},
+      {"Null", nullptr, false},
+      {"Null in a list", Value::NewList(ValueList{nullptr}), false},
+      {"bool deep inside", nested(true), false},
+      {"bool as a key", Value::NewTable(ValueTable{{true, 1}}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TypedBinarySerializer::HasForm(c.value), c.hasForm);
+    Platform::Headless::ClearConsole();
+    (void)TypedBinarySerializer::ToBinary(c.value);
+    EXPECT_EQ(ConsoleTexts().empty(), c.hasForm) << "the writer logs exactly when a form is missing";
+  }
+  // Nesting deeper than the writer's limit has no form.
+  Value deep = 1;
+  for (int i = 0; i <= TypedBinarySerializer::c_MaxDepth; ++i)
+    deep = Value::NewList(ValueList{deep});
+  EXPECT_FALSE(TypedBinarySerializer::HasForm(deep));
+}
+
 }  // namespace
