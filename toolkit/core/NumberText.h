@@ -8,7 +8,7 @@
 // - Not-a-number is "NaN" (whatever its sign bit), the infinities "Infinity" and "-Infinity".
 // - Negative zero, and a negative value whose written digits are all zero, are written without
 //   a minus sign: -0.0 gives "0", -0.001 with two decimals gives "0.00".
-// - No locale-dependent path is used (std::to_chars / std::from_chars only).
+// - No locale-dependent path is used (integer arithmetic, std::to_chars / std::from_chars only).
 //
 // General form (FloatToText: 7 significant digits, DoubleToText: 15, GeneralText: any):
 //   round to the precision, drop trailing zeros and a trailing ".", and use the scientific form
@@ -24,6 +24,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,25 @@ std::string IntToText(T value) {
   const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
   return std::string(buffer, result.ptr);
 }
+
+// --- Writing in place ---
+// The same texts for writers that build text in a buffer. Each writes at `first`, which must
+// have room for the stated capacity (more than the text takes: digits are stored in whole
+// blocks), and adds no terminating zero.
+
+// DoubleToText's text. The parts tell where it ends, and where its decimal point and its
+// exponent's "E" are (nullptr when absent).
+struct NumberTextParts {
+  char* end = nullptr;
+  char* point = nullptr;
+  char* exponent = nullptr;
+};
+inline constexpr std::size_t c_DoubleTextCapacity = 48;
+NumberTextParts DoubleToChars(char* first, double value);
+
+// IntToText's text; returns its end.
+inline constexpr std::size_t c_IntTextCapacity = 32;
+char* IntToChars(char* first, std::int64_t value) noexcept;
 
 // --- Reading ---
 

@@ -109,6 +109,7 @@ class MiniJson {
   static void EnsureRegistered();
 
   static int s_LastErrorIndex;
+  // The text of the last decode when it failed (the snippet's source); empty after a success.
   static std::string s_LastDecode;
 };
 
