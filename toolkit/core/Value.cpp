@@ -619,8 +619,11 @@ void ValueTable::Append(Value&& key, Value&& value, Place place) {
       place.slot = static_cast<std::uint32_t>(i);
     }
   }
-  // The index has no slot for the entry yet, so a failing append leaves the table as it was.
-  m_Entries.push_back(Entry{std::move(key), std::move(value)});
+  // The index has no slot for the entry yet, so a failing append leaves the table as it was. The
+  // entry is built empty and then filled, which moves each Value once instead of twice.
+  Entry& entry = m_Entries.emplace_back();
+  entry.key = std::move(key);
+  entry.value = std::move(value);
   if (indexed) m_Slots[place.slot] = Slot{place.hash, static_cast<std::uint32_t>(count + 1)};
 }
 
