@@ -612,11 +612,7 @@ void ValueTable::Append(Value&& key, Value&& value, Place place) {
     }
     if (!place.hashed) {
       place.hash = KeyHash(key);
-      const std::size_t mask = m_Slots.size() - 1;
-      std::size_t i = place.hash & mask;
-      while (m_Slots[i].position != 0)
-        i = (i + 1) & mask;
-      place.slot = static_cast<std::uint32_t>(i);
+      place.slot = static_cast<std::uint32_t>(FreeSlot(m_Slots, place.hash));
     }
   }
   // The index has no slot for the entry yet, so a failing append leaves the table as it was. The
@@ -629,13 +625,7 @@ void ValueTable::Append(Value&& key, Value&& value, Place place) {
 
 void ValueTable::Reindex(std::size_t count) {
   std::vector<Slot> slots(SlotsFor(count), Slot{0, 0});
-  const std::size_t mask = slots.size() - 1;
-  const auto insert = [&slots, mask](Slot slot) {
-    std::size_t i = slot.hash & mask;
-    while (slots[i].position != 0)
-      i = (i + 1) & mask;
-    slots[i] = slot;
-  };
+  const auto insert = [&slots](Slot slot) { slots[FreeSlot(slots, slot.hash)] = slot; };
   if (m_Slots.empty()) {
     for (std::size_t i = 0; i < m_Entries.size(); ++i)
       insert(Slot{KeyHash(m_Entries[i].key), static_cast<std::uint32_t>(i + 1)});
@@ -648,6 +638,14 @@ void ValueTable::Reindex(std::size_t count) {
 
 std::size_t ValueTable::SlotsFor(std::size_t count) noexcept {
   return std::bit_ceil(std::max<std::size_t>(count * 2, 16));
+}
+
+std::size_t ValueTable::FreeSlot(const std::vector<Slot>& slots, std::uint32_t hash) noexcept {
+  const std::size_t mask = slots.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots[i].position != 0)
+    i = (i + 1) & mask;
+  return i;
 }
 
 std::uint32_t ValueTable::KeyHash(const Value& key) noexcept {

@@ -437,6 +437,8 @@ class ValueTable {
   // Rebuilds the index with room for `count` entries (at least twice as many slots).
   void Reindex(std::size_t count);
   static std::size_t SlotsFor(std::size_t count) noexcept;
+  // The first free slot of the probe run that starts at the hash's home (the index is never full).
+  static std::size_t FreeSlot(const std::vector<Slot>& slots, std::uint32_t hash) noexcept;
   static std::uint32_t KeyHash(const Value& key) noexcept;
   void Unlink(std::size_t slot) noexcept;
   void Renumber(std::size_t removed) noexcept;

@@ -173,9 +173,7 @@ void SaveFile::LoadJsonSave(const std::string& text) {
 
 void SaveFile::LoadXmlSave(const std::string& text) {
   pugi::xml_document document;
-  // The declaration names utf-16, but the stored bytes are ASCII.
-  const pugi::xml_parse_result parsed =
-      document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  const pugi::xml_parse_result parsed = XmlTextWriter::Read(text, document);
   if (!parsed)
     throw SaveFileError("XML save unreadable: " + std::string(parsed.description()) + " at offset " +
                         std::to_string(parsed.offset));
