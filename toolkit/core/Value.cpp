@@ -493,6 +493,24 @@ ValueTable::ValueTable(std::initializer_list<Entry> entries) {
   }
 }
 
+ValueTable::ValueTable(std::vector<Entry> entries) : m_Entries(std::move(entries)) {
+  if (m_Entries.size() > c_MaxCount) throw std::length_error("ValueTable: more than 2147483647 entries");
+  for (const Entry& entry : m_Entries)
+    if (entry.key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
+  if (IndexTaken()) return;
+  // A repeated key: the entries go in one by one, as Set gives them.
+  std::vector<Entry> taken = std::move(m_Entries);
+  Clear();
+  Reserve(taken.size());
+  for (Entry& entry : taken) {
+    const Place place = Locate(entry.key);
+    if (place.entry < m_Entries.size())
+      m_Entries[place.entry].value = std::move(entry.value);
+    else
+      Append(std::move(entry.key), std::move(entry.value), place);
+  }
+}
+
 ValueTable::ValueTable(ValueTable&& other) noexcept
     : m_Entries(std::move(other.m_Entries)), m_Slots(std::move(other.m_Slots)) {
   other.m_Entries.clear();
@@ -634,6 +652,28 @@ void ValueTable::Reindex(std::size_t count) {
       if (slot.position != 0) insert(slot);
   }
   m_Slots.swap(slots);
+}
+
+bool ValueTable::IndexTaken() {
+  const std::size_t count = m_Entries.size();
+  if (count <= c_LinearLimit) {
+    for (std::size_t i = 1; i < count; ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (SameKey(m_Entries[i].key, m_Entries[j].key)) return false;
+    return true;
+  }
+  m_Slots.assign(SlotsFor(count), Slot{0, 0});
+  const std::size_t mask = m_Slots.size() - 1;
+  for (std::size_t e = 0; e < count; ++e) {
+    const std::uint32_t hash = KeyHash(m_Entries[e].key);
+    std::size_t i = hash & mask;
+    for (; m_Slots[i].position != 0; i = (i + 1) & mask) {
+      const Slot slot = m_Slots[i];
+      if (slot.hash == hash && SameKey(m_Entries[slot.position - 1].key, m_Entries[e].key)) return false;
+    }
+    m_Slots[i] = Slot{hash, static_cast<std::uint32_t>(e + 1)};
+  }
+  return true;
 }
 
 std::size_t ValueTable::SlotsFor(std::size_t count) noexcept {

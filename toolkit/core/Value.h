@@ -365,6 +365,13 @@ class ValueTable {
 
  public:
   struct Entry {
+    Entry() = default;
+    // Each part is built from its argument in place (an argument that converts to a Value is
+    // converted straight into the part).
+    template <class K, class V>
+      requires std::constructible_from<Value, K> && std::constructible_from<Value, V>
+    Entry(K&& k, V&& v) : key(std::forward<K>(k)), value(std::forward<V>(v)) {}
+
     Value key;
     Value value;
   };
@@ -376,6 +383,9 @@ class ValueTable {
   ValueTable() = default;
   // Adds each entry in turn: a repeated key throws std::invalid_argument.
   ValueTable(std::initializer_list<Entry> entries);
+  // Takes the entries in their order, as Set would add them one by one: a repeated key keeps its
+  // first place and takes the last value. Readers build a table this way in one step.
+  explicit ValueTable(std::vector<Entry> entries);
   ValueTable(const ValueTable&) = default;
   ValueTable(ValueTable&& other) noexcept;
   ValueTable& operator=(const ValueTable&) = default;
@@ -436,6 +446,8 @@ class ValueTable {
   void Append(Value&& key, Value&& value, Place place);
   // Rebuilds the index with room for `count` entries (at least twice as many slots).
   void Reindex(std::size_t count);
+  // Indexes entries taken as they stand; false (the index left incomplete) at a repeated key.
+  bool IndexTaken();
   static std::size_t SlotsFor(std::size_t count) noexcept;
   // The first free slot of the probe run that starts at the hash's home (the index is never full).
   static std::size_t FreeSlot(const std::vector<Slot>& slots, std::uint32_t hash) noexcept;

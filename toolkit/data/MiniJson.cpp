@@ -546,7 +546,7 @@ class Reader {
 
   // Reads the value at `p` (after blanks); m_Cursor ends past it. `depth` counts the containers
   // around it.
-  Value ParseValue(const char* p, int depth) {
+  [[gnu::always_inline]] Value ParseValue(const char* p, int depth) {
     p = SkipBlanks(p);
     if (p == m_End) return Fail(p);
     switch (*p) {
@@ -597,12 +597,26 @@ class Reader {
     }
   }
 
-  // `p` is at '{'.
-  Value ParseObject(const char* p, int depth) {
+  // The value at `p`, read where it is converted to a Value: an element built from it is read
+  // straight into its place, with no move.
+  struct ValueAt {
+    Reader& reader;
+    const char* p;
+    int depth;
+    operator Value() const { return reader.ParseValue(p, depth); }  // NOLINT(google-explicit-constructor)
+  };
+  // A text, the same way.
+  struct TextValue {
+    std::string_view text;
+    operator Value() const { return Value(text); }  // NOLINT(google-explicit-constructor)
+  };
+
+  // `p` is at '{'. The members are gathered first and the table is built from them in one step.
+  [[gnu::noinline]] Value ParseObject(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
     ++p;
-    auto table = std::make_shared<ValueTable>();
-    table->Reserve(c_TableCapacity);
+    std::vector<ValueTable::Entry> members;
+    members.reserve(c_TableCapacity);
     while (true) {
       p = SkipBlanks(p);
       if (p == m_End) return Fail(p);
@@ -612,22 +626,15 @@ class Reader {
           continue;
         case '}':
           m_Cursor = p + 1;
-          return Value(std::move(table));
+          return Value(std::make_shared<ValueTable>(std::move(members)));
         case '"': {
-          // The usual key: its text goes straight into the table. A key read into the buffer is
-          // copied first, since reading the member may reuse the buffer.
+          // The usual key. Its text is taken before the member is read, which may reuse the buffer.
           std::string_view key;
           p = ParseString(p, key);
           if (p == nullptr) return Value();
           p = SkipBlanks(p);
           if (p == m_End || *p != ':') return Fail(p);
-          ++p;
-          if (key.data() != m_Buffer.data()) {
-            table->Set(Value(key), ParseValue(p, depth + 1));
-          } else {
-            std::string copy(key);
-            table->Set(Value(std::move(copy)), ParseValue(p, depth + 1));
-          }
+          members.emplace_back(TextValue{key}, ValueAt{*this, p + 1, depth + 1});
           break;
         }
         default: {
@@ -638,7 +645,7 @@ class Reader {
           if (p == m_End || *p != ':') return Fail(p);
           Value member = ParseValue(p + 1, depth + 1);
           if (m_Failed) return Value();
-          table->Set(std::move(name), std::move(member));
+          members.emplace_back(std::move(name), std::move(member));
           break;
         }
       }
@@ -648,11 +655,11 @@ class Reader {
   }
 
   // `p` is at '['.
-  Value ParseList(const char* p, int depth) {
+  [[gnu::noinline]] Value ParseList(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
     ++p;
-    auto list = std::make_shared<ValueList>();
-    list->Reserve(c_ListCapacity);
+    std::vector<Value> items;
+    items.reserve(c_ListCapacity);
     while (true) {
       p = SkipBlanks(p);
       if (p == m_End) return Fail(p);
@@ -662,9 +669,9 @@ class Reader {
           continue;
         case ']':
           m_Cursor = p + 1;
-          return Value(std::move(list));
+          return Value(std::make_shared<ValueList>(std::move(items)));
         default:
-          list->Add(ParseValue(p, depth + 1));
+          items.emplace_back(ValueAt{*this, p, depth + 1});
           if (m_Failed) return Value();
           p = m_Cursor;
       }
@@ -738,7 +745,7 @@ class Reader {
   }
 
   // The rest of a string from `p` on, after the plain text from `start`, into the buffer.
-  const char* ParseEscapedString(const char* start, const char* p, std::string_view& text) {
+  [[gnu::noinline]] const char* ParseEscapedString(const char* start, const char* p, std::string_view& text) {
     const char* const end = m_End;
     std::string& out = m_Buffer;
     out.assign(start, p);

@@ -263,6 +263,37 @@ TEST(ValueTableIndexTest, ReserveKeepsTheEntriesAndTheirLookUp) {
   EXPECT_EQ(table.Count(), 600u);
 }
 
+// A table built from a list of entries holds what Set would give, entry by entry: a repeated key
+// keeps its first place and takes the last value. Then it changes like any other table.
+TEST(ValueTableIndexTest, ATableBuiltFromEntriesIsTheTableSetOneByOneWouldGive) {
+  for (const int count : {0, 1, 2, static_cast<int>(c_Limit), static_cast<int>(c_Limit) + 1, 300}) {
+    for (const bool repeats : {false, true}) {
+      SCOPED_TRACE(std::to_string(count) + (repeats ? " with repeats" : ""));
+      std::mt19937 random(static_cast<std::uint32_t>(count));
+      std::vector<ValueTable::Entry> entries;
+      ValueTable expected;
+      for (int i = 0; i < count; ++i) {
+        const int key = repeats ? static_cast<int>(random() % (count / 2 + 1)) : i;
+        entries.emplace_back(KeyOf(key % 4, key), i);
+        expected.Set(KeyOf(key % 4, key), i);
+      }
+      ValueTable table(std::move(entries));
+      std::vector<std::pair<Value, Value>> model;
+      for (const ValueTable::Entry& entry : expected)
+        model.emplace_back(entry.key, entry.value);
+      ASSERT_NO_FATAL_FAILURE(ExpectEntries(table, model));
+      table.Set("added", 1);
+      ASSERT_TRUE(table.Remove(KeyOf(0, 0)) || count == 0);
+      EXPECT_EQ(table.Get("added"), Value(1));
+      EXPECT_FALSE(table.Contains(KeyOf(0, 0)));
+    }
+  }
+  std::vector<ValueTable::Entry> withNull;
+  withNull.emplace_back("a", 1);
+  withNull.emplace_back(Value(), 2);
+  EXPECT_THROW(ValueTable{std::move(withNull)}, std::invalid_argument);
+}
+
 // Random Set, Add, Remove and Get on a small key space, checked after each step against a plain
 // list searched from the front: removals in long probe runs and wrapping around the index end
 // are where a faulty index loses keys.

@@ -370,6 +370,8 @@ TEST_F(MiniJsonTest, LenientSeparatorsAndRepeatedKeys) {
       {"{,,\"a\":1,,,}", Table({{"a", 1}})},
       {"[1 2,,3,]", List({1, 2, 3})},
       {"{\"a\":1, \"a\":2}", Table({{"a", 2}})},
+      {"{\"a\":1, \"b\":2, \"c\":3, \"d\":4, \"e\":5, \"f\":6, \"g\":7, \"h\":8, \"i\":9, \"b\":0}",
+       Table({{"a", 1}, {"b", 0}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}, {"g", 7}, {"h", 8}, {"i", 9}})},
       {"{1:\"x\", true:2}", Table({{1, "x"}, {true, 2}})},
       {" \r\n\t[ \r\n\t1 \r\n\t] trailing garbage", List({1})},
       {"\"a\"\"b\"", Value("a")},
