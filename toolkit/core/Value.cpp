@@ -493,13 +493,13 @@ ValueTable::ValueTable(std::initializer_list<Entry> entries) {
   }
 }
 
-ValueTable::ValueTable(std::vector<Entry> entries) : m_Entries(std::move(entries)) {
+ValueTable::ValueTable(EntryList entries) : m_Entries(std::move(entries)) {
   if (m_Entries.size() > c_MaxCount) throw std::length_error("ValueTable: more than 2147483647 entries");
   for (const Entry& entry : m_Entries)
     if (entry.key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
   if (IndexTaken()) return;
   // A repeated key: the entries go in one by one, as Set gives them.
-  std::vector<Entry> taken = std::move(m_Entries);
+  EntryList taken = std::move(m_Entries);
   Clear();
   Reserve(taken.size());
   for (Entry& entry : taken) {

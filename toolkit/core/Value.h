@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "platform/Vector.h"
+#include "toolkit/core/BlockCache.h"
 #include "toolkit/core/Enum.h"
 #include "toolkit/core/TypeName.h"
 
@@ -305,12 +306,16 @@ class ValueList final {
   RQ_TYPE_NAME(System.Collections, ArrayList)
 
  public:
-  using iterator = std::vector<Value>::iterator;
-  using const_iterator = std::vector<Value>::const_iterator;
+  // The elements; short lists' storage comes from the block cache.
+  using ItemList = std::vector<Value, CachedAllocator<Value>>;
+  using iterator = ItemList::iterator;
+  using const_iterator = ItemList::const_iterator;
 
   ValueList() = default;
   ValueList(std::initializer_list<Value> items) : m_Items(items) {}
-  explicit ValueList(std::vector<Value> items) noexcept : m_Items(std::move(items)) {}
+  explicit ValueList(ItemList items) noexcept : m_Items(std::move(items)) {}
+  explicit ValueList(std::vector<Value> items)
+      : m_Items(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())) {}
 
   std::size_t Count() const noexcept { return m_Items.size(); }
   bool Empty() const noexcept { return m_Items.empty(); }
@@ -334,11 +339,11 @@ class ValueList final {
   iterator end() noexcept { return m_Items.end(); }
   const_iterator begin() const noexcept { return m_Items.begin(); }
   const_iterator end() const noexcept { return m_Items.end(); }
-  std::vector<Value>& Items() noexcept { return m_Items; }
-  const std::vector<Value>& Items() const noexcept { return m_Items; }
+  ItemList& Items() noexcept { return m_Items; }
+  const ItemList& Items() const noexcept { return m_Items; }
 
  private:
-  std::vector<Value> m_Items;
+  ItemList m_Items;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -375,7 +380,9 @@ class ValueTable {
     Value key;
     Value value;
   };
-  using const_iterator = std::vector<Entry>::const_iterator;
+  // The entries in insertion order; small tables' storage comes from the block cache.
+  using EntryList = std::vector<Entry, CachedAllocator<Entry>>;
+  using const_iterator = EntryList::const_iterator;
 
   static constexpr std::size_t c_LinearLimit = 8;
   static constexpr std::size_t c_MaxCount = 0x7FFFFFFF;
@@ -385,7 +392,7 @@ class ValueTable {
   ValueTable(std::initializer_list<Entry> entries);
   // Takes the entries in their order, as Set would add them one by one: a repeated key keeps its
   // first place and takes the last value. Readers build a table this way in one step.
-  explicit ValueTable(std::vector<Entry> entries);
+  explicit ValueTable(EntryList entries);
   ValueTable(const ValueTable&) = default;
   ValueTable(ValueTable&& other) noexcept;
   ValueTable& operator=(const ValueTable&) = default;
@@ -455,7 +462,7 @@ class ValueTable {
   void Unlink(std::size_t slot) noexcept;
   void Renumber(std::size_t removed) noexcept;
 
-  std::vector<Entry> m_Entries;  // insertion order
+  EntryList m_Entries;  // insertion order
   std::vector<Slot> m_Slots;     // the index; empty while the table scans (see above)
 };
 

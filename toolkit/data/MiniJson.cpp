@@ -164,7 +164,7 @@ class Writer {
     });
   }
 
-  [[gnu::noinline]] bool WriteList(const std::vector<Value>& items, int level, int depth) {
+  [[gnu::noinline]] bool WriteList(const ValueList::ItemList& items, int level, int depth) {
     return WriteContainer('[', ']', items.begin(), items.end(), level, depth,
                           [&](const Value& item, int inner) { return Write(item, inner, depth + 1); });
   }
@@ -615,7 +615,7 @@ class Reader {
   [[gnu::noinline]] Value ParseObject(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
     ++p;
-    std::vector<ValueTable::Entry> members;
+    ValueTable::EntryList members;
     members.reserve(c_TableCapacity);
     while (true) {
       p = SkipBlanks(p);
@@ -626,7 +626,7 @@ class Reader {
           continue;
         case '}':
           m_Cursor = p + 1;
-          return Value(std::make_shared<ValueTable>(std::move(members)));
+          return Value(std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>(), std::move(members)));
         case '"': {
           // The usual key. Its text is taken before the member is read, which may reuse the buffer.
           std::string_view key;
@@ -658,7 +658,7 @@ class Reader {
   [[gnu::noinline]] Value ParseList(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
     ++p;
-    std::vector<Value> items;
+    ValueList::ItemList items;
     items.reserve(c_ListCapacity);
     while (true) {
       p = SkipBlanks(p);
@@ -669,7 +669,7 @@ class Reader {
           continue;
         case ']':
           m_Cursor = p + 1;
-          return Value(std::make_shared<ValueList>(std::move(items)));
+          return Value(std::allocate_shared<ValueList>(CachedAllocator<ValueList>(), std::move(items)));
         default:
           items.emplace_back(ValueAt{*this, p, depth + 1});
           if (m_Failed) return Value();

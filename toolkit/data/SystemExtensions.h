@@ -164,8 +164,8 @@ class SystemExtensions {
     }
   }
   // Removes and gives the first element; std::out_of_range when the list is empty.
-  template <class T>
-  static T Dequeue(std::vector<T>& list) {
+  template <class T, class A>
+  static T Dequeue(std::vector<T, A>& list) {
     if (list.empty()) throw std::out_of_range("SystemExtensions::Dequeue: the list is empty");
     T first = std::move(list.front());
     list.erase(list.begin());
@@ -180,8 +180,8 @@ class SystemExtensions {
   }
   static Value Dequeue(ValueList& list) { return Dequeue(list.Items()); }
   // Removes and gives the last element; std::out_of_range when the list is empty.
-  template <class T>
-  static T Pop(std::vector<T>& list) {
+  template <class T, class A>
+  static T Pop(std::vector<T, A>& list) {
     if (list.empty()) throw std::out_of_range("SystemExtensions::Pop: the list is empty");
     T last = std::move(list.back());
     list.pop_back();
@@ -196,8 +196,8 @@ class SystemExtensions {
   }
   static Value Pop(ValueList& list) { return Pop(list.Items()); }
   // A table from each index (an Int) to the element at it.
-  template <class T>
-  static ValueTable ToDictionary(const std::vector<T>& list) {
+  template <class T, class A>
+  static ValueTable ToDictionary(const std::vector<T, A>& list) {
     ValueTable table;
     for (std::size_t i = 0; i < list.size(); ++i)
       table.Add(static_cast<std::int32_t>(i), Value(list[i]));

@@ -497,7 +497,7 @@ class Reader {
   std::shared_ptr<IntArray> IntsBody(bool& error);
   std::shared_ptr<FloatArray> FloatsBody(bool& error);
   void TableBody(ValueTable& table, bool typed, bool& error);
-  void ListBody(std::vector<Value>& items, bool typed, bool& error);
+  void ListBody(ValueList::ItemList& items, bool typed, bool& error);
 
   std::size_t Left() const noexcept { return m_Index < m_Data.size() ? m_Data.size() - m_Index : 0; }
   void Need(std::size_t n) const {
@@ -744,7 +744,7 @@ void Reader::TableBody(ValueTable& table, bool typed, bool& error) {
   }
 }
 
-void Reader::ListBody(std::vector<Value>& items, bool typed, bool& error) {
+void Reader::ListBody(ValueList::ItemList& items, bool typed, bool& error) {
   const std::size_t count = ContainerCount(typed, error, 1);
   if (count == 0) return;
   const Level level(*this);

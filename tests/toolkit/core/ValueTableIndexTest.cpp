@@ -270,7 +270,7 @@ TEST(ValueTableIndexTest, ATableBuiltFromEntriesIsTheTableSetOneByOneWouldGive) 
     for (const bool repeats : {false, true}) {
       SCOPED_TRACE(std::to_string(count) + (repeats ? " with repeats" : ""));
       std::mt19937 random(static_cast<std::uint32_t>(count));
-      std::vector<ValueTable::Entry> entries;
+      ValueTable::EntryList entries;
       ValueTable expected;
       for (int i = 0; i < count; ++i) {
         const int key = repeats ? static_cast<int>(random() % (count / 2 + 1)) : i;
@@ -288,7 +288,7 @@ TEST(ValueTableIndexTest, ATableBuiltFromEntriesIsTheTableSetOneByOneWouldGive) 
       EXPECT_FALSE(table.Contains(KeyOf(0, 0)));
     }
   }
-  std::vector<ValueTable::Entry> withNull;
+  ValueTable::EntryList withNull;
   withNull.emplace_back("a", 1);
   withNull.emplace_back(Value(), 2);
   EXPECT_THROW(ValueTable{std::move(withNull)}, std::invalid_argument);

@@ -372,7 +372,7 @@ TEST(ValueListTest, EditsKeepOrder) {
   list.Insert(0, "first");
   list.Insert(list.Count(), "last");
   list.RemoveAt(2);  // the 2
-  EXPECT_EQ(list.Items(), (std::vector<Value>{"first", 1, 3, "last"}));
+  EXPECT_EQ(list.Items(), (ValueList::ItemList{"first", 1, 3, "last"}));
   list.Clear();
   EXPECT_TRUE(list.Empty());
 }
@@ -384,7 +384,7 @@ TEST(ValueListTest, SearchUsesValueEquality) {
   EXPECT_FALSE(list.Contains(1.0f));
   EXPECT_TRUE(list.Remove(std::int64_t{1}));
   EXPECT_FALSE(list.Remove(std::int64_t{1}));
-  EXPECT_EQ(list.Items(), (std::vector<Value>{1, "a"}));
+  EXPECT_EQ(list.Items(), (ValueList::ItemList{1, "a"}));
 }
 
 // --- ValueTable ---
