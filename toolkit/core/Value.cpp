@@ -258,8 +258,8 @@ const Value::ActionFunction& Value::AsAction() const {
 }
 
 const std::string* Value::TryGetString() const noexcept {
-  if (const auto* text = std::get_if<KindIndex(EValueKind::String)>(&m_Storage)) return text;
-  if (const auto* wrapped = std::get_if<KindIndex(EValueKind::StringUtf16)>(&m_Storage))
+  if (const auto* text = ValueDetail::GetIf<KindIndex(EValueKind::String)>(&m_Storage)) return text;
+  if (const auto* wrapped = ValueDetail::GetIf<KindIndex(EValueKind::StringUtf16)>(&m_Storage))
     return &wrapped->text;
   return nullptr;
 }
@@ -272,27 +272,27 @@ T* Raw(const Ptr* ptr) noexcept {
 }  // namespace
 
 ValueList* Value::TryGetList() const noexcept {
-  return Raw<ValueList>(std::get_if<KindIndex(EValueKind::List)>(&m_Storage));
+  return Raw<ValueList>(ValueDetail::GetIf<KindIndex(EValueKind::List)>(&m_Storage));
 }
 ValueTable* Value::TryGetTable() const noexcept {
-  return Raw<ValueTable>(std::get_if<KindIndex(EValueKind::Table)>(&m_Storage));
+  return Raw<ValueTable>(ValueDetail::GetIf<KindIndex(EValueKind::Table)>(&m_Storage));
 }
 Value::ByteArray* Value::TryGetByteArray() const noexcept {
-  return Raw<ByteArray>(std::get_if<KindIndex(EValueKind::ByteArray)>(&m_Storage));
+  return Raw<ByteArray>(ValueDetail::GetIf<KindIndex(EValueKind::ByteArray)>(&m_Storage));
 }
 Value::IntArray* Value::TryGetIntArray() const noexcept {
-  return Raw<IntArray>(std::get_if<KindIndex(EValueKind::IntArray)>(&m_Storage));
+  return Raw<IntArray>(ValueDetail::GetIf<KindIndex(EValueKind::IntArray)>(&m_Storage));
 }
 Value::FloatArray* Value::TryGetFloatArray() const noexcept {
-  return Raw<FloatArray>(std::get_if<KindIndex(EValueKind::FloatArray)>(&m_Storage));
+  return Raw<FloatArray>(ValueDetail::GetIf<KindIndex(EValueKind::FloatArray)>(&m_Storage));
 }
 const Value::ActionFunction* Value::TryGetAction() const noexcept {
-  const auto* action = std::get_if<KindIndex(EValueKind::Action)>(&m_Storage);
+  const auto* action = ValueDetail::GetIf<KindIndex(EValueKind::Action)>(&m_Storage);
   return action != nullptr ? action->get() : nullptr;
 }
 
 EnumType Value::GetEnumType() const noexcept {
-  const auto* member = std::get_if<KindIndex(EValueKind::Enum)>(&m_Storage);
+  const auto* member = ValueDetail::GetIf<KindIndex(EValueKind::Enum)>(&m_Storage);
   return member != nullptr ? EnumType::FromInfo(member->type) : EnumType();
 }
 
@@ -320,13 +320,13 @@ std::string_view Value::KindFullTypeName(EValueKind kind) noexcept {
 }
 
 std::string_view Value::TypeName() const noexcept {
-  if (const auto* member = std::get_if<KindIndex(EValueKind::Enum)>(&m_Storage)) return member->type->name;
+  if (const auto* member = ValueDetail::GetIf<KindIndex(EValueKind::Enum)>(&m_Storage)) return member->type->name;
   if (const ValueTable* table = TryGetTable()) return table->DynamicTypeName();
   return KindTypeName(Kind());
 }
 
 std::string_view Value::FullTypeName() const noexcept {
-  if (const auto* member = std::get_if<KindIndex(EValueKind::Enum)>(&m_Storage))
+  if (const auto* member = ValueDetail::GetIf<KindIndex(EValueKind::Enum)>(&m_Storage))
     return member->type->fullName;
   if (const ValueTable* table = TryGetTable()) return table->DynamicFullTypeName();
   return KindFullTypeName(Kind());
@@ -337,44 +337,44 @@ std::string Value::ToString() const {
     case EValueKind::Null:
       return {};
     case EValueKind::Bool:
-      return std::get<KindIndex(EValueKind::Bool)>(m_Storage) ? "True" : "False";
+      return ValueDetail::Get<KindIndex(EValueKind::Bool)>(m_Storage) ? "True" : "False";
     case EValueKind::SByte:
-      return IntToText(std::get<KindIndex(EValueKind::SByte)>(m_Storage));
+      return IntToText(ValueDetail::Get<KindIndex(EValueKind::SByte)>(m_Storage));
     case EValueKind::Byte:
-      return IntToText(std::get<KindIndex(EValueKind::Byte)>(m_Storage));
+      return IntToText(ValueDetail::Get<KindIndex(EValueKind::Byte)>(m_Storage));
     case EValueKind::Short:
-      return IntToText(std::get<KindIndex(EValueKind::Short)>(m_Storage));
+      return IntToText(ValueDetail::Get<KindIndex(EValueKind::Short)>(m_Storage));
     case EValueKind::UShort:
-      return IntToText(std::get<KindIndex(EValueKind::UShort)>(m_Storage));
+      return IntToText(ValueDetail::Get<KindIndex(EValueKind::UShort)>(m_Storage));
     case EValueKind::Int:
-      return IntToText(std::get<KindIndex(EValueKind::Int)>(m_Storage));
+      return IntToText(ValueDetail::Get<KindIndex(EValueKind::Int)>(m_Storage));
     case EValueKind::UInt:
-      return IntToText(std::get<KindIndex(EValueKind::UInt)>(m_Storage));
+      return IntToText(ValueDetail::Get<KindIndex(EValueKind::UInt)>(m_Storage));
     case EValueKind::Long:
-      return IntToText(std::get<KindIndex(EValueKind::Long)>(m_Storage));
+      return IntToText(ValueDetail::Get<KindIndex(EValueKind::Long)>(m_Storage));
     case EValueKind::ULong:
-      return IntToText(std::get<KindIndex(EValueKind::ULong)>(m_Storage));
+      return IntToText(ValueDetail::Get<KindIndex(EValueKind::ULong)>(m_Storage));
     case EValueKind::Float:
-      return FloatToText(std::get<KindIndex(EValueKind::Float)>(m_Storage));
+      return FloatToText(ValueDetail::Get<KindIndex(EValueKind::Float)>(m_Storage));
     case EValueKind::Double:
-      return DoubleToText(std::get<KindIndex(EValueKind::Double)>(m_Storage));
+      return DoubleToText(ValueDetail::Get<KindIndex(EValueKind::Double)>(m_Storage));
     case EValueKind::Char: {
-      const char16_t unit = std::get<KindIndex(EValueKind::Char)>(m_Storage);
+      const char16_t unit = ValueDetail::Get<KindIndex(EValueKind::Char)>(m_Storage);
       return Utf16ToUtf8(std::u16string_view(&unit, 1));
     }
     case EValueKind::String:
     case EValueKind::StringUtf16:
       return AsString();
     case EValueKind::Vector2: {
-      const auto& v = std::get<KindIndex(EValueKind::Vector2)>(m_Storage);
+      const auto& v = ValueDetail::Get<KindIndex(EValueKind::Vector2)>(m_Storage);
       return VectorText({v.x, v.y});
     }
     case EValueKind::Vector3: {
-      const auto& v = std::get<KindIndex(EValueKind::Vector3)>(m_Storage);
+      const auto& v = ValueDetail::Get<KindIndex(EValueKind::Vector3)>(m_Storage);
       return VectorText({v.x, v.y, v.z});
     }
     case EValueKind::Enum: {
-      const EnumMember& member = std::get<KindIndex(EValueKind::Enum)>(m_Storage);
+      const EnumMember& member = ValueDetail::Get<KindIndex(EValueKind::Enum)>(m_Storage);
       return EnumDetail::ValueText(*member.type, member.value);
     }
     case EValueKind::Action:
@@ -399,10 +399,10 @@ bool operator==(const Value& a, const Value& b) noexcept {
     if (a.IsString() && b.IsString()) return *a.TryGetString() == *b.TryGetString();
     return false;
   }
-  return std::visit(
+  return ValueDetail::Visit(
       [&b](const auto& left) -> bool {
         using T = std::decay_t<decltype(left)>;
-        const T& right = *std::get_if<T>(&b.m_Storage);
+        const T& right = *ValueDetail::GetIf<T>(&b.m_Storage);
         if constexpr (std::is_same_v<T, std::monostate>) {
           return true;
         } else if constexpr (std::is_floating_point_v<T>) {
@@ -428,7 +428,7 @@ std::size_t Value::Hash() const noexcept {
     return static_cast<std::size_t>(HashText(*text));
   }
   const std::uint64_t kind = m_Storage.index();
-  const std::uint64_t payload = std::visit(
+  const std::uint64_t payload = ValueDetail::Visit(
       [](const auto& v) -> std::uint64_t {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::monostate>) {

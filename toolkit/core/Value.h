@@ -43,6 +43,7 @@
 #include "platform/Vector.h"
 #include "toolkit/core/BlockCache.h"
 #include "toolkit/core/Enum.h"
+#include "toolkit/core/TaggedStorage.h"
 #include "toolkit/core/TypeName.h"
 
 namespace RQTools {
@@ -247,7 +248,7 @@ class Value {
   };
   // Alternatives in the order of EValueKind, so that index() is the kind.
   using Storage =
-      std::variant<std::monostate, bool, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t,
+      ValueDetail::TaggedStorage<std::monostate, bool, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t,
                    std::uint32_t, std::int64_t, std::uint64_t, float, double, char16_t, std::string,
                    Utf16Text, Platform::Vector2, Platform::Vector3, std::shared_ptr<ByteArray>,
                    std::shared_ptr<IntArray>, std::shared_ptr<FloatArray>, std::shared_ptr<ValueList>,
@@ -270,7 +271,7 @@ class Value {
   void EmplaceInteger(T value) noexcept {
     constexpr EValueKind kind = IntegerKind<T>();
     static_assert(ValueDetail::KindIndex(kind) != 0, "integer types wider than 64 bits are not held");
-    using Stored = std::variant_alternative_t<ValueDetail::KindIndex(kind), Storage>;
+    using Stored = ValueDetail::Alternative<ValueDetail::KindIndex(kind), Storage>;
     m_Storage.template emplace<ValueDetail::KindIndex(kind)>(static_cast<Stored>(value));
   }
   void EmplaceAction(ActionFunction function);
@@ -279,7 +280,7 @@ class Value {
   template <EValueKind K>
   const auto& Get() const {
     if (m_Storage.index() != ValueDetail::KindIndex(K)) ThrowWrongKind(KindTypeName(K));
-    return *std::get_if<ValueDetail::KindIndex(K)>(&m_Storage);
+    return *ValueDetail::GetIf<ValueDetail::KindIndex(K)>(&m_Storage);
   }
 
   Storage m_Storage;
@@ -513,7 +514,7 @@ bool Value::Is() const noexcept {
   if constexpr (kind == EValueKind::String) {
     return IsString();
   } else if constexpr (kind == EValueKind::Enum) {
-    const auto* member = std::get_if<ValueDetail::KindIndex(EValueKind::Enum)>(&m_Storage);
+    const auto* member = ValueDetail::GetIf<ValueDetail::KindIndex(EValueKind::Enum)>(&m_Storage);
     return member != nullptr && member->type == &EnumDetail::c_TypeInfo<T>;
   } else {
     return m_Storage.index() == ValueDetail::KindIndex(kind);
@@ -528,7 +529,7 @@ decltype(auto) Value::As() const {
   } else if constexpr (kind == EValueKind::Enum) {
     if (!Is<T>()) ThrowWrongKind(EnumTypeName<T>());
     return static_cast<T>(
-        static_cast<std::underlying_type_t<T>>(std::get_if<ValueDetail::KindIndex(kind)>(&m_Storage)->value));
+        static_cast<std::underlying_type_t<T>>(ValueDetail::GetIf<ValueDetail::KindIndex(kind)>(&m_Storage)->value));
   } else {
     static_assert(kind != EValueKind::Null &&
                       ValueDetail::KindIndex(kind) <= ValueDetail::KindIndex(EValueKind::Vector3),
@@ -544,12 +545,12 @@ std::optional<T> Value::TryAs() const noexcept {
   if constexpr (kind == EValueKind::Enum) {
     if (!Is<T>()) return std::nullopt;
     return static_cast<T>(
-        static_cast<std::underlying_type_t<T>>(std::get_if<ValueDetail::KindIndex(kind)>(&m_Storage)->value));
+        static_cast<std::underlying_type_t<T>>(ValueDetail::GetIf<ValueDetail::KindIndex(kind)>(&m_Storage)->value));
   } else {
     static_assert(kind != EValueKind::Null &&
                       ValueDetail::KindIndex(kind) <= ValueDetail::KindIndex(EValueKind::Vector3),
                   "TryAs<T> reads scalars, vectors and enumeration members; use TryGetList() and the like");
-    const auto* stored = std::get_if<ValueDetail::KindIndex(kind)>(&m_Storage);
+    const auto* stored = ValueDetail::GetIf<ValueDetail::KindIndex(kind)>(&m_Storage);
     if (stored == nullptr) return std::nullopt;
     return static_cast<T>(*stored);
   }
