@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -187,13 +188,24 @@ class TaggedStorage {
 
   static bool IsTrivial(std::size_t index) noexcept { return ((c_TrivialTypes >> index) & 1u) != 0; }
 
+  // Strings, the most common of the other types (table keys), are moved and destroyed inline too.
+  // (c_Count when there is none).
+  static constexpr std::size_t c_StringIndex = IndexOf<std::string>() < c_Count ? IndexOf<std::string>() : c_Count;
+
   // Builds this (m_Index already set) from `other`'s object of the same index. The byte copy is
   // inline; the switch for the other types is not, so that it does not weigh on every caller.
   [[gnu::always_inline]] void MoveFrom(TaggedStorage& other) noexcept {
-    if (IsTrivial(m_Index))
+    if (IsTrivial(m_Index)) {
       std::memcpy(m_Bytes, other.m_Bytes, c_TrivialSize);
-    else
-      MoveObject(other);
+      return;
+    }
+    if constexpr (c_StringIndex < c_Count) {
+      if (m_Index == c_StringIndex) {
+        ::new (static_cast<void*>(m_Bytes)) std::string(std::move(*other.template Ptr<c_StringIndex>()));
+        return;
+      }
+    }
+    MoveObject(other);
   }
   [[gnu::noinline]] void MoveObject(TaggedStorage& other) noexcept {
     Dispatch(m_Index, [&](auto index) {
@@ -203,7 +215,14 @@ class TaggedStorage {
   }
 
   [[gnu::always_inline]] void Destroy() noexcept {
-    if (!IsTrivial(m_Index)) DestroyObject();
+    if (IsTrivial(m_Index)) return;
+    if constexpr (c_StringIndex < c_Count) {
+      if (m_Index == c_StringIndex) {
+        std::destroy_at(Ptr<c_StringIndex>());
+        return;
+      }
+    }
+    DestroyObject();
   }
   [[gnu::noinline]] void DestroyObject() noexcept {
     Dispatch(m_Index, [&](auto index) {

@@ -88,6 +88,18 @@ TEST_F(TaggedStorageTest, CopiesMovesAndAssignmentsKeepOneObjectEach) {
   }
 }
 
+TEST_F(TaggedStorageTest, StorageWithoutStringsMovesItsObjectsToo) {
+  using Plain = RQTools::ValueDetail::TaggedStorage<std::monostate, int, Counted>;
+  Plain counted(std::in_place_index<2>, 3);
+  Plain moved(std::move(counted));
+  Plain copied(moved);
+  EXPECT_EQ(Get<2>(copied).value, 3);
+  EXPECT_EQ(Counted::s_Alive, 3);
+  copied = Plain(std::in_place_index<1>, 9);
+  EXPECT_EQ(Get<1>(copied), 9);
+  EXPECT_EQ(Counted::s_Alive, 2);
+}
+
 TEST_F(TaggedStorageTest, AFailedReplacementLeavesTheEmptyState) {
   Storage storage(std::in_place_index<3>, 1);
   EXPECT_THROW(storage.emplace<4>(true), std::runtime_error);
