@@ -3,9 +3,10 @@
 //
 // The subset of std::variant that Value needs (index, construction in place, emplace, typed
 // access, visiting), with one difference that matters for value trees: moving, copying and
-// destroying a member of a trivially copyable type is inline (a byte copy, or nothing), and only
-// the other types go through a switch on the index. Building, moving and freeing trees of values is
-// then mostly plain stores instead of a call through a table per value.
+// destroying a member of a trivially copyable type is inline (a byte copy, or nothing), and so are
+// moving and destroying a std::string (the usual table key); only the other types go through a
+// switch on the index. Building, moving and freeing trees of values is then mostly plain stores
+// instead of a call through a table per value.
 //
 // Invariants: the first type is std::monostate (the empty state); every type is nothrow move
 // constructible; a TaggedStorage always holds an object (an emplace whose construction throws
