@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/BitPatterns.h"
+
 namespace {
 
 using RQTools::DoubleToText;
@@ -256,13 +258,8 @@ TEST(NumberTextTest, ParseFloatRefusesValuesOutsideTheSingleRange) {
 
 // Writing with enough digits and reading back gives the same number, over a spread of bit patterns.
 TEST(NumberTextTest, TextWithFullPrecisionReadsBackExactly) {
-  std::uint64_t state = 0x2545F4914F6CDD1Dull;
-  const auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  RQTest::BitPatterns patterns;
+  const auto next = [&patterns] { return patterns.Next(); };
   for (int i = 0; i < 5000; ++i) {
     const double d = std::bit_cast<double>(next());
     const float f = std::bit_cast<float>(static_cast<std::uint32_t>(next()));

@@ -25,6 +25,7 @@
 #include "platform/headless/Headless.h"
 #include "tests/support/FreshProcessTest.h"
 #include "tests/toolkit/data/DataTestSupport.h"
+#include "tests/toolkit/data/Tally.h"
 #include "toolkit/core/Misc.h"
 #include "toolkit/core/NotImplementedError.h"
 #include "toolkit/core/RQLog.h"
@@ -40,25 +41,6 @@ RQ_ENUM(CollectionTests, EShade, int, Light = 3, Dark = 40)
 class ScoreTable : public RQTools::ValueTable {
  public:
   RQ_DYNAMIC_TYPE_NAME(CollectionTests, ScoreTable)
-};
-
-// An item with a text form of its own: "#" and its count.
-class Tally : public RQTools::IStringSerializer {
-  RQ_TYPE_NAME(CollectionTests, Tally)
-
- public:
-  Tally() = default;
-  explicit Tally(int count) : m_Count(count) {}
-  std::string SerializeS() const override { return "#" + std::to_string(m_Count); }
-  void UnSerializeS(std::string_view buffer, int& idx) override {
-    ++idx;  // the "#"
-    RQTools::StringSerializer::UnSerialize(buffer, idx, m_Count);
-  }
-  int Count() const { return m_Count; }
-  friend bool operator==(const Tally& a, const Tally& b) { return a.m_Count == b.m_Count; }
-
- private:
-  int m_Count = 0;
 };
 
 }  // namespace CollectionTests

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/BitPatterns.h"
 #include "tests/support/FreshProcessTest.h"
 #include "tests/toolkit/data/DataTestSupport.h"
 #include "toolkit/core/EngineExtensions.h"
@@ -264,13 +265,8 @@ TEST_F(MiniJsonTextPathsTest, IntegersReadWithTheirTyping) {
 // and read back to the same float; doubles read with high precision as the invariant parser reads
 // their text.
 TEST_F(MiniJsonTextPathsTest, FloatsAndDoublesRoundTripOverASpreadOfBitPatterns) {
-  std::uint64_t state = 0x2545F4914F6CDD1Dull;
-  const auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  RQTest::BitPatterns patterns;
+  const auto next = [&patterns] { return patterns.Next(); };
   for (int i = 0; i < 4000; ++i) {
     const float single = std::bit_cast<float>(static_cast<std::uint32_t>(next()));
     const double wide = std::bit_cast<double>(next());

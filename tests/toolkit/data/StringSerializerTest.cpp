@@ -18,6 +18,7 @@
 #include "platform/headless/Headless.h"
 #include "tests/support/FreshProcessTest.h"
 #include "tests/toolkit/data/DataTestSupport.h"
+#include "tests/toolkit/data/Tally.h"
 #include "toolkit/core/NotImplementedError.h"
 #include "toolkit/core/Value.h"
 
@@ -41,21 +42,7 @@ using StringSerializerTestTypes::ESize;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// An object with its own text form: "#" and its count as an integer token.
-class Tally : public IStringSerializer {
- public:
-  Tally() = default;
-  explicit Tally(int count) : m_Count(count) {}
-  std::string SerializeS() const override { return "#" + std::to_string(m_Count); }
-  void UnSerializeS(std::string_view buffer, int& idx) override {
-    ++idx;  // the "#"
-    StringSerializer::UnSerialize(buffer, idx, m_Count);
-  }
-  int Count() const { return m_Count; }
-
- private:
-  int m_Count = 0;
-};
+using CollectionTests::Tally;
 
 // A type none of the readers knows.
 struct Unreadable {
