@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/headless/Headless.h"
-#include "toolkit/core/RQBehaviour.h"
-#include "toolkit/core/RQLog.h"
+#include "toolkit/core/component/RQBehaviour.h"
+#include "toolkit/core/log/RQLog.h"
 
 namespace {
 

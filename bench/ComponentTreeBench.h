@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/core/RQObject.h"
+#include "toolkit/core/component/RQObject.h"
 
 namespace Bench {
 

@@ -30,7 +30,7 @@
 #include <string_view>
 
 #include "bench/PairedTiming.h"
-#include "toolkit/data/MiniJson.h"
+#include "toolkit/data/serial/MiniJson.h"
 
 namespace {
 

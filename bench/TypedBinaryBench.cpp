@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/PairedTiming.h"
-#include "toolkit/data/TypedBinarySerializer.h"
+#include "toolkit/data/serial/TypedBinarySerializer.h"
 
 namespace {
 

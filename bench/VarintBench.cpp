@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/PairedTiming.h"
-#include "toolkit/data/BinarySerializer.h"
+#include "toolkit/data/serial/BinarySerializer.h"
 
 namespace {
 

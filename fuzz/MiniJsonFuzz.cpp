@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/data/MiniJson.h"
+#include "toolkit/data/serial/MiniJson.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Color.h"
-#include "platform/Quaternion.h"
-#include "platform/Vector.h"
-#include "toolkit/core/RQLog.h"
-#include "toolkit/core/Value.h"
-#include "toolkit/data/StringSerializer.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/value/Value.h"
+#include "toolkit/data/serial/StringSerializer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/core/RQLog.h"
-#include "toolkit/data/TypedBinarySerializer.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/data/serial/TypedBinarySerializer.h"
 
 namespace {
 

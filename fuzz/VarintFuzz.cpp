@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "toolkit/data/BinarySerializer.h"
+#include "toolkit/data/serial/BinarySerializer.h"
 
 namespace {
 

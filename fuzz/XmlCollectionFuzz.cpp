@@ -14,10 +14,10 @@
 
 #include <pugixml.hpp>
 
-#include "toolkit/core/RQLog.h"
-#include "toolkit/core/Value.h"
-#include "toolkit/data/CollectionSerializer.h"
-#include "toolkit/data/XmlTextWriter.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/value/Value.h"
+#include "toolkit/data/serial/CollectionSerializer.h"
+#include "toolkit/data/serial/XmlTextWriter.h"
 
 namespace {
 

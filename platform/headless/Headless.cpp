@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/device/Time.h"
 
 namespace Platform::Headless {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Console.h"
-#include "platform/Rect.h"
-#include "platform/Screen.h"
+#include "platform/device/Application.h"
+#include "platform/device/Console.h"
+#include "platform/math/Rect.h"
+#include "platform/device/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace Platform::Headless {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/device/Backend.h"
 
 namespace Platform::Headless {
 

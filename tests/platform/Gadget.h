@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Script.h"
-#include "platform/ScriptTypes.h"
-#include "platform/Vector.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Script.h"
+#include "platform/content/ScriptTypes.h"
+#include "platform/math/Vector.h"
 
 namespace PlatformTests {
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Console.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Script.h"
+#include "platform/device/Console.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Script.h"
 #include "platform/headless/Headless.h"
 
 namespace Platform {

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/Color.h"
-#include "platform/Quaternion.h"
-#include "platform/Rect.h"
-#include "platform/Vector.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector.h"
 
 namespace Platform {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/Headless.h"
-#include "toolkit/core/ClassResets.h"
+#include "toolkit/core/base/ClassResets.h"
 
 namespace RQTest {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/core/Value.h"
+#include "toolkit/core/value/Value.h"
 
 namespace RQTest {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/core/TypeName.h"
-#include "toolkit/data/StringSerializer.h"
+#include "toolkit/core/base/TypeName.h"
+#include "toolkit/data/serial/StringSerializer.h"
 
 namespace CollectionTests {
 

@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Console.h"
+#include "platform/device/Console.h"
 #include "tests/support/FreshProcessTest.h"
-#include "toolkit/core/Enum.h"
-#include "toolkit/core/RQLog.h"
-#include "toolkit/core/Value.h"
-#include "toolkit/frame/FSM.h"
-#include "toolkit/frame/FSMState.h"
+#include "toolkit/core/base/Enum.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/value/Value.h"
+#include "toolkit/frame/fsm/FSM.h"
+#include "toolkit/frame/fsm/FSMState.h"
 
 namespace FsmTests {
 

@@ -1,0 +1,75 @@
+#include "platform/device/Application.h"
+
+#include "platform/device/Backend.h"
+
+namespace Platform {
+
+ERuntimePlatform Application::Platform() {
+  return Backend::Current().RuntimePlatform();
+}
+
+std::string_view Application::PlatformName(ERuntimePlatform platform) noexcept {
+  switch (platform) {
+    case ERuntimePlatform::WindowsEditor:
+      return "WindowsEditor";
+    case ERuntimePlatform::WindowsPlayer:
+      return "WindowsPlayer";
+    case ERuntimePlatform::OSXEditor:
+      return "OSXEditor";
+    case ERuntimePlatform::OSXPlayer:
+      return "OSXPlayer";
+    case ERuntimePlatform::LinuxEditor:
+      return "LinuxEditor";
+    case ERuntimePlatform::LinuxPlayer:
+      return "LinuxPlayer";
+    case ERuntimePlatform::Android:
+      return "Android";
+    case ERuntimePlatform::IPhone:
+      return "IPhone";
+    case ERuntimePlatform::WebPlayer:
+      return "WebPlayer";
+    case ERuntimePlatform::WebGL:
+      return "WebGL";
+    case ERuntimePlatform::Switch:
+      return "Switch";
+    case ERuntimePlatform::XboxOne:
+      return "XboxOne";
+    case ERuntimePlatform::PS4:
+      return "PS4";
+  }
+  return "Unknown";
+}
+
+bool Application::IsEditor() {
+  return Backend::Current().IsEditor();
+}
+
+bool Application::IsPlaying() {
+  return Backend::Current().IsPlaying();
+}
+
+std::string Application::ProductName() {
+  return Backend::Current().ProductName();
+}
+
+std::string Application::Version() {
+  return Backend::Current().Version();
+}
+
+std::string Application::SystemLanguage() {
+  return Backend::Current().SystemLanguage();
+}
+
+std::string Application::PersistentDataPath() {
+  return Backend::Current().PersistentDataPath();
+}
+
+std::string Application::DataPath() {
+  return Backend::Current().DataPath();
+}
+
+std::string Application::TemporaryCachePath() {
+  return Backend::Current().TemporaryCachePath();
+}
+
+}  // namespace Platform

@@ -1,0 +1,52 @@
+#include "platform/device/Backend.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace Platform {
+
+namespace {
+
+// Answers while no backend is installed.
+class NullBackend final : public Backend {
+ public:
+  void ConsoleWrite(const ConsoleEntry& entry) override {
+    if (entry.Level == ELogLevel::Plain) return;
+    std::fprintf(stderr, "%s: %s\n", Console::LevelName(entry.Level).data(), entry.Text.c_str());
+  }
+  double RealtimeSinceStartup() const override { return 0.0; }
+  ERuntimePlatform RuntimePlatform() const override { return m_Facts.RuntimePlatform; }
+  bool IsEditor() const override { return m_Facts.IsEditor; }
+  bool IsPlaying() const override { return m_Facts.IsPlaying; }
+  std::string ProductName() const override { return m_Facts.ProductName; }
+  std::string Version() const override { return m_Facts.Version; }
+  std::string SystemLanguage() const override { return m_Facts.SystemLanguage; }
+  std::string PersistentDataPath() override { return m_Facts.PersistentDataPath; }
+  std::string DataPath() override { return m_Facts.DataPath; }
+  std::string TemporaryCachePath() override { return m_Facts.TemporaryCachePath; }
+  ScreenFacts CurrentScreen() const override { return ScreenFacts{}; }
+
+ private:
+  const AppFacts m_Facts{};
+};
+
+std::atomic<Backend*> s_Installed{nullptr};
+
+// Made on first use and never destroyed, so it answers during static initialisation and at exit.
+Backend& NullInstance() {
+  static NullBackend* const s_Null = new NullBackend();
+  return *s_Null;
+}
+
+}  // namespace
+
+void Backend::Install(Backend* backend) noexcept {
+  s_Installed.store(backend, std::memory_order_release);
+}
+
+Backend& Backend::Current() noexcept {
+  Backend* installed = s_Installed.load(std::memory_order_acquire);
+  return installed != nullptr ? *installed : NullInstance();
+}
+
+}  // namespace Platform

@@ -1,0 +1,69 @@
+#pragma once
+// Backend: the device services that differ between a headless run and a windowed one.
+//
+// The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source)
+// is one implementation; what it needs from the device goes through this interface: where console
+// entries go, the real-time clock, the platform facts, the screen, and the input latched at the start
+// of a frame. One backend is installed at a time. Until one is, a null backend answers: default facts
+// and screen, real time 0, warnings and errors echoed to stderr, nothing recorded. The headless
+// backend installs itself when its library is used (platform/headless/Headless.h).
+
+#include <string>
+
+#include "platform/device/Application.h"
+#include "platform/device/Console.h"
+#include "platform/device/Screen.h"
+
+namespace Platform {
+
+// The facts a backend reports, with the defaults of a desktop player. An empty path means "the
+// backend's own default".
+struct AppFacts {
+  ERuntimePlatform RuntimePlatform = ERuntimePlatform::LinuxPlayer;
+  bool IsEditor = false;
+  bool IsPlaying = true;
+  std::string ProductName = "BrightQuarter";
+  std::string Version = "1.0";
+  std::string SystemLanguage = "English";
+  std::string PersistentDataPath;
+  std::string DataPath;
+  std::string TemporaryCachePath;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // --- Console sink ---------------------------------------------------------------------------------
+  // Every entry, one call at a time (Console serialises them), possibly from any thread.
+  virtual void ConsoleWrite(const ConsoleEntry& entry) = 0;
+
+  // --- Clock source ---------------------------------------------------------------------------------
+  virtual double RealtimeSinceStartup() const = 0;
+
+  // --- Facts ----------------------------------------------------------------------------------------
+  virtual ERuntimePlatform RuntimePlatform() const = 0;
+  virtual bool IsEditor() const = 0;
+  virtual bool IsPlaying() const = 0;
+  virtual std::string ProductName() const = 0;
+  virtual std::string Version() const = 0;
+  virtual std::string SystemLanguage() const = 0;
+  virtual std::string PersistentDataPath() = 0;
+  virtual std::string DataPath() = 0;
+  virtual std::string TemporaryCachePath() = 0;
+
+  // --- Screen ---------------------------------------------------------------------------------------
+  // The screen as latched for the current frame (Screen.h).
+  virtual ScreenFacts CurrentScreen() const = 0;
+
+  // --- Input ----------------------------------------------------------------------------------------
+  // Step 1 of every frame: take this frame's touches, mouse, keys, wheel and screen size.
+  virtual void LatchInput() {}
+
+  // --- Installation ---------------------------------------------------------------------------------
+  // The backend is not owned; it must outlive its installation. nullptr puts the null backend back.
+  static void Install(Backend* backend) noexcept;
+  static Backend& Current() noexcept;
+};
+
+}  // namespace Platform

@@ -1,0 +1,55 @@
+#pragma once
+// Screen: the size, density, safe area and orientation of the device's screen.
+//
+// Invariants:
+// - The values come from the installed backend (Backend.h) as it latched them for the current frame;
+//   the headless backend lets tests set each of them (Headless.h).
+// - Width and height are whole pixels, at least 1. Screen points are pixels with the origin at the
+//   bottom left, x up to Width() and y up to Height().
+// - The safe area is the part of the screen that no notch or rounded corner covers, in the same pixel
+//   coordinates; by default the whole screen.
+// - Defaults, those of a portrait phone: 1080 x 1920 pixels, 420 dots per inch, the whole screen safe,
+//   orientation Portrait. A dpi of 0 means the device does not report one.
+// Main thread only.
+
+#include <string_view>
+
+#include "platform/math/Rect.h"
+
+namespace Platform {
+
+enum class EScreenOrientation {
+  Portrait,            // the device upright, its home side at the bottom
+  PortraitUpsideDown,  // upright, home side at the top
+  LandscapeLeft,       // turned a quarter anticlockwise from Portrait, home side to the right
+  LandscapeRight,      // turned a quarter clockwise from Portrait, home side to the left
+};
+
+// What a backend reports about its screen.
+struct ScreenFacts {
+  static constexpr int c_DefaultWidth = 1080;
+  static constexpr int c_DefaultHeight = 1920;
+  static constexpr float c_DefaultDpi = 420.0f;
+
+  int Width = c_DefaultWidth;
+  int Height = c_DefaultHeight;
+  float Dpi = c_DefaultDpi;
+  Rect SafeArea{0.0f, 0.0f, static_cast<float>(c_DefaultWidth), static_cast<float>(c_DefaultHeight)};
+  EScreenOrientation Orientation = EScreenOrientation::Portrait;
+
+  friend bool operator==(const ScreenFacts&, const ScreenFacts&) = default;
+};
+
+class Screen {
+ public:
+  static int Width();
+  static int Height();
+  static float Dpi();
+  static Rect SafeArea();
+  static EScreenOrientation Orientation();
+
+  // The member's name, e.g. "LandscapeLeft".
+  static std::string_view OrientationName(EScreenOrientation orientation) noexcept;
+};
+
+}  // namespace Platform

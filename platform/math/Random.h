@@ -1,0 +1,36 @@
+#pragma once
+// Random: the engine's seedable random source.
+//
+// One shared 32-bit Mersenne Twister; every value is mapped from its raw output by hand, so a seed
+// gives the same sequence with every standard library. At start-up (and after Headless::Reset) the
+// seed is c_DefaultSeed. Main thread only.
+
+#include <cstdint>
+
+#include "platform/math/Vector.h"
+
+namespace Platform {
+
+class Random {
+ public:
+  static constexpr std::uint32_t c_DefaultSeed = 5489u;
+
+  static void Seed(std::uint32_t seed);
+  // The same as Seed, with the seed's bits read as unsigned.
+  static void InitState(int seed);
+
+  // An int in [min, max), uniform; min when max <= min (nothing is drawn then).
+  static int Range(int min, int max);
+  // A float between min and max, both included, in either order; min when either bound is NaN.
+  static float Range(float min, float max);
+  // A float in [0, 1], both included.
+  static float Value();
+  // A point in the unit ball (length <= 1), uniform over its volume.
+  static Vector3 InsideUnitSphere();
+  // A point in the unit disc (length <= 1), uniform over its area.
+  static Vector2 InsideUnitCircle();
+  // The next raw 32-bit output.
+  static std::uint32_t NextUInt32();
+};
+
+}  // namespace Platform

@@ -1,0 +1,114 @@
+#pragma once
+// Camera: a script that makes its object a viewpoint, and the conversions between world, viewport and
+// screen points.
+//
+// Conventions:
+// - The camera stands at its object's world position and looks along the object's forward (the world
+//   rotation applied to (0, 0, 1)), with the object's up as the screen's up and its right as the
+//   screen's right. The object's scale plays no part. A camera made outside AddScript (no object)
+//   stands at the origin, unturned.
+// - The pixel rectangle is the whole screen (Screen.h). Screen points are pixels with the origin at the
+//   bottom left, x up to Screen::Width() and y up to Screen::Height(); viewport points are the same as
+//   fractions, (0, 0) at the bottom left to (1, 1) at the top right. In both, z is the depth: the
+//   distance from the camera along its forward, negative behind it. The conversions to the world take
+//   the depth from the given z, so a screen point with z = 10 maps to the world point 10 units ahead.
+// - Aspect() = Screen::Width() / Screen::Height().
+// - Orthographic: the view is 2 * OrthographicSize() world units high and Aspect() times as wide,
+//   whatever the depth. Perspective: the vertical field of view is FieldOfView() degrees, so at depth d
+//   the view is 2 * d * tan(FieldOfView() / 2) high. A perspective projection divides by the depth:
+//   a point behind the camera comes out mirrored through the centre, as in any engine, and a point
+//   whose depth is below c_MinDepth in magnitude is projected as if it stood at depth c_MinDepth.
+// - The clip planes bound what would be drawn; the conversions ignore them, and rays start on the near
+//   plane.
+// - Settings are checked: an orthographic size, a near or a far plane must be finite and above 0, a
+//   field of view finite and strictly between 0 and 180 degrees; anything else is refused with an
+//   error line and changes nothing. Defaults: perspective, size 5, field of view 60, planes 0.3 and 1000.
+//
+// The enabled cameras: AllCameras() lists the enabled Camera scripts of objects active in the
+// hierarchy, in the order Scene::Find searches (the loaded scene's roots, then the kept scene's, each
+// tree depth first, an object's scripts before its children's). Main() is the first of them whose
+// object is named c_MainCameraName (the engine has no tags). Both are computed on each call.
+// Main thread only.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Rect.h"
+#include "platform/base/Ref.h"
+#include "platform/scene/Script.h"
+#include "platform/math/Vector.h"
+
+namespace Platform {
+
+class Camera : public Script {
+ public:
+  static constexpr std::string_view c_MainCameraName = "MainCamera";
+  static constexpr float c_MinDepth = 1e-5f;
+
+  static constexpr float c_DefaultOrthographicSize = 5.0f;
+  static constexpr float c_DefaultFieldOfView = 60.0f;
+  static constexpr float c_DefaultNearClipPlane = 0.3f;
+  static constexpr float c_DefaultFarClipPlane = 1000.0f;
+
+  Camera() = default;
+
+  // --- The enabled cameras ----------------------------------------------------------------------------
+  static std::vector<Ref<Camera>> AllCameras();
+  // Empty when no enabled camera stands on an active object named c_MainCameraName.
+  static Ref<Camera> Main();
+
+  // --- Projection -------------------------------------------------------------------------------------
+  bool Orthographic() const noexcept { return m_Orthographic; }
+  void SetOrthographic(bool orthographic) noexcept { m_Orthographic = orthographic; }
+  // Half the view's height in world units, for the orthographic projection.
+  float OrthographicSize() const noexcept { return m_OrthographicSize; }
+  void SetOrthographicSize(float size);
+  // The vertical field of view in degrees, for the perspective projection.
+  float FieldOfView() const noexcept { return m_FieldOfView; }
+  void SetFieldOfView(float degrees);
+  float NearClipPlane() const noexcept { return m_NearClipPlane; }
+  void SetNearClipPlane(float distance);
+  float FarClipPlane() const noexcept { return m_FarClipPlane; }
+  void SetFarClipPlane(float distance);
+
+  // The whole screen, in pixels: (0, 0, Screen::Width(), Screen::Height()).
+  Rect PixelRect() const;
+  float Aspect() const;
+
+  // --- Conversions ------------------------------------------------------------------------------------
+  Vector3 WorldToViewportPoint(const Vector3& world) const;
+  Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+  Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+  Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+
+  // The ray through a screen or viewport point (its z is ignored): it starts on the near plane and runs
+  // away from the camera with a unit direction; along the camera's forward when orthographic, away from
+  // the camera's position through the point when perspective.
+  Ray ScreenPointToRay(const Vector3& screen) const;
+  Ray ViewportPointToRay(const Vector3& viewport) const;
+
+ private:
+  struct Pose {
+    Vector3 Position;
+    Quaternion Rotation = Quaternion::Identity;
+  };
+
+  Pose ViewPose() const noexcept;
+  // Half the view's height at `depth` (unclamped depth; see c_MinDepth for the projection).
+  float HalfHeightAt(float depth) const noexcept;
+  // The point of the camera's own space (x right, y up, z the depth) at a viewport point.
+  Vector3 ViewportToLocal(const Vector3& viewport) const;
+  void Refuse(std::string_view setting, float value) const;
+
+  bool m_Orthographic = false;
+  float m_OrthographicSize = c_DefaultOrthographicSize;
+  float m_FieldOfView = c_DefaultFieldOfView;
+  float m_NearClipPlane = c_DefaultNearClipPlane;
+  float m_FarClipPlane = c_DefaultFarClipPlane;
+};
+
+}  // namespace Platform

@@ -1,0 +1,47 @@
+#pragma once
+// Collider: the base of the scripts that give their object a shape for physics; BoxCollider: a box.
+//
+// Invariants:
+// - A collider's shape is given in its object's own space and follows the object's placement: the
+//   world bounds are computed on each call from the object's current position, rotation and scale (for
+//   a collider made outside AddScript, from the local shape as it is).
+// - BoxCollider: a box with centre Center() and size Size() in the object's space, at first (0, 0, 0)
+//   and (1, 1, 1). A negative size component counts as its magnitude. Its world bounds are the world
+//   box around the transformed box (WorldBoundsOfBox, Bounds.h).
+// No simulation runs yet: colliders are read by visibility tests and by physics prediction. Main
+// thread only.
+
+#include "platform/render/Bounds.h"
+#include "platform/scene/Script.h"
+#include "platform/math/Vector.h"
+
+namespace Platform {
+
+class Collider : public Script {
+ public:
+  ~Collider() override = default;
+
+  // The smallest world-aligned box around the collider's shape as it is placed now.
+  virtual Bounds WorldBounds() const noexcept = 0;
+
+ protected:
+  Collider() = default;
+};
+
+class BoxCollider : public Collider {
+ public:
+  BoxCollider() = default;
+
+  const Vector3& Center() const noexcept { return m_Center; }
+  void SetCenter(const Vector3& center) noexcept { m_Center = center; }
+  const Vector3& Size() const noexcept { return m_Size; }
+  void SetSize(const Vector3& size) noexcept { m_Size = size; }
+
+  Bounds WorldBounds() const noexcept override;
+
+ private:
+  Vector3 m_Center;
+  Vector3 m_Size = Vector3::One;
+};
+
+}  // namespace Platform

@@ -1,0 +1,36 @@
+#pragma once
+// Prefab: a resource that builds an object tree on demand, for Scene::Instantiate.
+//
+// A prefab is a build function rather than a stored tree: Scene::Instantiate(prefab, parent) makes the
+// root object, named Name() + "(Clone)" under `parent` (or as a root of the loaded scene), and hands it
+// to the build, which adds the root's scripts and children. Each instance is thus built afresh, and
+// no template objects sit anywhere in the scenes.
+//
+// Invariants:
+// - While the build runs the root is inactive, so no script of the new tree wakes before the whole tree
+//   is there; when the build returns the root is made active and the tree's scripts wake, parents
+//   first, each object's in the order they were added. The build may deactivate any object below the
+//   root to keep it asleep.
+// - Immutable once made; one prefab may be instantiated any number of times.
+
+#include <functional>
+#include <string>
+
+#include "platform/base/Ref.h"
+#include "platform/resources/Resources.h"
+
+namespace Platform {
+
+class Prefab : public Resource {
+ public:
+  using Build = std::function<void(ObjectRef root)>;
+
+  Prefab(std::string name, Build build);
+
+  const Build& Builder() const noexcept { return m_Build; }
+
+ private:
+  Build m_Build;
+};
+
+}  // namespace Platform

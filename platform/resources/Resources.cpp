@@ -1,0 +1,79 @@
+#include "platform/resources/Resources.h"
+
+#include <functional>
+#include <map>
+#include <typeinfo>
+#include <utility>
+
+#include "platform/device/Console.h"
+
+namespace Platform {
+
+namespace {
+
+using Table = std::map<std::string, std::vector<std::shared_ptr<Resource>>, std::less<>>;
+
+Table& Registry() {
+  // Never destroyed: resources may be released from other statics' destructors at exit.
+  static Table* const s_Table = new Table();
+  return *s_Table;
+}
+
+std::string_view LastPart(std::string_view path) noexcept {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void Resources::Register(const std::string& path, std::shared_ptr<Resource> resource) {
+  if (resource == nullptr || path.empty()) {
+    Console::Write(ELogLevel::Error,
+                   "Resources::Register: a resource needs a path and an object; '" + path + "' is refused");
+    return;
+  }
+  if (resource->m_Name.empty()) resource->m_Name = std::string(LastPart(path));
+  std::vector<std::shared_ptr<Resource>>& entries = Registry()[path];
+  const Resource& added = *resource;
+  for (std::shared_ptr<Resource>& entry : entries) {
+    const Resource& present = *entry;
+    if (typeid(present) == typeid(added)) {
+      entry = std::move(resource);
+      return;
+    }
+  }
+  entries.push_back(std::move(resource));
+}
+
+void Resources::Unregister(std::string_view path) {
+  Table& table = Registry();
+  const auto it = table.find(path);
+  if (it != table.end()) table.erase(it);
+}
+
+void Resources::Clear() {
+  Registry().clear();
+}
+
+std::shared_ptr<const Resource> Resources::Load(std::string_view path) {
+  const Table& table = Registry();
+  const auto it = table.find(path);
+  if (it == table.end() || it->second.empty()) return {};
+  return it->second.front();
+}
+
+std::vector<std::shared_ptr<const Resource>> Resources::LoadAll(std::string_view path) {
+  const Table& table = Registry();
+  const auto it = table.find(path);
+  if (it == table.end()) return {};
+  return {it->second.begin(), it->second.end()};
+}
+
+std::vector<std::string> Resources::Paths() {
+  std::vector<std::string> paths;
+  for (const auto& entry : Registry())
+    paths.push_back(entry.first);
+  return paths;
+}
+
+}  // namespace Platform

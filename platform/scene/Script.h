@@ -1,0 +1,108 @@
+#pragma once
+// Script: the base of every script attached to a scene object.
+//
+// A script is made only by GameObject::AddScript<T>(args...), which builds it in place and hands back a
+// Ref<T>; the world owns it from then on and destroys it with its object or through Scene::Destroy.
+// Inside the constructor the script already knows its object and its id.
+//
+// Life cycle, as the engine drives it (the frame order is in Engine.h):
+// - OnWake: once, when the script's object is active in the hierarchy: during AddScript on an active
+//   object, otherwise when the object first becomes active in the hierarchy. Enabled or not.
+// - OnActivated / OnDeactivated: whenever "enabled and object active in the hierarchy" changes for a
+//   woken script (OnActivated follows OnWake at once when that holds); never twice in a row.
+// - OnBegin: once, at step 3 of the first frame in which the woken script is enabled and active.
+// - OnPhysicsStep, OnFrame, OnLateFrame, OnGUI, OnDrawGizmos (editor only): every frame, after OnBegin,
+//   while enabled and active, in wake order.
+// - OnAppPause, OnAppFocus, OnAppQuit: to woken scripts of objects active in the hierarchy, enabled or
+//   not, in wake order.
+// - OnRemoved: once, when a woken script or its object is destroyed (after OnDeactivated when it was
+//   active), and at quit. A script that never woke gets no callback at all.
+// Callbacks are protected: only the engine calls them. An exception escaping one is caught by the
+// engine and written to the console at error level; the engine carries on with the next script.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Ref.h"
+
+namespace Platform {
+
+class World;
+
+class Script {
+ public:
+  virtual ~Script();
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
+  // --- Identity ---------------------------------------------------------------------------------------
+  // The object the script is attached to (empty for a script made outside AddScript).
+  ObjectRef GameObject() const noexcept;
+  // The object's name.
+  std::string Name() const;
+  // The script's id (0 for a script made outside AddScript).
+  std::uint64_t Id() const noexcept { return m_Id; }
+
+  // The handle of this script as a T; empty when the script is not a T.
+  template <class T>
+  Ref<T> SelfRef() noexcept {
+    T* self = dynamic_cast<T*>(this);
+    return self != nullptr ? Detail::RefAccess::Make<T>(m_Id, self) : Ref<T>{};
+  }
+
+  // --- State ------------------------------------------------------------------------------------------
+  bool Enabled() const noexcept { return m_Enabled; }
+  // Changing the flag of a woken script on an active object sends OnActivated or OnDeactivated.
+  void SetEnabled(bool enabled);
+  bool IsAwake() const noexcept { return m_Awake; }
+  bool HasBegun() const noexcept { return m_Begun; }
+
+ protected:
+  Script() noexcept;
+
+  virtual void OnWake() {}
+  virtual void OnBegin() {}
+  virtual void OnFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnLateFrame() {}
+  virtual void OnGUI() {}
+  virtual void OnDrawGizmos() {}
+  virtual void OnActivated() {}
+  virtual void OnDeactivated() {}
+  virtual void OnRemoved() {}
+  virtual void OnAppPause(bool paused) { (void)paused; }
+  virtual void OnAppFocus(bool focused) { (void)focused; }
+  virtual void OnAppQuit() {}
+
+ private:
+  friend class World;
+  friend class ::Platform::GameObject;
+
+  ::Platform::GameObject* m_Object = nullptr;  // owner; outlives the script's memory
+  std::uint64_t m_Id = 0;
+  bool m_Enabled = true;
+  bool m_Awake = false;
+  bool m_Begun = false;
+  bool m_ActiveNotified = false;  // the last notice sent was OnActivated
+  bool m_Removing = false;        // destruction has begun: no more callbacks but the removal ones
+};
+
+namespace Detail {
+
+// Held by AddScript while the script is built: names the target object and reserves the id that the
+// Script constructor picks up, and keeps the world from freeing anything meanwhile.
+class AttachScope {
+ public:
+  explicit AttachScope(::Platform::GameObject& target);
+  ~AttachScope();
+  AttachScope(const AttachScope&) = delete;
+  AttachScope& operator=(const AttachScope&) = delete;
+
+ private:
+  ::Platform::GameObject* m_PreviousObject;
+  std::uint64_t m_PreviousId;
+};
+
+}  // namespace Detail
+
+}  // namespace Platform

@@ -1,0 +1,158 @@
+#pragma once
+// World: the engine core behind GameObject, Script, Scene and Engine; internal to the platform layer.
+//
+// Ownership: the world owns every object and script through its id tables (unique ownership); the
+// graph links (parent, children, an object's scripts, the scenes' roots) are plain pointers into those
+// tables, and everyone outside holds Ref handles that resolve through the tables.
+//
+// Re-entrancy. Script callbacks may create, destroy, reparent, (de)activate and enable anything, even
+// themselves. Three rules keep that safe:
+// 1. Loops over objects or scripts run over ids (a snapshot, or an index into a list that only grows
+//    while the world is busy) and resolve each id again after every callback.
+// 2. Destroyed objects and scripts leave the tables at once (their handles go empty) but their memory
+//    goes to a graveyard that is emptied only when the outermost engine call returns, so a script that
+//    destroys itself finishes its callback on live memory.
+// 3. An object or script whose destruction has begun gets no wake or activation callback, and an
+//    object being destroyed accepts no new parent.
+//
+// Wake order. A script enters the wake-order list when it wakes and the begin list with it. The frame
+// passes walk the wake-order list as it stood when the pass began; a script takes part in them only
+// after its OnBegin, which the begin pass (frame step 3) gives to every enabled, active script of the
+// begin list, including scripts woken during that pass. So a script woken (or enabled) during the
+// physics steps begins at step 3 of the same frame; one woken during OnFrame, OnLateFrame, OnGUI, the
+// end of frame or between frames begins at step 3 of the next frame, and no pass reaches it before.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/GameObject.h"
+#include "platform/base/Ref.h"
+#include "platform/scene/Script.h"
+
+namespace Platform {
+
+class World {
+ public:
+  enum class EPass { PhysicsStep, Frame, LateFrame, GUI, DrawGizmos };
+  enum class EAppEvent { Pause, Focus, Quit };
+
+  static World& Get();
+
+  // --- Busy depth -------------------------------------------------------------------------------------
+  // Held by every engine operation that may run callbacks or free memory; see rule 2.
+  class BusyScope {
+   public:
+    BusyScope() { World::Get().Enter(); }
+    ~BusyScope() { World::Get().Leave(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+  };
+  bool IsBusy() const noexcept { return m_Busy > 0; }
+
+  // --- Tables -----------------------------------------------------------------------------------------
+  std::uint64_t NextId() noexcept { return ++s_LastId; }
+  GameObject* FindObject(std::uint64_t id) const noexcept;
+  Script* FindScript(std::uint64_t id) const noexcept;
+  bool IsLive(std::uint64_t id) const noexcept;
+
+  // --- Objects and scripts ----------------------------------------------------------------------------
+  ObjectRef CreateObject(std::string name, ObjectRef parent);
+  void AttachScript(GameObject& object, std::unique_ptr<Script> script);
+  void SetActive(GameObject& object, bool active);
+  void SetEnabled(Script& script, bool enabled);
+  void SetParent(GameObject& object, ObjectRef parent, bool worldPositionStays);
+  void KeepAcrossLoads(GameObject& object);
+  GameObject& RootOf(const GameObject& object) const noexcept;
+  std::string SceneNameOf(const GameObject& object) const;
+
+  void DestroyLater(std::uint64_t id);
+  void DestroyObjectNow(std::uint64_t id);
+  void DestroyScriptNow(std::uint64_t id);
+
+  // --- Scenes -----------------------------------------------------------------------------------------
+  void RequestLoad(std::string name);
+  bool IsLoadPending() const noexcept { return m_PendingLoad.has_value(); }
+  const std::string& LoadedSceneName() const noexcept { return m_Loaded.Name; }
+  std::vector<ObjectRef> RootsOf(bool kept) const;
+  ObjectRef Find(std::string_view name) const;
+  std::vector<ObjectRef> FindAll(std::string_view name) const;
+
+  void Register(std::string name, std::function<void()> build);
+  void Unregister(std::string_view name);
+  bool IsRegistered(std::string_view name) const;
+  std::vector<std::string> RegisteredNames() const;
+  void ClearRegistry() { m_Registry.clear(); }
+
+  // --- Frame steps (driven by Engine) -----------------------------------------------------------------
+  void RunBeginPass();
+  void RunPass(EPass pass);
+  void RunEndOfFrame();
+  void SendAppEvent(EAppEvent event, bool value);
+  // Destroys every remaining tree, loaded scene first, with the usual callbacks.
+  void DestroyAll();
+  void DropPendingWork();
+
+  // Drops every object and script without callbacks and returns to the boot state. Ids keep counting.
+  void Reset();
+
+ private:
+  friend class Detail::AttachScope;
+
+  struct SceneRoots {
+    std::string Name;
+    std::vector<GameObject*> Roots;
+  };
+
+  World();
+
+  void Enter() noexcept { ++m_Busy; }
+  void Leave();
+
+  template <class Call>
+  void Invoke(Script& script, Call&& call);
+  void ReportException(Script& script, std::string_view what);
+
+  void Sync(Script& script);
+  void SyncSubtree(GameObject& root);
+  void NotifyRemoval(Script& script);
+  void FreeScript(std::uint64_t id);
+  void FreeSubtree(GameObject& root);
+  void Unlink(GameObject& object);
+  void MoveToKept(GameObject& root);
+  void CarryOutLoad(const std::string& name);
+  void Compact();
+
+  SceneRoots& ScenesOf(const GameObject& root) noexcept { return root.m_KeptScene ? m_Kept : m_Loaded; }
+  static void CollectPreOrder(GameObject& root, std::vector<std::uint64_t>& ids);
+  static void CollectPostOrder(GameObject& root, std::vector<std::uint64_t>& ids);
+  static std::vector<std::uint64_t> ScriptIds(const GameObject& object);
+  static bool TakesFrameCalls(const Script& script) noexcept;
+
+  static std::uint64_t s_LastId;  // never rewound, so ids are never reused
+
+  std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> m_Objects;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Script>> m_Scripts;
+  std::vector<std::unique_ptr<Script>> m_DeadScripts;
+  std::vector<std::unique_ptr<GameObject>> m_DeadObjects;
+  std::size_t m_FreedSinceCompact = 0;
+  int m_Busy = 0;
+
+  std::vector<std::uint64_t> m_WakeOrder;
+  std::vector<std::uint64_t> m_PendingBegin;
+  std::vector<std::uint64_t> m_PendingDestroy;
+
+  SceneRoots m_Loaded;
+  SceneRoots m_Kept;
+  std::optional<std::string> m_PendingLoad;
+  std::map<std::string, std::function<void()>, std::less<>> m_Registry;
+};
+
+}  // namespace Platform

@@ -1,0 +1,361 @@
+// MiniJson's text at the edges of its quick paths: strings of every length with an escape at every
+// position, UTF-16 semantics of escapes around surrogates, failure positions after non-ASCII text,
+// numbers read exactly as the general parsers read them, deep indentation and long texts.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/BitPatterns.h"
+#include "tests/support/FreshProcessTest.h"
+#include "tests/toolkit/data/DataTestSupport.h"
+#include "toolkit/core/engine/EngineExtensions.h"
+#include "toolkit/core/value/NumberText.h"
+#include "toolkit/core/value/TextEncoding.h"
+#include "toolkit/data/serial/MiniJson.h"
+
+namespace {
+
+using RQTest::SameTree;
+using RQTools::EValueKind;
+using RQTools::MiniJson;
+using RQTools::Value;
+using RQTools::ValueList;
+using RQTools::ValueTable;
+
+std::string Encode(const Value& value, int level = 0, int precision = -1) {
+  const std::optional<std::string> text = MiniJson::JsonEncode(value, level, precision);
+  EXPECT_TRUE(text.has_value());
+  return text.value_or("<no form>");
+}
+
+std::string Tabs(int count) {
+  return std::string(static_cast<std::size_t>(count), '\t');
+}
+
+// The quoted text as the header states it, unit by unit of the UTF-16 form.
+std::string Quoted(std::string_view text) {
+  static constexpr char c_Hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char16_t unit : RQTools::Utf8ToUtf16(text)) {
+    switch (unit) {
+      case u'"':
+        out += "\\\"";
+        continue;
+      case u'\\':
+        out += "\\\\";
+        continue;
+      case 8:
+        out += "\\b";
+        continue;
+      case 9:
+        out += "\\t";
+        continue;
+      case 10:
+        out += "\\n";
+        continue;
+      case 12:
+        out += "\\f";
+        continue;
+      case 13:
+        out += "\\r";
+        continue;
+      default:
+        break;
+    }
+    if (unit >= 32 && unit <= 126) {
+      out += static_cast<char>(unit);
+    } else {
+      out += "\\u";
+      for (const int shift : {12, 8, 4, 0})
+        out += c_Hex[(unit >> shift) & 15];
+    }
+  }
+  return out + "\"";
+}
+
+// What a string reads back as: its UTF-8 with ill-formed parts replaced.
+std::string Normalized(std::string_view text) {
+  return RQTools::Utf16ToUtf8(RQTools::Utf8ToUtf16(text));
+}
+
+class MiniJsonTextPathsTest : public RQTest::FreshProcessTest {};
+
+// --- Strings ------------------------------------------------------------------------------------------
+
+// Plain runs of every length up to past two words, with one special piece at every position.
+std::vector<std::string> StringsWithOnePiece() {
+  const std::string_view pieces[] = {"",
+                                     "\"",
+                                     "\\",
+                                     "\n",
+                                     std::string_view("\0", 1),
+                                     "\x7f",
+                                     "\xc3\xa9",
+                                     "\xe6\x97\xa5",
+                                     "\xf0\x9f\x98\x80",
+                                     "\xff",
+                                     "\xed\xa0\x80",
+                                     "~ "};
+  std::vector<std::string> strings;
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (const std::string_view piece : pieces) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'k');
+        text.insert(at, piece);
+        strings.push_back(text);
+      }
+    }
+  }
+  return strings;
+}
+
+TEST_F(MiniJsonTextPathsTest, StringsAreEscapedUnitByUnitAtEveryLengthAndPosition) {
+  for (const std::string& text : StringsWithOnePiece()) {
+    const std::string quoted = Quoted(text);
+    ASSERT_EQ(Encode(Value(text)), quoted)
+        << RQTest::Hex({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    // As a key, directly followed by the colon.
+    ASSERT_EQ(Encode(Value::NewTable(ValueTable({{Value(text), Value(1)}})), -1), "{" + quoted + ":1}");
+  }
+}
+
+TEST_F(MiniJsonTextPathsTest, StringsReadBackAtEveryLengthAndPosition) {
+  for (const std::string& text : StringsWithOnePiece()) {
+    // Escaped as written, and raw (only the quote and the backslash escaped, the rest as it is).
+    std::string raw = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') raw += '\\';
+      raw += c;
+    }
+    raw += '"';
+    for (const std::string& json : {Encode(Value(text)), raw}) {
+      const std::optional<Value> back = MiniJson::JsonDecode(json);
+      ASSERT_TRUE(back.has_value()) << json;
+      ASSERT_EQ(back->AsString(), Normalized(text)) << json;
+    }
+  }
+}
+
+TEST_F(MiniJsonTextPathsTest, EscapesMeetTheTextAsUtf16Units) {
+  struct EscapeCase {
+    const char* json;
+    const char* text;
+  };
+  const EscapeCase cases[] = {
+      {"\"\\ud83d\\ude00\"", "\U0001F600"},
+      {"\"\\ud83d\U0001F600\"", "\uFFFD\U0001F600"},  // a high half, then a whole character
+      {"\"\U0001F600\\ude00\"", "\U0001F600\uFFFD"},  // a whole character, then a low half
+      {"\"\\ud83d\\q\\ude00\"", "\U0001F600"},        // a dropped escape leaves the pair whole
+      {"\"\\ud83d\\\U0001F600\"", "\U0001F600"},      // the backslash drops the character's high half
+      {"\"\\\U0001F600\"", "\uFFFD"},                 // whose low half alone is replaced
+      {"\"a\\\u00e9z\"", "az"},
+      {"\"\\ud83d\\n\"", "\uFFFD\n"},
+      {"\"\\udc00\"", "\uFFFD"},
+      {"\"\\ud83d\\ud83d\\ude00\"", "\uFFFD\U0001F600"},
+      {"\"\\ud83d\u00e9\"", "\uFFFD\u00e9"},
+      {"\"\xed\xa0\xbd\xed\xb8\x80\"", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},  // encoded surrogates
+      {"\"\xc3\"", "\uFFFD"},
+  };
+  for (const EscapeCase& c : cases) {
+    const std::optional<Value> back = MiniJson::JsonDecode(c.json);
+    ASSERT_TRUE(back.has_value()) << c.json;
+    EXPECT_EQ(back->AsString(), c.text) << c.json;
+  }
+}
+
+TEST_F(MiniJsonTextPathsTest, FailurePositionsCountUtf16UnitsOfTheText) {
+  struct FailureCase {
+    const char* json;
+    int errorIndex;
+    const char* snippet;
+  };
+  const FailureCase cases[] = {
+      {"[\"\u00e9\U0001F600\", @]", 8, "\U0001F600\", @]"},
+      {"\"\\u1\U0001F600\"", 4, "\"\\u1\U0001F600\""},  // the character is no hexadecimal digit
+      {"\"\\u12\U0001F600\"", 5, "\"\\u12\U0001F600\""},
+      {"\"\\u1\u00e9\"", 3, "\"\\u1\u00e9\""},  // fewer than four units after the "u"
+      {"\"a\xff", 3, "\"a\uFFFD"},              // ill-formed text counts as one unit
+      {"[\U0001F600]", 1, "[\U0001F600]"},
+      {"{\"\u00e9\" 1}", 5, "{\"\u00e9\" 1}"},
+      {"[\"\u00e9\", tru]", 6, "\"\u00e9\", tru]"},
+  };
+  for (const FailureCase& c : cases) {
+    EXPECT_FALSE(MiniJson::JsonDecode(c.json).has_value()) << c.json;
+    EXPECT_EQ(MiniJson::GetLastErrorIndex(), c.errorIndex) << c.json;
+    EXPECT_EQ(MiniJson::GetLastErrorSnippet(), c.snippet) << c.json;
+  }
+  try {
+    MiniJson::JsonDecode("[\"\u00e9\", :\xff]");
+    ADD_FAILURE() << "no error";
+  } catch (const MiniJson::ParseError& error) {
+    EXPECT_STREQ(error.what(), "Colon / 6 / :\uFFFD]");
+    EXPECT_EQ(MiniJson::GetLastErrorIndex(), 6);
+  }
+}
+
+// --- Numbers ------------------------------------------------------------------------------------------
+
+TEST_F(MiniJsonTextPathsTest, NumbersReadAsTheGeneralParsersReadThem) {
+  const char* texts[] = {
+      "0.1", "-0.0", "0.000", "123.449996948242", "-4473.84375", "0.100000001490116",
+      // Float midpoints and their neighbours: rounding twice must not differ from rounding once.
+      "16777217.0", "16777217.000000001", "16777216.999999999", "0.500000029802322387695312",
+      // Short texts whose nearest double is a float midpoint they are not on.
+      "2.25475925918257E+20", "9.63723912070501E+20", "2.60313251675335E+21", "9.119973138745E+18",
+      // The float range's ends, overflow and underflow.
+      "3.40282346638529E+38", "3.4028235677973366e38", "3.4028236e38", "1.40129846432482E-45", "1.0e-46",
+      // Exponents and digits beyond the short forms.
+      "1.0E+20", "1.5E-05", "1.0e22", "1.0e23", "123.0E+10", "1.5e-30",
+      "0.1000000000000000055511151231257827", "1234567890123456.5", "9007199254740993.0", "00012.50",
+      "-0.5e-1", "0.0000000000000000000000001",
+      // Not plain forms, for the general parser.
+      "5.", "1.2.3", "1.5e", "1.5e+", "1-2.5", "-.5"};
+  for (const bool highPrecision : {false, true}) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(text);
+      Platform::Headless::ClearConsole();
+      const Value expected = highPrecision ? Value(RQTools::EngineExtensions::ParseDouble(text))
+                                           : Value(RQTools::EngineExtensions::ParseFloat(text));
+      const std::vector<std::string> expectedLog = ConsoleTexts();
+      Platform::Headless::ClearConsole();
+      const std::optional<Value> back = MiniJson::JsonDecode(std::string("[") + text + "]", highPrecision);
+      ASSERT_TRUE(back.has_value());
+      EXPECT_TRUE(SameTree(*back, Value::NewList(ValueList({expected}))));
+      EXPECT_EQ(ConsoleTexts(), expectedLog);
+    }
+  }
+}
+
+TEST_F(MiniJsonTextPathsTest, IntegersReadWithTheirTyping) {
+  struct IntegerCase {
+    const char* text;
+    Value value;
+  };
+  const IntegerCase cases[] = {
+      {"0", Value(0)},
+      {"-0", Value(0)},
+      {"007", Value(7)},
+      {"999999999", Value(999999999)},
+      {"-999999999", Value(-999999999)},
+      {"1000000000", Value(1000000000)},
+      {"2147483647", Value(std::numeric_limits<std::int32_t>::max())},
+      {"-2147483648", Value(std::numeric_limits<std::int32_t>::min())},
+      {"2147483648", Value(std::int64_t{2147483648})},
+      {"-2147483649", Value(std::int64_t{-2147483649})},
+      {"000000000000000000001", Value(1)},
+      {"9223372036854775807", Value(std::numeric_limits<std::int64_t>::max())},
+  };
+  for (const IntegerCase& c : cases) {
+    const std::optional<Value> back = MiniJson::JsonDecode(std::string("[") + c.text + "]");
+    ASSERT_TRUE(back.has_value()) << c.text;
+    EXPECT_TRUE(SameTree(*back, Value::NewList(ValueList({c.value})))) << c.text;
+  }
+  EXPECT_TRUE(ConsoleTexts().empty());
+}
+
+// Finite floats of every exponent, written as saves write them (15 digits of the widened value)
+// and read back to the same float; doubles read with high precision as the invariant parser reads
+// their text.
+TEST_F(MiniJsonTextPathsTest, FloatsAndDoublesRoundTripOverASpreadOfBitPatterns) {
+  RQTest::BitPatterns patterns;
+  const auto next = [&patterns] { return patterns.Next(); };
+  for (int i = 0; i < 4000; ++i) {
+    const float single = std::bit_cast<float>(static_cast<std::uint32_t>(next()));
+    const double wide = std::bit_cast<double>(next());
+    if (!std::isfinite(single) || !std::isfinite(wide)) continue;
+    const std::optional<Value> floats = MiniJson::JsonDecode(Encode(Value::NewList(ValueList({single}))));
+    ASSERT_TRUE(floats.has_value());
+    ASSERT_EQ((*floats->AsList())[0].As<float>(), single) << std::bit_cast<std::uint32_t>(single);
+
+    const std::string text = Encode(Value(wide));
+    const std::optional<Value> doubles = MiniJson::JsonDecode("[" + text + "]", true);
+    ASSERT_TRUE(doubles.has_value());
+    const std::optional<double> expected = RQTools::ParseDoubleInvariant(text);
+    const Value& read = (*doubles->AsList())[0];
+    if (expected) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(read.As<double>()), std::bit_cast<std::uint64_t>(*expected))
+          << text;
+    } else {
+      ASSERT_EQ(read.As<double>(), 0.0) << text;  // beyond the range: logged, read as 0
+    }
+  }
+}
+
+TEST_F(MiniJsonTextPathsTest, IntegersOfEveryWidthAreWrittenInDecimal) {
+  ValueList list;
+  std::string expected = "[";
+  const auto add = [&](std::int32_t value) {
+    if (list.Count() > 0) expected += ", ";
+    expected += std::to_string(value);
+    list.Add(value);
+  };
+  add(std::numeric_limits<std::int32_t>::min());
+  add(std::numeric_limits<std::int32_t>::max());
+  for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+    for (const std::int64_t value : {power - 1, power, -power})
+      add(static_cast<std::int32_t>(value));
+  }
+  EXPECT_EQ(Encode(Value::NewList(std::move(list)), -1), expected + "]");
+  EXPECT_EQ(Encode(Value(Value::ByteArray{0, 9, 10, 99, 100, 255}), -1), "[0, 9, 10, 99, 100, 255]");
+}
+
+TEST_F(MiniJsonTextPathsTest, DecimalPrecisionCutsTheMantissaAndKeepsTheExponent) {
+  struct PrecisionCase {
+    double value;
+    int precision;
+    const char* text;
+  };
+  const PrecisionCase cases[] = {
+      {1.23456789e-20, 2, "1.23E-20"},
+      {1e20, 0, "1.0E+20"},
+      {123456.789, 0, "123456.0"},
+      {-0.000123456, 3, "-0.000"},
+      {9.87654321e100, 4, "9.8765E+100"},
+      {1e-5, 0, "1.0E-05"},
+      {-1.5e-7, 1, "-1.5E-07"},
+      {0.5, 0, "0.0"},
+      {99.99, 1, "99.9"},
+      {1.0, 3, "1.0"},
+      {3e15, 2, "3.0E+15"},
+  };
+  for (const PrecisionCase& c : cases)
+    EXPECT_EQ(Encode(Value(c.value), 0, c.precision), c.text) << c.value << " p=" << c.precision;
+}
+
+// --- Layout -------------------------------------------------------------------------------------------
+
+TEST_F(MiniJsonTextPathsTest, DeepLevelsKeepEveryTab) {
+  const Value value = Value::NewList(ValueList({Value::NewTable(ValueTable({{"a", 1}})), 2}));
+  for (const int level : {6, 7, 8, 9, 15}) {
+    const std::string expected = "\n" + Tabs(level) + "[\n" + Tabs(level + 1) + "\n" + Tabs(level + 1) +
+                                 "{\n" + Tabs(level + 2) + "\"a\":1\n" + Tabs(level + 1) + "}, \n" +
+                                 Tabs(level + 1) + "2\n" + Tabs(level) + "]";
+    EXPECT_EQ(Encode(value, level), expected) << level;
+  }
+}
+
+TEST_F(MiniJsonTextPathsTest, LongTextsAreWrittenWhole) {
+  ValueList list;
+  std::string compact = "[";
+  std::string indented = "[\n";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string word = "word " + std::to_string(i) + (i % 7 == 0 ? "\t\u00e9" : "");
+    list.Add(word);
+    compact += (i > 0 ? ", " : "") + Quoted(word);
+    indented += (i > 0 ? ", \n\t" : "\t") + Quoted(word);
+  }
+  const Value value = Value::NewList(std::move(list));
+  ASSERT_GT(compact.size(), static_cast<std::size_t>(MiniJson::c_BuilderCapacity) * 16);
+  EXPECT_EQ(Encode(value, -1), compact + "]");
+  EXPECT_EQ(Encode(value, 0), indented + "\n]");
+}
+
+}  // namespace

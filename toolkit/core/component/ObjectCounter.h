@@ -1,0 +1,46 @@
+#pragma once
+// ObjectCounter: live instances per concrete type, for leak hunting. Off by default.
+//
+// A base constructor cannot see the concrete type, so objects are counted by the factories that
+// make them (RQObject::AddRQComponent, MakeRQ, Recycler::Create) and by scene scripts when they
+// wake. Counts and snapshots change only while counting is on; counts may go below 0 for instances
+// made while it was off.
+//
+// Reports compare the counts with a snapshot kept per reference: any Value that is not null (usually
+// the caller's name as a string), compared and hashed as Values are. A report with a reference stores
+// a new snapshot under it, so the next report with the same reference shows what changed since.
+// Snapshots are the counter's own bookkeeping and are not counted. Main thread only.
+
+#include "toolkit/core/base/TypeName.h"
+
+namespace RQTools {
+
+class Value;
+
+class ObjectCounter {
+ public:
+  static constexpr const char* c_Tag = "Object";
+
+  static bool Active();
+  static void SetActive(bool active);
+
+  // When active: adds 1 to the count of `type`, entering it when new.
+  static void AddInstance(Type type);
+  // When active and `type` is known: subtracts 1 (counts may go below 0).
+  static void RemoveInstance(Type type);
+  // The sum of all counts.
+  static int GetObjectCount();
+
+  // With counting off: the line "ObjectCounter is not activated" in category "Object", nothing else.
+  // Otherwise, with `log`, one plain line in category "Object":
+  //   "Counters for <reference's text> - Total:<sum of counts> - Diff:<sum of differences>\n"
+  // followed, for each counted type in first-seen order whose difference is not 0, by
+  //   "ObjCount: <difference>, \t\t Type :<full type name>\n"
+  // where a difference is the count minus the count in the reference's snapshot (the plain count
+  // without one). Then, when `reference` is not null, the current counts become its snapshot.
+  static void DisplayCountersSinceLastCall(const Value& reference, bool log);
+
+  static void ResetState();
+};
+
+}  // namespace RQTools

@@ -1,0 +1,55 @@
+#pragma once
+// DebugComponent<T>: a debug-settings script found, or added, on the "CoreSystems" root.
+//
+// A T registers itself when it wakes (a later T replaces an earlier one). Inst() gives the
+// registered T; when there is none or it was destroyed, it takes the first T on the "CoreSystems"
+// root's object or adds one there, registers it and writes the "Warning" line
+// "Missing DebugComponent '<full type name>'".
+// T derives from DebugComponent<T> and declares its names with RQ_DYNAMIC_TYPE_NAME. Main thread only.
+
+#include <string>
+
+#include "platform/scene/GameObject.h"
+#include "platform/base/Ref.h"
+#include "toolkit/core/base/ClassResets.h"
+#include "toolkit/core/engine/EngineExtensions.h"
+#include "toolkit/core/managers/Finder.h"
+#include "toolkit/core/component/RQBehaviour.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/base/TypeName.h"
+
+namespace RQTools {
+
+template <class T>
+class DebugComponent : public RQBehaviour {
+ public:
+  static Platform::Ref<T> Inst() {
+    Platform::Ref<T>& instance = State();
+    if (!instance) {
+      instance = EngineExtensions::GetOrAddComponent<T>(Finder::FindRoot("CoreSystems"));
+      RQLog::LogYellow("Warning", "Missing DebugComponent '" + std::string(FullTypeNameOf<T>()) + "'");
+    }
+    return instance;
+  }
+
+  // Forgets the registered script, as at start-up (tests).
+  static void ResetState() { State() = {}; }
+
+ protected:
+  DebugComponent() = default;
+
+  void OnWake() override {
+    RQBehaviour::OnWake();
+    State() = GameObject()->GetScript<T>();
+  }
+
+ private:
+  static Platform::Ref<T>& State() {
+    static Platform::Ref<T> instance;
+    static const bool registered = ClassResets::Register(&DebugComponent::ResetState);
+    (void)registered;
+    return instance;
+  }
+};
+
+}  // namespace RQTools

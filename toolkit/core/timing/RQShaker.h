@@ -1,0 +1,80 @@
+#pragma once
+// RQShaker: a child component that produces a random offset jumping between random points of a sphere
+// for a given time, then settling back to zero, through two child RQTimers.
+//
+// A shake (Shake(time, amplitude)) runs the overall timer for `time` seconds; meanwhile the shake timer
+// runs one movement after another, each from the last destination to a new one: a random direction
+// (Platform::Random::InsideUnitSphere, normalised) times the amplitude, over a random 0.005 to 0.02 s
+// (Platform::Random::Range; the timer stretches anything under RQTimer::c_MinimumTime to it). Each value
+// v of a movement sets Offset() = last + (destination - last) * clamp01(v); the square style makes it
+// start fast and slow down. When the overall timer ends, the movement that follows is the 0.15 s return
+// to (0, 0, 0), after which OnShakeEnd is raised once and dropped (it is a one-shot handler).
+//
+// Invariants:
+// - Both timers are children made by Initialize; their movements run in scaled time, linear (overall)
+//   and square (movements), with growing values.
+// - Initialize already runs a shake of 1 s whose points are all at rest, so Offset() stays zero and the
+//   settling step follows; the first Shake restarts everything. A Shake during a shake restarts it from
+//   the current destination (the running timers are stopped without their end events).
+// - The distance of Offset() from zero never exceeds the amplitude: every point lies on the sphere of
+//   that radius or at its centre, and each movement runs along a chord.
+// - Shutting down a shaking shaker raises nothing and starts no movement.
+// Main thread only.
+
+#include <functional>
+#include <memory>
+
+#include "platform/math/Vector.h"
+#include "toolkit/core/component/RQObject.h"
+#include "toolkit/core/timing/RQTimer.h"
+
+namespace RQTools {
+
+class RQShaker : public RQObject {
+ public:
+  RQ_DYNAMIC_TYPE_NAME(RQTools, RQShaker)
+
+  using Vector3 = Platform::Vector3;
+  using Action = std::function<void()>;
+
+  static constexpr float c_DefaultAmplitude = 0.2f;
+  static constexpr float c_MinMoveTime = 0.005f;
+  static constexpr float c_MaxMoveTime = 0.02f;
+  static constexpr float c_SettleTime = 0.15f;
+
+  RQShaker() = default;
+  ~RQShaker() override = default;
+
+  // Adds the overall and shake timers and starts the resting shake of 1 s.
+  void Initialize() override;
+
+  // Stops any running timer without its end event, keeps the amplitude, starts the overall timer for
+  // `time` seconds and the first movement.
+  void Shake(float time, float amplitude);
+
+  // --- Properties -----------------------------------------------------------------------------------------
+  const Vector3& Offset() const noexcept { return m_Offset; }
+  void SetOffset(const Vector3& offset) noexcept { m_Offset = offset; }
+  const Action& OnShakeEnd() const noexcept;
+  void SetOnShakeEnd(Action handler);
+  float Amplitude() const noexcept { return m_Amplitude; }
+  // The overall time of the shake is over (the settling movement is next or running).
+  bool IsStopping() const noexcept { return m_Stop; }
+
+ private:
+  void SelectDestination();
+  void SetValue(float v);
+  void OnOverallEnd();
+
+  std::shared_ptr<RQTimer> m_OverallTimer;
+  std::shared_ptr<RQTimer> m_ShakeTimer;
+  Vector3 m_LastPosition;
+  Vector3 m_Destination;
+  bool m_Stop = false;
+  bool m_Ended = false;
+  float m_Amplitude = c_DefaultAmplitude;
+  Vector3 m_Offset;
+  std::shared_ptr<const Action> m_OnShakeEnd;
+};
+
+}  // namespace RQTools
