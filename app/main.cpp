@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Scene.h"
 #include "platform/headless/Headless.h"
+#include "platform/scene/Scene.h"
 #include "toolkit/core/component/RQBehaviour.h"
 #include "toolkit/core/log/RQLog.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/ScriptTypes.h"
 #include "platform/device/Console.h"
 #include "platform/resources/Prefab.h"
 #include "platform/scene/Scene.h"
-#include "platform/content/ScriptTypes.h"
 #include "platform/scene/World.h"
 
 namespace Platform {

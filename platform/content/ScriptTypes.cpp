@@ -4,9 +4,9 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/device/Console.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Collider.h"
-#include "platform/device/Console.h"
 #include "platform/render/Renderer.h"
 
 namespace Platform {

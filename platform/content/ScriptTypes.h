@@ -43,14 +43,14 @@
 #include <variant>
 #include <vector>
 
-#include "platform/render/Bounds.h"
+#include "platform/base/Ref.h"
 #include "platform/math/Color.h"
-#include "platform/scene/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
-#include "platform/base/Ref.h"
-#include "platform/scene/Script.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Bounds.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Script.h"
 
 namespace Platform {
 

@@ -1,12 +1,12 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/device/Backend.h"
 #include "platform/device/Console.h"
+#include "platform/device/Time.h"
 #include "platform/math/Random.h"
 #include "platform/resources/Resources.h"
-#include "platform/content/ScriptTypes.h"
-#include "platform/device/Time.h"
 #include "platform/scene/World.h"
 
 namespace Platform {

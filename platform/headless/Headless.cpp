@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/Engine.h"
 #include "platform/device/Time.h"
+#include "platform/engine/Engine.h"
 
 namespace Platform::Headless {
 

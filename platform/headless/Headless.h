@@ -12,9 +12,9 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
-#include "platform/math/Rect.h"
 #include "platform/device/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/math/Rect.h"
 
 namespace Platform::Headless {
 

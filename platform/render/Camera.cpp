@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/device/Console.h"
+#include "platform/device/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/device/Screen.h"
 
 namespace Platform {
 

@@ -33,12 +33,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
-#include "platform/base/Ref.h"
-#include "platform/scene/Script.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Script.h"
 
 namespace Platform {
 

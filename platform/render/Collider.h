@@ -11,9 +11,9 @@
 // No simulation runs yet: colliders are read by visibility tests and by physics prediction. Main
 // thread only.
 
+#include "platform/math/Vector.h"
 #include "platform/render/Bounds.h"
 #include "platform/scene/Script.h"
-#include "platform/math/Vector.h"
 
 namespace Platform {
 

@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/math/Quaternion.h"
 #include "platform/base/Ref.h"
-#include "platform/scene/Script.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Script.h"
 
 namespace Platform {
 

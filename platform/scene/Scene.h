@@ -34,8 +34,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/base/Ref.h"
+#include "platform/scene/GameObject.h"
 
 namespace Platform {
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/device/Console.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/device/Console.h"
 #include "platform/scene/Scene.h"
 
 namespace Platform {

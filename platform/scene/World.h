@@ -33,8 +33,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/base/Ref.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Script.h"
 
 namespace Platform {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Script.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Script.h"
 
 namespace PlatformTests {
 

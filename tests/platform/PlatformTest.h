@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/device/Console.h"
+#include "platform/headless/Headless.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Script.h"
-#include "platform/headless/Headless.h"
 
 namespace Platform {
 

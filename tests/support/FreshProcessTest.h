@@ -12,6 +12,17 @@
 
 namespace RQTest {
 
+// The messages of the console lines the logger wrote in `category`, without its prefix.
+inline std::vector<std::string> Messages(const std::string& category) {
+  const std::string marker = " - " + category + " - ";
+  std::vector<std::string> found;
+  for (const auto& entry : Platform::Headless::ConsoleEntries()) {
+    const auto at = entry.Text.find(marker);
+    if (at != std::string::npos) found.push_back(entry.Text.substr(at + marker.size()));
+  }
+  return found;
+}
+
 class FreshProcessTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetEverything(); }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/QuaternionMath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Collider.h"
-#include "platform/math/QuaternionMath.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/Gadget.h"
 #include "tests/platform/PlatformTest.h"

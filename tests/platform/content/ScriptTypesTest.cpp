@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/render/Camera.h"
 #include "platform/content/ScriptTypes.h"
+#include "platform/render/Camera.h"
 #include "tests/platform/Gadget.h"
 #include "tests/platform/PlatformTest.h"
 

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/math/QuaternionMath.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Collider.h"
-#include "platform/math/QuaternionMath.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/PlatformTest.h"
 #include "tests/platform/ValueMatchers.h"

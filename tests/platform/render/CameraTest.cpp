@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/render/Camera.h"
 #include "platform/math/QuaternionMath.h"
+#include "platform/render/Camera.h"
 #include "tests/platform/PlatformTest.h"
 #include "tests/platform/ValueMatchers.h"
 

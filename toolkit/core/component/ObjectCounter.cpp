@@ -29,10 +29,7 @@ struct CounterState {
 };
 
 CounterState& State() {
-  static CounterState state;
-  static const bool registered = ClassResets::Register(&ObjectCounter::ResetState);
-  (void)registered;
-  return state;
+  return ClassState<CounterState, &ObjectCounter::ResetState>();
 }
 
 // The count `snapshot` holds for `type`; 0 when it does not hold the type.

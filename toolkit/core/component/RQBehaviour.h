@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/scene/Script.h"
-#include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/component/RQObject.h"
 
 namespace RQTools {
 

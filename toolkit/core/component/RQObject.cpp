@@ -25,7 +25,7 @@ void RQObject::CountAs(Type type) {
 
 bool RQObject::CheckList(const char* failureText) const {
   if (m_Components) return true;
-  RQLog::Log("Error", failureText);
+  RQLog::Log(LogCategory::c_Error, failureText);
   return false;
 }
 
@@ -142,8 +142,8 @@ bool RQObject::RemoveRQComponent(const RQObject* cpnt) {
   auto it = std::find_if(m_Components->begin(), m_Components->end(),
                          [cpnt](const std::shared_ptr<RQObject>& c) { return c.get() == cpnt; });
   if (it == m_Components->end()) {
-    RQLog::Log("Error", fmt::format("The component 'cpnt<{}>' does not belong ot this object",
-                                    cpnt->GetFullTypeName()));
+    RQLog::Log(LogCategory::c_Error, fmt::format("The component 'cpnt<{}>' does not belong ot this object",
+                                                 cpnt->GetFullTypeName()));
     return false;
   }
   std::shared_ptr<RQObject> removed = std::move(*it);
@@ -177,7 +177,7 @@ void RQObject::LogMissingParent(std::string_view ownName, std::string_view wante
   if (objectForm) {
     EngineExtensions::IsValid(static_cast<const RQObject*>(nullptr), name);
   } else {
-    RQLog::LogRed("Errors", name);
+    RQLog::LogRed(LogCategory::c_Errors, name);
   }
 }
 

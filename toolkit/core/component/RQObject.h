@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/core/component/ObjectCounter.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/component/ObjectCounter.h"
 
 namespace RQTools {
 

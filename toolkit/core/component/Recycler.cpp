@@ -23,14 +23,9 @@ struct RecyclerState {
   std::vector<Creation> created;  // first-construction order
 };
 
-// Never destroyed: objects still pooled at exit must not be released after the statics their
-// destructors may reach (the counter, the logger) have gone. The state stays reachable, so leak
-// checkers do not report it.
+// Kept: objects still pooled at exit must not be released after the counter and the logger.
 RecyclerState& State() {
-  static RecyclerState* const state = new RecyclerState();
-  static const bool registered = ClassResets::Register(&Recycler::ResetState);
-  (void)registered;
-  return *state;
+  return KeptClassState<RecyclerState, &Recycler::ResetState>();
 }
 
 }  // namespace

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
-#include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/component/RQObject.h"
 
 namespace RQTools {
 

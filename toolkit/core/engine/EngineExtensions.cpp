@@ -10,13 +10,13 @@
 #include <string>
 #include <system_error>
 
-#include "platform/render/Camera.h"
-#include "platform/render/Collider.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/math/QuaternionMath.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Collider.h"
 #include "toolkit/core/base/FloatToInt.h"
-#include "toolkit/core/math/Matht.h"
 #include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/math/Matht.h"
 
 namespace RQTools {
 
@@ -25,18 +25,18 @@ namespace RQTools {
 bool EngineExtensions::Check(bool present, std::string_view objName, bool debugBreak,
                              const ObjectRef& context) {
   if (present) return true;
-  RQLog::LogRedWithContext("Error", std::string(objName) + " is invalid", context);
+  RQLog::LogRedWithContext(LogCategory::c_Error, std::string(objName) + " is invalid", context);
   if (debugBreak) Platform::Diagnostics::DebugBreak();
   return false;
 }
 
 void EngineExtensions::ReportEmptyInterface() {
   // A destroyed engine object has no name left to show: its text is "null".
-  RQLog::Log("Warning", "The interface object null was \"empty\"");
+  RQLog::Log(LogCategory::c_Warning, "The interface object null was \"empty\"");
 }
 
 void EngineExtensions::ReportNonInterface(std::string_view fullTypeName) {
-  RQLog::Log("Warning",
+  RQLog::Log(LogCategory::c_Warning,
              fmt::format("SafeConvert is uselesswith non-interface type - used here: {0}", fullTypeName));
 }
 
@@ -235,7 +235,7 @@ std::string WithDecimalPoints(std::string_view text) {
 }
 
 void ReportUnparsed(std::string_view kind, std::string_view text) {
-  RQLog::Log("Error", fmt::format("Unable to Parse {0} from string: {1}", kind, text));
+  RQLog::Log(LogCategory::c_Error, fmt::format("Unable to Parse {0} from string: {1}", kind, text));
 }
 
 }  // namespace
@@ -488,7 +488,7 @@ template <Platform::EngineVector V>
 V NormalizedOrZero(const V& v, bool logError, std::string_view errorText) {
   const float sqrLength = Platform::SqrMagnitude(v);
   if (sqrLength > EngineExtensions::c_NormalizeSqrEpsilon) return v / std::sqrt(sqrLength);
-  if (logError) RQLog::Log("Error", errorText);
+  if (logError) RQLog::Log(LogCategory::c_Error, errorText);
   return V{};
 }
 

@@ -44,10 +44,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
-#include "platform/math/Quaternion.h"
 #include "platform/base/Ref.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/GameObject.h"
 #include "toolkit/core/base/TypeName.h"
 
 namespace Platform {

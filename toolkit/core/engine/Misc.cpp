@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/device/Application.h"
-#include "platform/scene/Scene.h"
 #include "platform/device/Time.h"
+#include "platform/scene/Scene.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/log/RQLog.h"
 
@@ -20,10 +20,7 @@ struct MiscState {
 };
 
 MiscState& State() {
-  static MiscState state;
-  static const bool registered = ClassResets::Register(&Misc::ResetState);
-  (void)registered;
-  return state;
+  return ClassState<MiscState, &Misc::ResetState>();
 }
 
 }  // namespace
@@ -81,7 +78,7 @@ Misc::TypeHandle Misc::GetType(std::string_view typeName, const Platform::Object
     const TypeGetterDlg hook = getter;  // the hook may replace itself while it runs
     return hook(typeName);
   }
-  RQLog::LogRedWithContext("Error",
+  RQLog::LogRedWithContext(LogCategory::c_Error,
                            "CollectionSerializer::Unserialized type: " + std::string(typeName) +
                                " - Maybe you should consider using the Misc.TypeGetter delegate",
                            context);
@@ -89,7 +86,7 @@ Misc::TypeHandle Misc::GetType(std::string_view typeName, const Platform::Object
 }
 
 void Misc::LogEnumNotFound(std::string_view value, std::string_view enumFullName) {
-  RQLog::Log("Error", std::string(value) + " is not found in " + std::string(enumFullName));
+  RQLog::Log(LogCategory::c_Error, std::string(value) + " is not found in " + std::string(enumFullName));
 }
 
 // --- Frame time ----------------------------------------------------------------------------------------

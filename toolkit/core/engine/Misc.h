@@ -25,8 +25,8 @@
 #include <utility>
 
 #include "platform/base/Ref.h"
-#include "platform/resources/Resources.h"
 #include "platform/content/ScriptTypes.h"
+#include "platform/resources/Resources.h"
 #include "toolkit/core/base/Enum.h"
 
 namespace RQTools {

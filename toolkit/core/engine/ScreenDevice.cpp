@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/GameObject.h"
 #include "platform/device/Screen.h"
+#include "platform/scene/GameObject.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/value/Value.h"
 
@@ -23,7 +23,8 @@ float ScreenHeight() {
 }
 
 Platform::Rect RefuseGrid(std::string_view reason, const Platform::Vector2& a, const Platform::Vector2& b) {
-  RQLog::LogRed("Error", std::string(reason) + Value(a).ToString() + " / " + Value(b).ToString());
+  RQLog::LogRed(LogCategory::c_Error,
+                std::string(reason) + Value(a).ToString() + " / " + Value(b).ToString());
   return {};
 }
 

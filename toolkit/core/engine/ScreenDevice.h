@@ -17,11 +17,11 @@
 //   passed to the caller (Platform::MissingObjectError).
 // Main thread only.
 
-#include "platform/render/Camera.h"
-#include "platform/math/Rect.h"
 #include "platform/base/Ref.h"
-#include "platform/render/Renderer.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 namespace RQTools::EngineGUI {
 

@@ -1,17 +1,19 @@
 #include "toolkit/core/log/RQLog.h"
 
+#include "toolkit/core/value/Value.h"
+
 #include <fmt/format.h>
 
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 
+#include "platform/base/Diagnostics.h"
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
-#include "platform/files/Files.h"
 #include "platform/device/Time.h"
+#include "platform/files/Files.h"
 #include "toolkit/core/base/ClassResets.h"
-#include "platform/base/Diagnostics.h"
 
 namespace RQTools {
 namespace {
@@ -25,8 +27,9 @@ using CategoryTable = std::unordered_map<std::string, bool, StringHash, std::equ
 
 CategoryTable DefaultCategories() {
   CategoryTable table;
-  for (const char* category :
-       {"Warning", "Warnings", "Error", "Errors", "Exception", "Exceptions", "Infos", "Object"})
+  for (const std::string_view category :
+       {LogCategory::c_Warning, LogCategory::c_Warnings, LogCategory::c_Error, LogCategory::c_Errors,
+        LogCategory::c_Exception, LogCategory::c_Exceptions, LogCategory::c_Infos, LogCategory::c_Object})
     table.emplace(category, true);
   return table;
 }
@@ -42,10 +45,7 @@ struct LogState {
 };
 
 LogState& State() {
-  static LogState state;
-  static const bool registered = ClassResets::Register(&RQLog::ResetState);
-  (void)registered;
-  return state;
+  return ClassState<LogState, &RQLog::ResetState>();
 }
 
 std::string FormatTime(bool showTime) {
@@ -119,7 +119,7 @@ void RQLog::InternalLog(std::string_view type, std::string_view str, EColor colo
 // --- Plain, warning and error lines ---
 
 void RQLog::Log(std::string_view str) {
-  InternalLog("Debug", str, EColor::None, true, {});
+  InternalLog(LogCategory::c_Debug, str, EColor::None, true, {});
 }
 void RQLog::Log(std::string_view type, std::string_view str, bool showTime) {
   InternalLog(type, str, EColor::None, showTime, {});
@@ -133,7 +133,7 @@ void RQLog::LogWithContext(std::string_view type, std::string_view str, const Co
 }
 
 void RQLog::LogYellow(std::string_view str) {
-  InternalLog("Errors", str, EColor::Yellow, true, {});
+  InternalLog(LogCategory::c_Errors, str, EColor::Yellow, true, {});
 }
 void RQLog::LogYellow(std::string_view type, std::string_view str, bool showTime) {
   InternalLog(type, str, EColor::Yellow, showTime, {});
@@ -143,7 +143,7 @@ void RQLog::LogYellowWithContext(std::string_view type, std::string_view str, co
 }
 
 void RQLog::LogRed(std::string_view str) {
-  InternalLog("Errors", str, EColor::Red, true, {});
+  InternalLog(LogCategory::c_Errors, str, EColor::Red, true, {});
 }
 void RQLog::LogRed(std::string_view type, std::string_view str, bool showTime) {
   InternalLog(type, str, EColor::Red, showTime, {});
@@ -280,6 +280,22 @@ std::vector<std::string_view> Views(std::span<const std::string> objs) {
 }
 }  // namespace
 
+void RQLog::LB(std::string_view type, std::initializer_list<Value> objs) {
+  LB(type, std::span(objs));
+}
+
+void RQLog::LBC(std::string_view type, const Context& context, std::initializer_list<Value> objs) {
+  LBC(type, context, std::span(objs));
+}
+
+void RQLog::LBError(std::string_view type, std::initializer_list<Value> objs) {
+  LBError(type, std::span(objs));
+}
+
+void RQLog::LBCError(std::string_view type, const Context& context, std::initializer_list<Value> objs) {
+  LBCError(type, context, std::span(objs));
+}
+
 void RQLog::LB(std::string_view type, std::span<const Value> objs) {
   InternalLB(type, EColor::None, {}, objs);
 }
@@ -330,7 +346,7 @@ bool RQLog::IsLogTypeEnabled(std::string_view type) {
 
 bool RQLog::ReportInvalidEnumCategory() {
   // The line of the toolkit's validity check, written here so that the logger needs nothing above it.
-  LogRedWithContext("Error", "Logger.IsLogTypeEnabled.type is invalid", {});
+  LogRedWithContext(LogCategory::c_Error, "Logger.IsLogTypeEnabled.type is invalid", {});
   Platform::Diagnostics::DebugBreak();
   return false;
 }

@@ -21,11 +21,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Scene.h"
+#include "platform/base/Ref.h"
 #include "toolkit/core/base/Enum.h"
-#include "toolkit/core/value/Value.h"
+#include "toolkit/core/log/LogCategory.h"
 
 namespace RQTools {
+
+// The logger takes values by reference only, so that a file that writes lines needs none of the
+// value headers; a file that logs values includes toolkit/core/value/Value.h for them.
+class Value;
+class ValueList;
+class ValueTable;
 
 class RQLog {
  public:
@@ -37,7 +43,7 @@ class RQLog {
   static void Log(std::string_view str);  // category "Debug"
   template <std::same_as<bool> B>
   static void Log(std::string_view str, B showTime) {
-    InternalLog("Debug", str, EColor::None, showTime, {});
+    InternalLog(LogCategory::c_Debug, str, EColor::None, showTime, {});
   }
   static void Log(std::string_view type, std::string_view str, bool showTime = true);
   static void LogWithContext(std::string_view type, std::string_view str, bool showTime,
@@ -64,7 +70,7 @@ class RQLog {
   // Any value: a list or a table is dumped, anything else written as its text form.
   template <std::same_as<Value> V>
   static void Log(const V& obj) {
-    LogObject("Debug", obj, true);
+    LogObject(LogCategory::c_Debug, obj, true);
   }
   template <std::same_as<Value> V>
   static void Log(std::string_view type, const V& obj, bool showTime = true) {
@@ -72,23 +78,17 @@ class RQLog {
   }
 
   // --- Joined pieces: "a | b | c", no separator after a piece ending with ": ". Always timed. ---
-  static void LB(std::string_view type, std::initializer_list<Value> objs) { LB(type, std::span(objs)); }
+  static void LB(std::string_view type, std::initializer_list<Value> objs);
   static void LB(std::string_view type, std::span<const Value> objs);
   static void LBS(std::string_view type, std::span<const std::string> objs);
   static void LBS(std::string_view type, std::initializer_list<std::string_view> objs);
-  static void LBC(std::string_view type, const Context& context, std::initializer_list<Value> objs) {
-    LBC(type, context, std::span(objs));
-  }
+  static void LBC(std::string_view type, const Context& context, std::initializer_list<Value> objs);
   static void LBC(std::string_view type, const Context& context, std::span<const Value> objs);
   static void LBCS(std::string_view type, const Context& context, std::span<const std::string> objs);
-  static void LBError(std::string_view type, std::initializer_list<Value> objs) {
-    LBError(type, std::span(objs));
-  }
+  static void LBError(std::string_view type, std::initializer_list<Value> objs);
   static void LBError(std::string_view type, std::span<const Value> objs);
   static void LBSError(std::string_view type, std::span<const std::string> objs);
-  static void LBCError(std::string_view type, const Context& context, std::initializer_list<Value> objs) {
-    LBCError(type, context, std::span(objs));
-  }
+  static void LBCError(std::string_view type, const Context& context, std::initializer_list<Value> objs);
   static void LBCError(std::string_view type, const Context& context, std::span<const Value> objs);
   static void LBCSError(std::string_view type, const Context& context, std::span<const std::string> objs);
 

@@ -7,8 +7,8 @@
 // wake never registered one, so its removal leaves the registry (and the log) alone.
 // T derives from BehaviourManagerBase<T> and declares its names with RQ_DYNAMIC_TYPE_NAME.
 
-#include "platform/scene/GameObject.h"
 #include "platform/base/Ref.h"
+#include "platform/scene/GameObject.h"
 #include "toolkit/core/managers/BehaviourPersistantSingleton.h"
 #include "toolkit/core/managers/Finder.h"
 

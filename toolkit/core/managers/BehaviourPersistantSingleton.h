@@ -24,13 +24,13 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/scene/GameObject.h"
 #include "platform/base/Ref.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/core/base/ClassResets.h"
+#include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/component/RQBehaviour.h"
 #include "toolkit/core/log/RQLog.h"
-#include "toolkit/core/base/TypeName.h"
 
 namespace RQTools {
 
@@ -62,12 +62,7 @@ class BehaviourPersistantSingleton : public RQBehaviour {
     bool isInstanciated = false;
   };
 
-  static StaticState& State() {
-    static StaticState state;
-    static const bool registered = ClassResets::Register(&BehaviourPersistantSingleton::ResetState);
-    (void)registered;
-    return state;
-  }
+  static StaticState& State() { return ClassState<StaticState, &BehaviourPersistantSingleton::ResetState>(); }
 
   bool m_RemovedAtWake = false;
 };

@@ -9,14 +9,14 @@
 
 #include <string>
 
-#include "platform/scene/GameObject.h"
 #include "platform/base/Ref.h"
+#include "platform/scene/GameObject.h"
 #include "toolkit/core/base/ClassResets.h"
-#include "toolkit/core/engine/EngineExtensions.h"
-#include "toolkit/core/managers/Finder.h"
-#include "toolkit/core/component/RQBehaviour.h"
-#include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/component/RQBehaviour.h"
+#include "toolkit/core/engine/EngineExtensions.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/managers/Finder.h"
 
 namespace RQTools {
 
@@ -27,7 +27,8 @@ class DebugComponent : public RQBehaviour {
     Platform::Ref<T>& instance = State();
     if (!instance) {
       instance = EngineExtensions::GetOrAddComponent<T>(Finder::FindRoot("CoreSystems"));
-      RQLog::LogYellow("Warning", "Missing DebugComponent '" + std::string(FullTypeNameOf<T>()) + "'");
+      RQLog::LogYellow(LogCategory::c_Warning,
+                       "Missing DebugComponent '" + std::string(FullTypeNameOf<T>()) + "'");
     }
     return instance;
   }
@@ -44,12 +45,7 @@ class DebugComponent : public RQBehaviour {
   }
 
  private:
-  static Platform::Ref<T>& State() {
-    static Platform::Ref<T> instance;
-    static const bool registered = ClassResets::Register(&DebugComponent::ResetState);
-    (void)registered;
-    return instance;
-  }
+  static Platform::Ref<T>& State() { return ClassState<Platform::Ref<T>, &DebugComponent::ResetState>(); }
 };
 
 }  // namespace RQTools

@@ -21,10 +21,7 @@ struct FinderState {
 };
 
 FinderState& State() {
-  static FinderState state;
-  static const bool registered = ClassResets::Register(&Finder::ResetState);
-  (void)registered;
-  return state;
+  return ClassState<FinderState, &Finder::ResetState>();
 }
 
 bool Equals(GameObject& object, std::string_view name) {
@@ -294,13 +291,13 @@ ObjectRef Finder::FindRootParent(const ObjectRef& child) {
 ObjectRef Finder::FindInChildren(const ObjectRef& rootParent, std::string_view objName) {
   GameObject* parent = rootParent.Get();
   if (parent == nullptr) {
-    RQLog::LogRed("Error", "Finder :: FindInChildren -> The given parent is null");
+    RQLog::LogRed(LogCategory::c_Error, "Finder :: FindInChildren -> The given parent is null");
     return {};
   }
   ObjectRef child = parent->FindChild(objName);
   if (!child) {
-    RQLog::LogRed("Error", "Finder :: FindInChildren -> Cannot find any object of name " +
-                               std::string(objName) + " in " + parent->Name() + " children");
+    RQLog::LogRed(LogCategory::c_Error, "Finder :: FindInChildren -> Cannot find any object of name " +
+                                            std::string(objName) + " in " + parent->Name() + " children");
   }
   return child;
 }
@@ -308,7 +305,7 @@ ObjectRef Finder::FindInChildren(const ObjectRef& rootParent, std::string_view o
 std::optional<ObjectList> Finder::FindAllSceneObjectsIn(const ObjectRef& root) {
   GameObject* object = root.Get();
   if (object == nullptr) {
-    RQLog::LogRed("Error", "Finder :: FindInAllChildren -> The given root is null");
+    RQLog::LogRed(LogCategory::c_Error, "Finder :: FindInAllChildren -> The given root is null");
     return std::nullopt;
   }
   ObjectList found;
@@ -330,7 +327,7 @@ void Finder::AddRoot(const Value& rootRef, const ObjectRef& root) {
 void Finder::RemoveRoot(const Value& rootRef) {
   if (!CheckKey(rootRef, "Finder.RemoveRoot.rootRef")) return;
   if (State().roots.erase(rootRef) == 0)
-    RQLog::LogRed("Error", "RemoveRoot(" + rootRef.ToString() + "): Root is not referenced");
+    RQLog::LogRed(LogCategory::c_Error, "RemoveRoot(" + rootRef.ToString() + "): Root is not referenced");
 }
 
 ObjectRef Finder::FindRoot(const Value& rootRef) {

@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/base/Ref.h"
+#include "platform/scene/GameObject.h"
 #include "toolkit/core/component/Recycler.h"
 #include "toolkit/core/value/Value.h"
 

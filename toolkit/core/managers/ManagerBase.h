@@ -16,10 +16,10 @@
 
 #include "platform/base/Ref.h"
 #include "platform/scene/Scene.h"
+#include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/managers/Finder.h"
 #include "toolkit/core/managers/IManager.h"
 #include "toolkit/core/managers/Singleton.h"
-#include "toolkit/core/base/TypeName.h"
 
 namespace RQTools {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/core/log/RQLog.h"
-#include "toolkit/core/component/RQObject.h"
-#include "toolkit/core/managers/SingletonConstructor.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/component/RQObject.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/managers/SingletonConstructor.h"
 
 namespace RQTools {
 
@@ -35,7 +35,7 @@ class Singleton : public RQObject {
     const Type type = Type::Of<T>();
     if (SingletonConstructor::ContainsInstance(type)) return SingletonConstructor::GetInstanceTable(type);
     if (!SingletonConstructor::ContainsConstructor(type)) {
-      RQLog::LogYellow("Warning",
+      RQLog::LogYellow(LogCategory::c_Warning,
                        std::string(TypeNameOf<T>()) +
                            ".CreateInstance() was called without being defined in SingletonCreator "
                            "tables. This function is not meant to be used directly!");

@@ -19,10 +19,7 @@ struct RegistryState {
 };
 
 RegistryState& State() {
-  static RegistryState state;
-  static const bool registered = ClassResets::Register(&SingletonConstructor::ResetState);
-  (void)registered;
-  return state;
+  return ClassState<RegistryState, &SingletonConstructor::ResetState>();
 }
 
 std::string Quoted(Type t) {
@@ -46,7 +43,8 @@ void SingletonConstructor::InitializeTables() {
 void SingletonConstructor::PushCreatorTable(Type t, Construct ctr) {
   RegistryState& s = State();
   const bool added = s.creators.insert_or_assign(t, std::move(ctr)).second;
-  if (s.log) RQLog::Log("Info", Quoted(t) + (added ? " constructor added." : " constructor updated."));
+  if (s.log)
+    RQLog::Log(LogCategory::c_Info, Quoted(t) + (added ? " constructor added." : " constructor updated."));
 }
 
 void SingletonConstructor::EnableLog(bool b) {
@@ -70,17 +68,18 @@ void SingletonConstructor::CreateInstanceTable(Type t) {
   RegistryState& s = State();
   const auto creator = s.creators.find(t);
   if (creator == s.creators.end()) {
-    RQLog::LogRed("Error", "Contructor of type '" + std::string(t.FullName()) +
-                               "' has not been defined into SingletonConstructor tables. You may need to "
-                               "use function PushCreatorTable().");
-    RQLog::LogRed("Error", Platform::Diagnostics::CallStack());
+    RQLog::LogRed(LogCategory::c_Error,
+                  "Contructor of type '" + std::string(t.FullName()) +
+                      "' has not been defined into SingletonConstructor tables. You may need to "
+                      "use function PushCreatorTable().");
+    RQLog::LogRed(LogCategory::c_Error, Platform::Diagnostics::CallStack());
     return;
   }
   // A copy: the creator may register creators of its own while it runs.
   const Construct construct = creator->second;
   std::shared_ptr<RQObject> created = construct ? construct() : nullptr;
   State().instances.insert_or_assign(t, std::move(created));
-  if (State().log) RQLog::Log("Infos", Quoted(t) + " instance created.");
+  if (State().log) RQLog::Log(LogCategory::c_Infos, Quoted(t) + " instance created.");
 }
 
 void SingletonConstructor::KillInstanceTable(Type t) {

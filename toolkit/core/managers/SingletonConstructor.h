@@ -34,8 +34,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/component/RQObject.h"
 
 namespace RQTools {
 

@@ -9,8 +9,8 @@
 
 #include "platform/math/Random.h"
 #include "toolkit/core/base/FloatToInt.h"
-#include "toolkit/core/math/Matht.h"
 #include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/math/Matht.h"
 
 namespace RQTools {
 
@@ -42,7 +42,7 @@ void BufferedRandomBase::CheckIndex(int index, std::size_t count) {
 }
 
 void BufferedRandomBase::LogEmptyDraw() {
-  RQLog::Log("Error",
+  RQLog::Log(LogCategory::c_Error,
              "BufferedRandom.DrawValue() failed - m_Buffer.Count == 0! You should consider adding valid "
              "values first by calling AddValue()");
 }

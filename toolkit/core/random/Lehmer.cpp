@@ -51,7 +51,7 @@ float RQLehmer::Range(float min, float max) {
 
 void RQLehmer::SetSeed(int seed) {
   if (seed <= 0 || static_cast<std::uint32_t>(seed) == c_Mod) {
-    RQLog::Log("Error", "Lehmer.Seed failed - 0 is a forbidden seed value!");
+    RQLog::Log(LogCategory::c_Error, "Lehmer.Seed failed - 0 is a forbidden seed value!");
     return;
   }
   m_Seed = static_cast<std::uint32_t>(seed);
@@ -75,8 +75,7 @@ LehmerState& RawState() {
 
 // The class set-up on first use: the empty stack, then the shared instance, initialised.
 LehmerState& State() {
-  static const bool registered = ClassResets::Register(&Lehmer::ResetState);
-  (void)registered;
+  ClassResets::RegisterOnce<&Lehmer::ResetState>();
   LehmerState& state = RawState();
   if (!state.instance) {
     state.seedStack.clear();
@@ -124,7 +123,7 @@ void Lehmer::PushSeed() {
 void Lehmer::PopStack() {
   LehmerState& state = State();
   if (state.seedStack.empty()) {
-    RQLog::Log("Error", "Lehmer.PopSeed() failed - The seed stack is empty!");
+    RQLog::Log(LogCategory::c_Error, "Lehmer.PopSeed() failed - The seed stack is empty!");
     return;
   }
   state.instance->SetSeedAsUint(state.seedStack.back());

@@ -9,8 +9,7 @@ std::uint32_t Rand::m_SeedA = Rand::c_StartSeedA;
 std::uint32_t Rand::m_SeedB = Rand::c_StartSeedB;
 
 void Rand::RegisterReset() {
-  static const bool registered = ClassResets::Register(&Rand::ResetState);
-  (void)registered;
+  ClassResets::RegisterOnce<&Rand::ResetState>();
 }
 
 void Rand::SetSeed(std::uint32_t seedA, std::uint32_t seedB) {

@@ -34,13 +34,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/scene/GameObject.h"
 #include "platform/base/Ref.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/GameObject.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/base/Enum.h"
-#include "toolkit/core/value/NumberText.h"
 #include "toolkit/core/component/RQObject.h"
+#include "toolkit/core/value/NumberText.h"
 #include "toolkit/core/value/Value.h"
 
 namespace RQTools {
@@ -287,8 +287,7 @@ class Pair : public RQObject {
  private:
   static int& Width() {
     static int s_HashWidth = c_DefaultHashWidth;
-    static const bool registered = ClassResets::Register(&Pair::ResetState);
-    (void)registered;
+    ClassResets::RegisterOnce<&Pair::ResetState>();
     return s_HashWidth;
   }
 };

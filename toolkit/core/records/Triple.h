@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/math/Vector.h"
-#include "toolkit/core/records/Pair.h"
 #include "toolkit/core/component/RQObject.h"
+#include "toolkit/core/records/Pair.h"
 
 namespace RQTools {
 

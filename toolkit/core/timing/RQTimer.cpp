@@ -37,7 +37,7 @@ void RQTimer::Initialize() {
 
 void RQTimer::StartTimer(float time, ETimerStyle style, bool growValue, EDeltaTime deltaTime) {
   if (RQActive()) {
-    RQLog::Log("Error", "RQTimer.StartTimer() failed - Timer is already running");
+    RQLog::Log(LogCategory::c_Error, "RQTimer.StartTimer() failed - Timer is already running");
     return;
   }
   SetRQActive(true);
@@ -57,7 +57,7 @@ void RQTimer::StartTimer(float time, ETimerStyle style, bool growValue, EDeltaTi
 
 void RQTimer::StopTimer(bool callOnEnd) {
   if (!RQActive()) {
-    RQLog::Log("Error", "RQTimer.StopTimer() failed - Timer is not running");
+    RQLog::Log(LogCategory::c_Error, "RQTimer.StopTimer() failed - Timer is not running");
     return;
   }
   m_T = -1.0f;

@@ -320,8 +320,9 @@ void WriteDigits(char* end, std::uint64_t value) noexcept {
   WriteEightDigits(end - 8, static_cast<std::uint32_t>(value % c_Block));
 }
 
-// The number of '0' characters just before `end` among the 16 before it, by whole words.
-int TrailingZeros(const char* end) noexcept {
+// The number of '0' characters at the end of sixteen characters held in two words as loaded from
+// memory, `before` holding the eight before `last`; by whole words.
+int TrailingZeroChars(std::uint64_t before, std::uint64_t last) noexcept {
   constexpr std::uint64_t c_Zeros = 0x3030303030303030ull;
   constexpr std::uint64_t c_Lows = 0x7F7F7F7F7F7F7F7Full;
   constexpr std::uint64_t c_Highs = 0x8080808080808080ull;
@@ -330,10 +331,6 @@ int TrailingZeros(const char* end) noexcept {
     const std::uint64_t v = word ^ c_Zeros;
     return (((v & c_Lows) + c_Lows) | v) & c_Highs;
   };
-  std::uint64_t last;
-  std::uint64_t before;
-  std::memcpy(&last, end - 8, 8);
-  std::memcpy(&before, end - 16, 8);
   // Counted from the byte that comes last in memory.
   const auto fromEnd = [](std::uint64_t mask) {
     if constexpr (std::endian::native == std::endian::little)
@@ -343,6 +340,15 @@ int TrailingZeros(const char* end) noexcept {
   };
   const std::uint64_t lastOthers = others(last);
   return lastOthers != 0 ? fromEnd(lastOthers) : 8 + fromEnd(others(before));
+}
+
+// The number of '0' characters just before `end` among the 16 before it.
+int TrailingZeros(const char* end) noexcept {
+  std::uint64_t last;
+  std::uint64_t before;
+  std::memcpy(&last, end - 8, 8);
+  std::memcpy(&before, end - 16, 8);
+  return TrailingZeroChars(before, last);
 }
 
 // Digits in registers, on little-endian machines: the text of up to 16 digits is built in a
@@ -374,19 +380,10 @@ void Store(char* out, UInt128 text) noexcept {
   std::memcpy(out, &text, sizeof(text));
 }
 
-// The number of '0' characters at the end of the sixteen characters of `text`.
+// The number of '0' characters at the end of the sixteen characters of `text` (little-endian
+// machines, where the word's bytes are its characters in memory order).
 int TrailingZeros(UInt128 text) noexcept {
-  constexpr std::uint64_t c_Zeros = 0x3030303030303030ull;
-  constexpr std::uint64_t c_Lows = 0x7F7F7F7F7F7F7F7Full;
-  constexpr std::uint64_t c_Highs = 0x8080808080808080ull;
-  // The high bit of each byte that is not '0', exactly.
-  const auto others = [](std::uint64_t word) {
-    const std::uint64_t v = word ^ c_Zeros;
-    return (((v & c_Lows) + c_Lows) | v) & c_Highs;
-  };
-  const std::uint64_t last = others(static_cast<std::uint64_t>(text >> 64));
-  const std::uint64_t first = others(static_cast<std::uint64_t>(text));
-  return last != 0 ? std::countl_zero(last) / 8 : 8 + std::countl_zero(first) / 8;
+  return TrailingZeroChars(static_cast<std::uint64_t>(text), static_cast<std::uint64_t>(text >> 64));
 }
 
 // The number of decimal digits of `value` (1 for 0).

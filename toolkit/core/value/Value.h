@@ -41,10 +41,10 @@
 #include <vector>
 
 #include "platform/math/Vector.h"
-#include "toolkit/core/value/BlockCache.h"
 #include "toolkit/core/base/Enum.h"
-#include "toolkit/core/value/TaggedStorage.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/value/BlockCache.h"
+#include "toolkit/core/value/TaggedStorage.h"
 
 namespace RQTools {
 

@@ -43,6 +43,18 @@ std::string IO::Join(const std::string& path, const std::string& name) {
   return path + '/' + name;
 }
 
+std::optional<std::vector<std::string>> IO::PathsCreatingFolder(const std::string& path,
+                                                                const std::string& searchPattern) {
+  if (!Platform::Files::DirectoryExists(path)) {
+    Platform::Files::CreateDirectories(path);
+    return std::nullopt;
+  }
+  std::vector<std::string> paths;
+  for (const std::string& name : Platform::Files::ListFiles(path, searchPattern))
+    paths.push_back(Join(path, name));
+  return paths;
+}
+
 std::string IO::DataPath() {
   return Platform::Application::PersistentDataPath();
 }
@@ -77,22 +89,13 @@ void IO::LoadAllFiles(const std::string& path, const std::string& searchPattern,
                       std::optional<std::vector<std::string>>& content,
                       std::optional<std::vector<std::string>>& filespaths) {
   content.reset();
-  filespaths.reset();
-  if (!Platform::Files::DirectoryExists(path)) {
-    Platform::Files::CreateDirectories(path);
-    return;
-  }
-  std::vector<std::string> paths;
-  for (const std::string& name : Platform::Files::ListFiles(path, searchPattern))
-    paths.push_back(Join(path, name));
-  if (!paths.empty()) {
-    std::vector<std::string> texts;
-    texts.reserve(paths.size());
-    for (const std::string& file : paths)
-      texts.push_back(FromAsciiBytes(Platform::Files::ReadAllBytes(file)));
-    content = std::move(texts);
-  }
-  filespaths = std::move(paths);
+  filespaths = PathsCreatingFolder(path, searchPattern);
+  if (!filespaths || filespaths->empty()) return;
+  std::vector<std::string> texts;
+  texts.reserve(filespaths->size());
+  for (const std::string& file : *filespaths)
+    texts.push_back(FromAsciiBytes(Platform::Files::ReadAllBytes(file)));
+  content = std::move(texts);
 }
 
 void IO::LoadAllFiles(const std::string& path, const std::string& searchPattern,
@@ -118,14 +121,7 @@ void IO::GetFilePathes(const std::string& path, const std::string& searchPattern
                        std::optional<std::vector<std::string>>& filespaths) {
   filespaths.reset();
   if (IsWeb()) return;
-  if (!Platform::Files::DirectoryExists(path)) {
-    Platform::Files::CreateDirectories(path);
-    return;
-  }
-  std::vector<std::string> paths;
-  for (const std::string& name : Platform::Files::ListFiles(path, searchPattern))
-    paths.push_back(Join(path, name));
-  filespaths = std::move(paths);
+  filespaths = PathsCreatingFolder(path, searchPattern);
 }
 
 void IO::SaveFile(const std::string& path, const std::string& fileName,

@@ -116,6 +116,10 @@ class IO {
 
  private:
   static std::string Join(const std::string& path, const std::string& name);
+  // The paths of the files of `path` matching `searchPattern`; a missing folder is created and
+  // gives no list at all.
+  static std::optional<std::vector<std::string>> PathsCreatingFolder(const std::string& path,
+                                                                     const std::string& searchPattern);
   static void CopyTree(const std::string& source, const std::string& dest, bool copySubDirs,
                        const std::string& destRoot);
 };

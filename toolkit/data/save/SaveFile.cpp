@@ -2,13 +2,13 @@
 
 #include <pugixml.hpp>
 
-#include "platform/device/Application.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/device/Application.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/engine/Misc.h"
 #include "toolkit/core/log/RQLog.h"
-#include "toolkit/data/serial/CollectionSerializer.h"
 #include "toolkit/data/io/IO.h"
+#include "toolkit/data/serial/CollectionSerializer.h"
 #include "toolkit/data/serial/TypedBinarySerializer.h"
 #include "toolkit/data/serial/XmlTextWriter.h"
 
@@ -25,10 +25,7 @@ struct SaveFileState {
 };
 
 SaveFileState& State() {
-  static SaveFileState state;
-  static const bool registered = ClassResets::Register(&SaveFile::ResetState);
-  (void)registered;
-  return state;
+  return ClassState<SaveFileState, &SaveFile::ResetState>();
 }
 
 bool IsHandled(SaveFile::EOutputMode mode) {
@@ -87,14 +84,14 @@ SaveFile::SaveFile(std::string saveName, EOutputMode outputMode, std::string clo
 
 void SaveFile::AddPatternEntry(const std::string& key, Value defaultValue, int revision) {
   if (!m_Reference.IsNull()) {
-    RQLog::Log("Error",
+    RQLog::Log(LogCategory::c_Error,
                "SaveFile.AddPatternEntry cannot add new entries as the save file was already registered and "
                "initialized - Pattern Key: " +
                    key);
     return;
   }
   if (m_Pattern->Contains(key)) {
-    RQLog::Log("Error", "SaveFile.Pattern already contains key: " + key);
+    RQLog::Log(LogCategory::c_Error, "SaveFile.Pattern already contains key: " + key);
     return;
   }
   auto entry = std::make_shared<ValueTable>();
@@ -149,7 +146,7 @@ void SaveFile::LoadSave() {
       LoadJsonSave(LoadText());
       break;
     default:
-      RQLog::Log("Error", "No ESaveOutputMode Set");
+      RQLog::Log(LogCategory::c_Error, "No ESaveOutputMode Set");
       Platform::Diagnostics::DebugBreak();
       break;
   }
@@ -164,7 +161,7 @@ std::string SaveFile::LoadText() const {
 
 void SaveFile::LoadJsonSave(const std::string& text) {
   if (text.empty()) {
-    RQLog::Log("Error", "string file is Null Or Empty");
+    RQLog::Log(LogCategory::c_Error, "string file is Null Or Empty");
     OnLoadFailed();
     return;
   }
@@ -186,7 +183,7 @@ void SaveFile::LoadXmlSave(const std::string& text) {
 
 void SaveFile::LoadBinarySave(const std::optional<std::vector<std::uint8_t>>& bytes) {
   if (!bytes || bytes->empty()) {
-    RQLog::Log("Error", "string file is Null Or Empty");
+    RQLog::Log(LogCategory::c_Error, "string file is Null Or Empty");
     OnLoadFailed();
     return;
   }
@@ -195,7 +192,8 @@ void SaveFile::LoadBinarySave(const std::optional<std::vector<std::uint8_t>>& by
 
 void SaveFile::ReloadSaveTable(const std::shared_ptr<ValueTable>& table) {
   if (!table) {
-    RQLog::Log("Error", "Hashtable Unreadable in " + std::string(EnumName(m_OutputMode)) + " Save");
+    RQLog::Log(LogCategory::c_Error,
+               "Hashtable Unreadable in " + std::string(EnumName(m_OutputMode)) + " Save");
     OnLoadFailed();
     return;
   }
@@ -247,8 +245,8 @@ bool SaveFile::ShouldDeleteFile(const ValueTable& table) const {
 }
 
 void SaveFile::OnLoadRaised(std::string_view reason) {
-  RQLog::Log("Error", "SaveFile.LoadSave() failed - Recreating deprecated save file: '" + ReferenceText() +
-                          "' - " + std::string(reason));
+  RQLog::Log(LogCategory::c_Error, "SaveFile.LoadSave() failed - Recreating deprecated save file: '" +
+                                       ReferenceText() + "' - " + std::string(reason));
   OnLoadFailed();
   m_IsDirty = true;
 }
@@ -266,7 +264,8 @@ void SaveFile::OnLoadFailed() {
     IO::SaveFile(GetSavePath(), backupName, std::span<const std::uint8_t>(*bytes));
     RQLog::Log(c_Tag, "Unreadable save file kept as: " + GetFilePath(false) + "/" + backupName);
   } catch (const std::exception& e) {
-    RQLog::Log("Error", "SaveFile.BackUpUnreadableFile() failed - " + path + " - " + std::string(e.what()));
+    RQLog::Log(LogCategory::c_Error,
+               "SaveFile.BackUpUnreadableFile() failed - " + path + " - " + std::string(e.what()));
   }
 }
 
@@ -292,22 +291,23 @@ void SaveFile::WriteSave() {
         handedOver = WriteBinarySave(m_SaveTable);
         break;
       default:
-        RQLog::Log("Error", "ESaveOutputMode ot handled: " + std::string(EnumName(m_OutputMode)));
+        RQLog::Log(LogCategory::c_Error,
+                   "ESaveOutputMode ot handled: " + std::string(EnumName(m_OutputMode)));
         Platform::Diagnostics::DebugBreak();
         break;
     }
     if (handedOver) m_IsDirty = false;
   } catch (const std::exception& e) {
-    RQLog::Log("Error", e.what());
+    RQLog::Log(LogCategory::c_Error, e.what());
   } catch (...) {
-    RQLog::Log("Error", "SaveFile.WriteSave() failed - unknown exception");
+    RQLog::Log(LogCategory::c_Error, "SaveFile.WriteSave() failed - unknown exception");
   }
 }
 
 bool SaveFile::WriteJsonSave(const std::shared_ptr<ValueTable>& table) {
   const std::optional<std::string> text = CollectionSerializer::ToJson(Value(table), true);
   if (!text || text->empty()) {
-    RQLog::Log("Error", "Failed to convert save to JSON file");
+    RQLog::Log(LogCategory::c_Error, "Failed to convert save to JSON file");
     return false;
   }
   StoreText(*text);
@@ -327,7 +327,7 @@ bool SaveFile::WriteBinarySave(const std::shared_ptr<ValueTable>& table) {
   // The writer would put a "no form" tag in place of a value without one, and the file would then
   // read back as no table at all: such a table is not written.
   if (!TypedBinarySerializer::HasForm(root)) {
-    RQLog::Log("Error", "Failed to convert save to Binary file");
+    RQLog::Log(LogCategory::c_Error, "Failed to convert save to Binary file");
     return false;
   }
   const IO::Bytes bytes = TypedBinarySerializer::ToBinary(root);
@@ -345,7 +345,7 @@ void SaveFile::StoreText(const std::string& text) {
 
 void SaveFile::DeleteSave() {
   if (!IsHandled(m_OutputMode)) {
-    RQLog::Log("Error", "No ESaveOutputMode Set");
+    RQLog::Log(LogCategory::c_Error, "No ESaveOutputMode Set");
     Platform::Diagnostics::DebugBreak();
   } else {
     const std::string path = GetFilePath(true);
@@ -388,7 +388,7 @@ void SaveFile::SetValue(const std::string& key, Value value) {
 }
 
 void SaveFile::ReportMissingKey(const std::string& key) const {
-  RQLog::Log("Error", "SaveFile.SaveTable does not contain key: " + key);
+  RQLog::Log(LogCategory::c_Error, "SaveFile.SaveTable does not contain key: " + key);
 }
 
 // --- Paths ---------------------------------------------------------------------------------------

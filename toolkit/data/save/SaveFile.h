@@ -49,8 +49,8 @@
 #include <vector>
 
 #include "toolkit/core/base/Enum.h"
-#include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/value/Value.h"
 
 namespace RQTools {

@@ -338,10 +338,10 @@ void BinarySerializer::UnSerializeB(Buffer buffer, std::size_t& idx, Value& res)
     return;
   }
   if (res.IsNull())
-    RQLog::LogRed("Errors", "Serializer::Unserialized - NullReff Passed by ref");
+    RQLog::LogRed(LogCategory::c_Errors, "Serializer::Unserialized - NullReff Passed by ref");
   else
-    RQLog::LogYellow(
-        "Errors", "Serializer::Unserialized (object) - " + std::string(res.FullTypeName()) + " is undefined");
+    RQLog::LogYellow(LogCategory::c_Errors, "Serializer::Unserialized (object) - " +
+                                                std::string(res.FullTypeName()) + " is undefined");
   Platform::Diagnostics::DebugBreak();
 }
 
@@ -350,7 +350,8 @@ void BinarySerializer::UnSerializeB(Buffer buffer, std::size_t& idx, IBinarySeri
 }
 
 void BinarySerializer::ReportUndefinedType(std::string_view fullTypeName) {
-  RQLog::LogYellow("Errors", "Serializer::Unserialized (T)- " + std::string(fullTypeName) + " is undefined");
+  RQLog::LogYellow(LogCategory::c_Errors,
+                   "Serializer::Unserialized (T)- " + std::string(fullTypeName) + " is undefined");
 }
 
 }  // namespace RQTools

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/base/Diagnostics.h"
-#include "toolkit/core/engine/Misc.h"
 #include "toolkit/core/base/NotImplementedError.h"
+#include "toolkit/core/engine/Misc.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/data/serial/MiniJson.h"
 #include "toolkit/data/serial/TypedBinarySerializer.h"
@@ -189,13 +189,13 @@ bool HasChildElement(const pugi::xml_node& node) {
 }
 
 void LogErrors(const std::string& message) {
-  RQLog::LogRed("Errors", "CollectionSerializer::Unserialized - " + message);
+  RQLog::LogRed(LogCategory::c_Errors, "CollectionSerializer::Unserialized - " + message);
   Platform::Diagnostics::DebugBreak();
 }
 
 void LogRefused(std::string_view readAs, const pugi::xml_node& node) {
-  RQLog::LogRed("Error", "XMLNode read as " + std::string(readAs) + " " + node.name() +
-                             " is invalid, please check it's loading way");
+  RQLog::LogRed(LogCategory::c_Error, "XMLNode read as " + std::string(readAs) + " " + node.name() +
+                                          " is invalid, please check it's loading way");
 }
 
 // The element of a kind that no reader can build reads as Null.

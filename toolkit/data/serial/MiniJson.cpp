@@ -17,8 +17,8 @@
 
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/engine/EngineExtensions.h"
-#include "toolkit/core/value/NumberText.h"
 #include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/value/NumberText.h"
 #include "toolkit/core/value/TextEncoding.h"
 
 namespace RQTools {
@@ -1001,7 +1001,7 @@ class Reader {
     }
     if (const auto int32 = ParseInt32Invariant(text)) return Value(*int32);
     if (const auto large = ParseInt64Invariant(text)) return Value(*large);
-    RQLog::Log("Error", "MiniJson.ParseNumber() failed - Unable to read: " + std::string(text));
+    RQLog::Log(LogCategory::c_Error, "MiniJson.ParseNumber() failed - Unable to read: " + std::string(text));
     return Value(std::int32_t{-1});
   }
 
@@ -1076,8 +1076,7 @@ void MiniJson::ResetState() {
 }
 
 void MiniJson::EnsureRegistered() {
-  static const bool s_Registered = ClassResets::Register(&MiniJson::ResetState);
-  (void)s_Registered;
+  ClassResets::RegisterOnce<&MiniJson::ResetState>();
 }
 
 }  // namespace RQTools

@@ -10,10 +10,10 @@
 #include <system_error>
 
 #include "platform/base/Diagnostics.h"
-#include "toolkit/core/engine/EngineExtensions.h"
 #include "toolkit/core/base/NotImplementedError.h"
-#include "toolkit/core/value/NumberText.h"
+#include "toolkit/core/engine/EngineExtensions.h"
 #include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/value/NumberText.h"
 #include "toolkit/core/value/TextEncoding.h"
 #include "toolkit/data/serial/CollectionSerializer.h"
 
@@ -103,8 +103,8 @@ std::optional<bool> ParseBoolToken(std::string_view token) {
 }
 
 void ReportInvalid(std::string_view message, std::string_view text) {
-  RQLog::LogRed("Error", message);
-  RQLog::LogRed("Error", text);
+  RQLog::LogRed(LogCategory::c_Error, message);
+  RQLog::LogRed(LogCategory::c_Error, text);
   Platform::Diagnostics::DebugBreak();
 }
 
@@ -465,7 +465,7 @@ void StringSerializer::UnSerializeS(std::string_view buffer, int& idx, std::stri
 void StringSerializer::UnSerializeS(std::string_view buffer, int& idx, Value& result) {
   switch (result.Kind()) {
     case EValueKind::Null:
-      RQLog::LogRed("Errors", "Serializer::Unserialized - NullReff Passed by ref");
+      RQLog::LogRed(LogCategory::c_Errors, "Serializer::Unserialized - NullReff Passed by ref");
       Platform::Diagnostics::DebugBreak();
       throw StringSerializerError("Serializer::Unserialized - NullReff Passed by ref");
     case EValueKind::String:
@@ -552,7 +552,8 @@ void StringSerializer::EatWhitespace(std::string_view text, int& index) {
 }
 
 void StringSerializer::ReportUndefined(std::string_view typeName, bool debugBreak) {
-  RQLog::LogYellow("Errors", "Serializer::Unserialized - " + std::string(typeName) + " is undefined");
+  RQLog::LogYellow(LogCategory::c_Errors,
+                   "Serializer::Unserialized - " + std::string(typeName) + " is undefined");
   if (debugBreak) Platform::Diagnostics::DebugBreak();
 }
 

@@ -288,7 +288,7 @@ void Writer::List(std::span<const Value> items, bool typed, int depth) {
 
 void Writer::Unknown(const Value& value) {
   RQLog::Log(
-      "Error",
+      LogCategory::c_Error,
       "object.ToBinary() - Unknown type: " + value.ToString() + " - " + std::string(value.FullTypeName()),
       false);
   Put(Tag(EType::Count));
@@ -532,8 +532,8 @@ class Reader {
   }
   // Kept out of line so that the check above stays small enough to inline.
   [[gnu::noinline, gnu::cold]] static void WrongTag(std::uint8_t tag, std::string_view kind, bool& error) {
-    RQLog::Log("Error", "Can't parse binary: " + std::string(kind) + " type was expected (got " +
-                            EnumName(static_cast<EType>(tag)) + ")");
+    RQLog::Log(LogCategory::c_Error, "Can't parse binary: " + std::string(kind) + " type was expected (got " +
+                                         EnumName(static_cast<EType>(tag)) + ")");
     error = true;
   }
   // A length or count by the Int rules: Int(typed, error) with the common typed case inline.
@@ -571,7 +571,7 @@ class Reader {
   std::optional<std::size_t> ArrayCount(std::string_view failure, std::size_t elementSize, bool& error) {
     const std::int32_t count = Int(false, error);
     if (error) {
-      RQLog::Log("Error", failure);
+      RQLog::Log(LogCategory::c_Error, failure);
       return std::nullopt;
     }
     if (count <= 0) return 0;
@@ -661,7 +661,7 @@ decltype(auto) Reader::Visit(bool typed, bool& error, Sink&& sink) {
     default:
       break;
   }
-  RQLog::Log("Error", "Unexpected type " + EnumName(static_cast<EType>(tag)));
+  RQLog::Log(LogCategory::c_Error, "Unexpected type " + EnumName(static_cast<EType>(tag)));
   error = true;
   return sink(nullptr);
 }
@@ -717,8 +717,8 @@ void Reader::TableBody(ValueTable& table, bool typed, bool& error) {
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t marker = Next();
     if (marker != Tag(EType::Key)) {
-      RQLog::Log("Error", "Can't parse binary: key type was expected (got " +
-                              EnumName(static_cast<EType>(marker)) + ")");
+      RQLog::Log(LogCategory::c_Error, "Can't parse binary: key type was expected (got " +
+                                           EnumName(static_cast<EType>(marker)) + ")");
       error = true;
       return;
     }
@@ -729,8 +729,8 @@ void Reader::TableBody(ValueTable& table, bool typed, bool& error) {
     }
     marker = Next();
     if (marker != Tag(EType::Value)) {
-      RQLog::Log("Error", "Can't parse binary: value type was expected (got " +
-                              EnumName(static_cast<EType>(marker)) + ")");
+      RQLog::Log(LogCategory::c_Error, "Can't parse binary: value type was expected (got " +
+                                           EnumName(static_cast<EType>(marker)) + ")");
       error = true;
       return;
     }
@@ -904,7 +904,8 @@ std::shared_ptr<ValueTable> TypedBinarySerializer::ParseBinary(Data data) {
   bool error = false;
   const Value root = ParseBinary(data, true, index, error);
   if (root.Kind() == EValueKind::Table) return root.AsTable();
-  RQLog::Log("Error", "Binary file error: base type is not Hashtable but " + std::string(root.TypeName()));
+  RQLog::Log(LogCategory::c_Error,
+             "Binary file error: base type is not Hashtable but " + std::string(root.TypeName()));
   return nullptr;
 }
 
@@ -973,7 +974,7 @@ std::shared_ptr<ValueList> TypedBinarySerializer::ParseBinaryArrayList(Data data
 }
 
 void TypedBinarySerializer::ReportUnhandledType(std::string_view typeName) {
-  RQLog::Log("Error", "ParseBinaryTemplated: unhandled type " + std::string(typeName));
+  RQLog::Log(LogCategory::c_Error, "ParseBinaryTemplated: unhandled type " + std::string(typeName));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,10 +51,7 @@ struct DateState {
 };
 
 DateState& Dates() {
-  static DateState state;
-  static const bool registered = ClassResets::Register(&SystemExtensions::ResetState);
-  (void)registered;
-  return state;
+  return ClassState<DateState, &SystemExtensions::ResetState>();
 }
 
 // 1970-01-01 00:00 UTC as the local clock shows it.
@@ -144,8 +141,8 @@ std::vector<ValueTable::Entry> SystemExtensions::CheckDiff(const ValueTable& tab
 }
 
 void SystemExtensions::ReportWrongType(std::string_view storedType, std::string_view wantedType) {
-  RQLog::Log("Error", "Hastable.ReadValue - Trying to convert '" + std::string(storedType) + "' to '" +
-                          std::string(wantedType) + "'");
+  RQLog::Log(LogCategory::c_Error, "Hastable.ReadValue - Trying to convert '" + std::string(storedType) +
+                                       "' to '" + std::string(wantedType) + "'");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,11 +159,11 @@ bool SystemExtensions::MoreOrLessEquals(double obj, double f, double precision) 
 
 std::uint8_t SystemExtensions::ToByte(int value) {
   if (value < 0) {
-    RQLog::Log("Warning", "byte underflow - " + std::to_string(value));
+    RQLog::Log(LogCategory::c_Warning, "byte underflow - " + std::to_string(value));
     return 0;
   }
   if (value > 255) {
-    RQLog::Log("Warning", "byte overflow - " + std::to_string(value));
+    RQLog::Log(LogCategory::c_Warning, "byte overflow - " + std::to_string(value));
     return 255;
   }
   return static_cast<std::uint8_t>(value);
@@ -178,11 +175,11 @@ std::uint8_t SystemExtensions::ToByte(std::int16_t value) {
 
 std::int16_t SystemExtensions::ToShort(int value) {
   if (value < std::numeric_limits<std::int16_t>::min()) {
-    RQLog::Log("Warning", "short underflow - " + std::to_string(value));
+    RQLog::Log(LogCategory::c_Warning, "short underflow - " + std::to_string(value));
     return std::numeric_limits<std::int16_t>::min();
   }
   if (value > std::numeric_limits<std::int16_t>::max()) {
-    RQLog::Log("Warning", "short overflow - " + std::to_string(value));
+    RQLog::Log(LogCategory::c_Warning, "short overflow - " + std::to_string(value));
     return std::numeric_limits<std::int16_t>::max();
   }
   return static_cast<std::int16_t>(value);

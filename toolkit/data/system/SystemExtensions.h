@@ -38,8 +38,8 @@
 #include <vector>
 
 #include "platform/math/Random.h"
-#include "toolkit/core/engine/EngineExtensions.h"
 #include "toolkit/core/base/Enum.h"
+#include "toolkit/core/engine/EngineExtensions.h"
 #include "toolkit/core/value/Value.h"
 
 namespace RQTools {

@@ -23,10 +23,7 @@ struct FsmStatics {
 };
 
 FsmStatics& Statics() {
-  static FsmStatics statics;
-  static const bool registered = ClassResets::Register(&FSM::ResetStatics);
-  (void)registered;
-  return statics;
+  return ClassState<FsmStatics, &FSM::ResetStatics>();
 }
 
 const void* ValidityOf(const Value& value) {
@@ -120,20 +117,21 @@ FSM::~FSM() {
 
 void FSM::RegisterState(const std::shared_ptr<FSMState>& state) {
   if (!state) {
-    RQLog::Log("Error", "State is null, this is prohibited! - ");
+    RQLog::Log(LogCategory::c_Error, "State is null, this is prohibited! - ");
     return;
   }
   const std::string stateText(state->GetTypeName());
   if (state->Reference().IsNull()) {
-    RQLog::Log("Error", "State reference is null, this is prohibited! - " + stateText);
+    RQLog::Log(LogCategory::c_Error, "State reference is null, this is prohibited! - " + stateText);
     return;
   }
   if (m_States.Contains(state->Reference())) {
-    RQLog::Log("Error", "State is already referenced, this is prohibited! - " + stateText);
+    RQLog::Log(LogCategory::c_Error, "State is already referenced, this is prohibited! - " + stateText);
     return;
   }
   if (state->m_Fsm != nullptr && state->m_Fsm != this) {
-    RQLog::Log("Error", "State is referenced on several FSM, this is prohibited! - " + stateText);
+    RQLog::Log(LogCategory::c_Error,
+               "State is referenced on several FSM, this is prohibited! - " + stateText);
     return;
   }
   const Value reference = state->Reference();
@@ -171,9 +169,9 @@ bool FSM::IsStateRegistered(const Value& reference) const {
 
 void FSM::SetState(const Value& reference, EQueue queue, EStack stack, EExit exit, bool pushOnTop) {
   const std::string referenceText = reference.ToString();
-  RQLog::Log("FSMState", "Set State " + referenceText);
+  RQLog::Log(FSMState::c_Tag, "Set State " + referenceText);
   if (reference.IsNull() || !m_States.Contains(reference)) {
-    RQLog::LogRed("Error", "AdvancedFSM.SetState() failed - unknown state: " + referenceText);
+    RQLog::LogRed(LogCategory::c_Error, "AdvancedFSM.SetState() failed - unknown state: " + referenceText);
     return;
   }
   std::shared_ptr<FSMState> state = m_States.Get(reference);
@@ -290,7 +288,7 @@ void FSM::RemoveState(const Value& reference, ERemoving behaviour) {
       }
       return;
   }
-  RQLog::LogRed("Error", EnumName(behaviour) + std::string(" is not implemented yet"));
+  RQLog::LogRed(LogCategory::c_Error, EnumName(behaviour) + std::string(" is not implemented yet"));
 }
 
 void FSM::ClearNextStates() {
@@ -338,7 +336,7 @@ void FSM::LockStateChange(const std::shared_ptr<CState>& next) {
 
 void FSM::ProceedStateChanges() {
   if (m_ProceedingStateChanges) {
-    RQLog::LBError("Error",
+    RQLog::LBError(LogCategory::c_Error,
                    {"You're trying to change the state at a forbidden time (AskForExit(), IsOver() or "
                     "Exit() for instance). The new state should be processed on next Update. ",
                     *m_ProceedingStateChanges});
@@ -355,8 +353,8 @@ void FSM::ProceedStateChanges() {
       if (queued != m_NextStates.end()) m_NextStates.erase(queued);
     }
     if (next && std::find(m_StateStack.begin(), m_StateStack.end(), next) != m_StateStack.end()) {
-      RQLog::LBError("Error", {"The State Stack already contains the next state: ",
-                               next->State() ? Value(next->State()->Name()) : Value()});
+      RQLog::LBError(LogCategory::c_Error, {"The State Stack already contains the next state: ",
+                                            next->State() ? Value(next->State()->Name()) : Value()});
     } else if (next && next->State()) {
       PushStateToStack(next);
       ResetStateIndices();
@@ -391,8 +389,8 @@ bool FSM::MoveToNextState(const std::shared_ptr<CState>& next) {
 }
 
 void FSM::ReportCrash(FSMState& state, std::string_view hook, const std::exception& e) {
-  RQLog::LogRed("Error", state.Reference().ToString() + " has crashed on " + std::string(hook) + "()\n" +
-                             e.what() + "\n" + Platform::Diagnostics::CallStack());
+  RQLog::LogRed(LogCategory::c_Error, state.Reference().ToString() + " has crashed on " + std::string(hook) +
+                                          "()\n" + e.what() + "\n" + Platform::Diagnostics::CallStack());
   state.m_IsDead = true;
   ExceptionThown().Raise(e);
 }
@@ -400,9 +398,10 @@ void FSM::ReportCrash(FSMState& state, std::string_view hook, const std::excepti
 void FSM::PushStateToStack(const std::shared_ptr<CState>& next) {
   const std::shared_ptr<FSMState> state = next->State();
   if (state->m_Active) {
-    RQLog::LogRed("Error", "AdvancedFSM.PushStateToStack failed (" + m_Reference.ToString() + ") - " +
-                               state->Reference().ToString() + " is already active in stack(" +
-                               std::to_string(state->m_StackIndex) + ")!");
+    RQLog::LogRed(LogCategory::c_Error, "AdvancedFSM.PushStateToStack failed (" + m_Reference.ToString() +
+                                            ") - " + state->Reference().ToString() +
+                                            " is already active in stack(" +
+                                            std::to_string(state->m_StackIndex) + ")!");
     LogStack();
     return;
   }
@@ -607,7 +606,7 @@ std::vector<std::shared_ptr<FSMState>> FSM::GetStates() const {
 
 bool FSM::IsStateRunning(const Value& reference) const {
   if (reference.IsNull()) {
-    RQLog::LogRed("Error", "FSMState.IsStateRunning() failed - reference is null");
+    RQLog::LogRed(LogCategory::c_Error, "FSMState.IsStateRunning() failed - reference is null");
     return false;
   }
   return std::any_of(
@@ -618,7 +617,7 @@ bool FSM::IsStateRunning(const Value& reference) const {
 
 bool FSM::IsNextState(const Value& reference) const {
   if (reference.IsNull()) {
-    RQLog::LogRed("Error", "FSMState.IsNextState() failed - reference is null");
+    RQLog::LogRed(LogCategory::c_Error, "FSMState.IsNextState() failed - reference is null");
     return false;
   }
   return std::any_of(

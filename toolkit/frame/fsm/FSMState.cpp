@@ -246,8 +246,9 @@ void FSMState::PushSubFsm(const std::shared_ptr<FSM>& fsm, bool initialize) {
                                  "AdvancedFSMState.PushSubFsm() - fsm.Reference"))
     return;
   if (m_SubFsm.Contains(fsm->Reference())) {
-    RQLog::LogRed("Error", "AdvancedFSMState.PushSubFsm() - a sub FSM is already referenced as " +
-                               fsm->Reference().ToString() + ", this is prohibited!");
+    RQLog::LogRed(LogCategory::c_Error,
+                  "AdvancedFSMState.PushSubFsm() - a sub FSM is already referenced as " +
+                      fsm->Reference().ToString() + ", this is prohibited!");
     return;
   }
   m_SubFsm.Add(fsm->Reference(), fsm);
@@ -280,10 +281,7 @@ void FSMState::ClearSubFsms(bool shutdown) {
 // --- Exchange table ---
 
 ValueTable& FSMState::Table() {
-  static ValueTable table;
-  static const bool registered = ClassResets::Register(&FSMState::ResetStatics);
-  (void)registered;
-  return table;
+  return ClassState<ValueTable, &FSMState::ResetStatics>();
 }
 
 void FSMState::ResetStatics() {

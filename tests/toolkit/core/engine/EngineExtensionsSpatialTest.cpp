@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/QuaternionMath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Collider.h"
 #include "platform/scene/GameObject.h"
-#include "platform/math/QuaternionMath.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/core/engine/EngineExtensions.h"

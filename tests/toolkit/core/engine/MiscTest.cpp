@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/device/Backend.h"
-#include "platform/scene/GameObject.h"
+#include "platform/device/Time.h"
 #include "platform/resources/Resources.h"
-#include "platform/scene/Scene.h"
-#include "platform/content/ScriptTypes.h"
 #include "platform/resources/TextAsset.h"
 #include "platform/resources/Texture2D.h"
-#include "platform/device/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
 
 namespace MiscTestTypes {

@@ -9,8 +9,8 @@
 
 #include "platform/render/Bounds.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
 

@@ -12,6 +12,7 @@
 #include "platform/files/Files.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
+#include "toolkit/core/value/Value.h"
 
 namespace {
 

@@ -4,20 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Vector.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/math/Vector.h"
 #include "tests/support/FreshProcessTest.h"
+#include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/managers/BehaviourManagerBase.h"
 #include "toolkit/core/managers/BehaviourPersistantSingleton.h"
 #include "toolkit/core/managers/DebugComponent.h"
 #include "toolkit/core/managers/Finder.h"
-#include "toolkit/core/log/RQLog.h"
 
 namespace {
 
 using Platform::ObjectRef;
 using Platform::Scene;
+using RQTest::Messages;
 using RQTools::Finder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -44,17 +45,6 @@ class DebugSettings : public RQTools::DebugComponent<DebugSettings> {
 };
 
 class Plain : public Platform::Script {};
-
-// The messages of the console lines written in `category`, without the logger's prefix.
-std::vector<std::string> Messages(const std::string& category) {
-  const std::string marker = " - " + category + " - ";
-  std::vector<std::string> found;
-  for (const auto& entry : Platform::Headless::ConsoleEntries()) {
-    const auto at = entry.Text.find(marker);
-    if (at != std::string::npos) found.push_back(entry.Text.substr(at + marker.size()));
-  }
-  return found;
-}
 
 // The texts of the engine's error-level entries (exceptions that escaped a callback, among others).
 std::vector<std::string> EngineErrors() {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Vector.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/math/Vector.h"
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/core/base/Enum.h"
 #include "toolkit/core/component/Recycler.h"
@@ -18,6 +18,7 @@ namespace {
 
 using Platform::ObjectRef;
 using Platform::Scene;
+using RQTest::Messages;
 using RQTools::Finder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -29,17 +30,6 @@ class OtherScript : public Platform::Script {};
 
 ObjectRef Make(std::string name, ObjectRef parent = {}) {
   return Scene::CreateObject(std::move(name), parent);
-}
-
-// The messages of the console lines written in `category`, without the logger's prefix.
-std::vector<std::string> Messages(const std::string& category) {
-  const std::string marker = " - " + category + " - ";
-  std::vector<std::string> found;
-  for (const auto& entry : Platform::Headless::ConsoleEntries()) {
-    const auto at = entry.Text.find(marker);
-    if (at != std::string::npos) found.push_back(entry.Text.substr(at + marker.size()));
-  }
-  return found;
 }
 
 // Names of the objects in a result, so that a wrong order reads clearly in a failure.

@@ -10,15 +10,16 @@
 
 #include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
+#include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/managers/Finder.h"
 #include "toolkit/core/managers/IManager.h"
 #include "toolkit/core/managers/ManagerBase.h"
-#include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/managers/Singleton.h"
 
 namespace {
 
 using Platform::ObjectRef;
+using RQTest::Messages;
 using RQTools::Finder;
 using RQTools::RQObject;
 using RQTools::SingletonConstructor;
@@ -107,17 +108,6 @@ class ChildRecorder : public RQObject {
 template <class... T>
 void ResetTallies() {
   ((T::Counts() = Tally{}), ...);
-}
-
-// The messages of the console lines written in `category`, without the logger's prefix.
-std::vector<std::string> Messages(const std::string& category) {
-  const std::string marker = " - " + category + " - ";
-  std::vector<std::string> found;
-  for (const auto& entry : Platform::Headless::ConsoleEntries()) {
-    const auto at = entry.Text.find(marker);
-    if (at != std::string::npos) found.push_back(entry.Text.substr(at + marker.size()));
-  }
-  return found;
 }
 
 // The application layer's start-up, as the program does it.

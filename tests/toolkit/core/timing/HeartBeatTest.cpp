@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Scene.h"
 #include "platform/device/Time.h"
+#include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/core/component/RQBehaviour.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/Scene.h"
 #include "platform/device/Time.h"
+#include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/core/component/RQBehaviour.h"
 

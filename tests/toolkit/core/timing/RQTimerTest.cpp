@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/device/Time.h"
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/core/component/RQBehaviour.h"
 #include "toolkit/core/timing/RQTimeCounter.h"

@@ -15,8 +15,8 @@
 
 #include "platform/device/Application.h"
 #include "platform/files/Files.h"
-#include "platform/math/Vector.h"
 #include "platform/headless/Headless.h"
+#include "platform/math/Vector.h"
 #include "tests/support/FreshProcessTest.h"
 #include "tests/toolkit/data/DataTestSupport.h"
 #include "toolkit/core/log/RQLog.h"

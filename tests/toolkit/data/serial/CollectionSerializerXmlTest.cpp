@@ -17,17 +17,17 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/math/Color.h"
-#include "platform/device/Console.h"
-#include "platform/math/Quaternion.h"
 #include "platform/content/ScriptTypes.h"
-#include "platform/math/Vector.h"
+#include "platform/device/Console.h"
 #include "platform/headless/Headless.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
 #include "tests/support/FreshProcessTest.h"
 #include "tests/toolkit/data/DataTestSupport.h"
 #include "tests/toolkit/data/Tally.h"
-#include "toolkit/core/engine/Misc.h"
 #include "toolkit/core/base/NotImplementedError.h"
+#include "toolkit/core/engine/Misc.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/value/Value.h"
 #include "toolkit/data/serial/StringSerializer.h"

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math/Color.h"
 #include "platform/device/Console.h"
+#include "platform/headless/Headless.h"
+#include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
-#include "platform/headless/Headless.h"
 #include "tests/support/FreshProcessTest.h"
 #include "tests/toolkit/data/DataTestSupport.h"
 #include "tests/toolkit/data/Tally.h"
