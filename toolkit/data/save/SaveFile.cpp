@@ -187,7 +187,18 @@ void SaveFile::LoadBinarySave(const std::optional<std::vector<std::uint8_t>>& by
     OnLoadFailed();
     return;
   }
-  ReloadSaveTable(TypedBinarySerializer::ParseBinary(*bytes));
+  // The root reader keeps what it read before a faulty entry (or nothing at all); such a table is
+  // not the player's save, so a flagged read counts as unreadable and the file is backed up.
+  std::size_t index = 0;
+  bool error = false;
+  const Value root = TypedBinarySerializer::ParseBinary(*bytes, true, index, error);
+  if (root.Kind() != EValueKind::Table) {
+    RQLog::Log(LogCategory::c_Error,
+               "Binary file error: base type is not Hashtable but " + std::string(root.TypeName()));
+    ReloadSaveTable(nullptr);
+  } else {
+    ReloadSaveTable(error ? nullptr : root.AsTable());
+  }
 }
 
 void SaveFile::ReloadSaveTable(const std::shared_ptr<ValueTable>& table) {

@@ -434,6 +434,9 @@ TEST_F(SaveFileTest, AnUnreadableFileKeepsTheDefaultsAndABackupOfItsBytes) {
   const Bytes validBinary = TypedBinarySerializer::ToBinary(Stored(9, "Bob"));
   const Bytes truncatedBinary(validBinary.begin(),
                               validBinary.begin() + static_cast<std::ptrdiff_t>(validBinary.size() / 2));
+  // Tag 3, the count as a typed Int (tag and four bytes), then the first entry's key marker.
+  Bytes wrongMarkerBinary = validBinary;
+  wrongMarkerBinary.at(6) = wrongMarkerBinary.at(6) + 1;  // the key marker 05 becomes 06
   const std::string truncatedJson(c_DefaultJson.substr(0, c_DefaultJson.size() / 2));
   const Bytes validXml = Encode(EOutputMode::Xml, Stored(9, "Bob"));
   const std::string truncatedXml(validXml.begin(),
@@ -471,6 +474,13 @@ TEST_F(SaveFileTest, AnUnreadableFileKeepsTheDefaultsAndABackupOfItsBytes) {
         Line("Error", "Hashtable Unreadable in Binary Save")},
        false},
       {"truncated binary", EOutputMode::Binary, truncatedBinary, {StartsWith(Line("Error", failed))}, true},
+      // A faulty entry: the reader keeps only what came before it, which is not the player's save.
+      {"binary with a wrong marker in its first entry",
+       EOutputMode::Binary,
+       wrongMarkerBinary,
+       {Line("Error", "Can't parse binary: key type was expected (got Value)"),
+        Line("Error", "Hashtable Unreadable in Binary Save")},
+       false},
       {"empty XML",
        EOutputMode::Xml,
        {},
