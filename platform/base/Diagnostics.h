@@ -1,5 +1,9 @@
 #pragma once
 // Diagnostics: the current call stack as text, and a break into an attached debugger.
+//
+// Static functions that keep no state; callable from any thread. Nothing is logged or thrown on the way:
+// CallStack() answers "(call stack unavailable)" when no stack can be had, IsDebuggerAttached() false
+// when the process status cannot be read, and DebugBreak() does nothing without a debugger.
 
 #include <string>
 

@@ -3,30 +3,18 @@
 //
 // The registry stands in for reflection. A script type is known by a namespace-qualified name (e.g.
 // "DEZuri.Main") only once registered, with a factory, optional field setters by name and an optional
-// clone function. It serves:
-// - building scripts by name (content: scenes and interface templates), fields set by name before the
-//   script wakes (AddByName);
-// - cloning: Scene::Instantiate copies each script through its type's clone function;
-// - type look-ups by name (Find): the registry is the allow-list; nothing is ever looked up among the
-//   program's symbols.
-//
-// Invariants:
-// - One entry per name; registering a name again replaces its entry. A C++ type may be registered
-//   under several names; FindFor (by the script's exact type, typeid) gives the latest of them (after
-//   an Unregister, one of those left), so a derived type needs its own registration to be cloned.
-// - Field setters and clone functions run after the script's constructor and before the script is
-//   attached to its object, so the values are in place when OnWake runs. Every type also takes the
-//   field "m_Enabled" (bool), the script's enabled flag; a clone copies that flag too.
-// - Entries are handed out as std::shared_ptr<const ScriptType>: one held stays usable after its name
-//   is registered again or unregistered.
-// - Failures log an error line and carry on: an unknown name, a missing object, a field the type does
-//   not have or whose setter refuses the value (the other fields are still set), a setter or clone
-//   function that throws (the script is then not added).
-// - Reset leaves only the platform's own types: "Platform.Camera", "Platform.Renderer" and
-//   "Platform.BoxCollider", whose fields are named after their members (m_Orthographic,
-//   m_OrthographicSize, m_FieldOfView, m_NearClipPlane, m_FarClipPlane; m_LocalBounds; m_Center,
-//   m_Size). Engine::Reset (so Headless::Reset) calls it; a program registers its types at start-up.
-// Main thread only.
+// clone function. It builds scripts by name with fields set (content: scenes and interface templates,
+// AddByName), clones scripts for Scene::Instantiate, and is the allow-list for type look-ups by name
+// (Find): nothing is ever looked up among the program's symbols.
+// Invariants: one entry per name; registering a name again replaces its entry. FindFor goes by the
+// script's exact type, so a derived type needs its own registration to be cloned. Field setters and
+// clone functions run after the script's constructor and before it is attached to its object, so the
+// values are in place when OnWake runs. Reset (in Engine::Reset) leaves only the platform's own types.
+// Ownership: entries are handed out as std::shared_ptr<const ScriptType>: one held stays usable after its
+// name is registered again or unregistered. The registry is never destroyed. Main thread only.
+// Failures: an error line, and the work goes on: an unknown name, a missing object, an empty name to
+// register, a field the type does not have or whose setter refuses the value (the other fields are still
+// set), a setter or clone function that throws (the script is then not added).
 
 #include <cmath>
 #include <concepts>
@@ -80,7 +68,8 @@ class ScriptType {
   std::type_index Type() const noexcept { return m_Type; }
   bool CanClone() const noexcept { return static_cast<bool>(m_Clone); }
 
-  // "m_Enabled" first, then the registered fields in registration order.
+  // "m_Enabled" first, then the registered fields in registration order. Every type takes "m_Enabled"
+  // (bool), the script's enabled flag; a clone copies that flag too.
   std::vector<std::string> FieldNames() const;
   bool HasField(std::string_view field) const;
 
@@ -129,13 +118,17 @@ class ScriptTypes {
   template <class T>
   static void Register(std::string name, ScriptTypeOptions<T> options = {});
   static void Unregister(std::string_view name);
-  // Back to the platform's own types only.
+  // Back to the platform's own types only: "Platform.Camera", "Platform.Renderer" and
+  // "Platform.BoxCollider", whose fields are named after their members (m_Orthographic,
+  // m_OrthographicSize, m_FieldOfView, m_NearClipPlane, m_FarClipPlane; m_LocalBounds; m_Center,
+  // m_Size). Engine::Reset (so Headless::Reset) calls it; a program registers its types at start-up.
   static void Reset();
 
   // --- Looking up -------------------------------------------------------------------------------------
   // Empty when no type is registered under `name`.
   static std::shared_ptr<const ScriptType> Find(std::string_view name);
-  // The entry of the script's exact type; empty when that type is not registered.
+  // The entry of the script's exact type (typeid); empty when that type is not registered. A C++ type
+  // registered under several names gives the latest of them (after an Unregister, one of those left).
   static std::shared_ptr<const ScriptType> FindFor(const Script& script);
   template <class T>
   static std::shared_ptr<const ScriptType> Of() {

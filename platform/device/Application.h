@@ -1,8 +1,13 @@
 #pragma once
 // Application: facts about the platform the program runs on, and the request to quit.
 //
-// The facts come from the installed backend (Backend.h); the headless backend lets tests set each of
-// them (Headless.h). Main thread only.
+// Invariants: every fact is read from the installed backend (Backend.h) on each call, so none goes
+// stale; the headless backend lets tests set each of them (Headless.h). The folders come without a
+// trailing separator. Quit() is declared here and defined in platform/engine/Engine.cpp, so that the
+// device folder includes nothing of the engine above it.
+// Ownership: the strings are copies. Main thread only.
+// Failures: nothing is logged or thrown here. A folder the backend cannot give is an empty string (the
+// null backend's are all empty); PlatformName gives "Unknown" for a value outside the enumeration.
 
 #include <string>
 #include <string_view>

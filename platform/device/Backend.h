@@ -4,9 +4,17 @@
 // The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source)
 // is one implementation; what it needs from the device goes through this interface: where console
 // entries go, the real-time clock, the platform facts, the screen, and the input latched at the start
-// of a frame. One backend is installed at a time. Until one is, a null backend answers: default facts
-// and screen, real time 0, warnings and errors echoed to stderr, nothing recorded. The headless
-// backend installs itself when its library is used (platform/headless/Headless.h).
+// of a frame.
+// Invariants: one backend answers at a time, Current(). Until one is installed (and after
+// Install(nullptr)) a null backend does: default facts with empty folders, the default screen, real time
+// 0, warnings and errors echoed to stderr as "Level: text", plain entries dropped, nothing recorded. The
+// headless backend installs itself in every program that uses its library (Headless.h).
+// Ownership: an installed backend is not owned; it must outlive its installation. The null backend is
+// never destroyed, so it answers during static initialisation and at exit. Install and Current may be
+// called from any thread; ConsoleWrite is called from any thread, one call at a time; the rest on the
+// main thread.
+// Failures: the interface reports none of its own; an exception from ConsoleWrite is swallowed by
+// Console::Write, as a failing sink has nowhere to report it.
 
 #include <string>
 

@@ -1,9 +1,15 @@
 #pragma once
-// Console: the engine's console, with three levels and an optional scene object attached to an entry.
+// Console: the engine's console: entries at three levels (ELogLevel), each with an optional scene object
+// as context.
 //
-// Write may be called from any thread: the entries reach the backend's console sink one at a time,
-// under one lock, in the order the calls took it. What the sink does with them (record, echo, show)
+// Invariants: Write hands every entry to the installed backend's sink (Backend::ConsoleWrite) one at a
+// time, under one lock, in the order the calls took it. What the sink does with it (record, echo, show)
 // belongs to the backend; the headless one records every entry for tests to read.
+// Ownership: an entry owns a copy of its text and keeps its context's handle: once the object is gone
+// the handle keeps its id and tests as null. Write may be called from any thread; resolving a context
+// handle looks into the world, so that is main thread only.
+// Failures: an exception thrown by the sink is swallowed, so the caller's work goes on. LevelName gives
+// "Unknown" for a value outside the enumeration.
 
 #include <string>
 #include <string_view>

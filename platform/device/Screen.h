@@ -10,7 +10,9 @@
 //   coordinates; by default the whole screen.
 // - Defaults, those of a portrait phone: 1080 x 1920 pixels, 420 dots per inch, the whole screen safe,
 //   orientation Portrait. A dpi of 0 means the device does not report one.
-// Main thread only.
+// Ownership: the values are copies. Main thread only.
+// Failures: nothing is checked or logged here; the headless setters refuse bad values (Headless.h).
+// OrientationName gives "Unknown" for a value outside the enumeration.
 
 #include <string_view>
 

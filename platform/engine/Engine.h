@@ -1,39 +1,41 @@
 #pragma once
-// Engine: the frame sequence and the application events, driven by a backend's main loop (the
-// headless one: Headless::Step).
+// Engine: the frame sequence and the application events, driven by a backend's main loop (the headless
+// one: Headless::Step). The whole contract, step by step: docs/platform.md.
 //
-// One frame, in this order:
-//  0. the clocks advance (Time.h);
-//  1. the backend latches the frame's input;
-//  2. zero or more physics steps, each running OnPhysicsStep on every script that takes frame calls;
-//  3. OnBegin for the woken scripts that have not begun and are now enabled and active (a script woken
-//     during this pass begins in it too);
-//  4. OnFrame, 5. OnLateFrame, then OnGUI, then (editor only) OnDrawGizmos;
-//  6. end of frame: the deferred destructions (and those they cause), then a pending scene load;
-//     then a requested quit.
-// Steps 2 to 5 reach, in wake order, the enabled scripts of objects active in the hierarchy that have
-// had their OnBegin; each pass walks the scripts woken before it began (see World.h).
-//
-// Quit: OnAppQuit to the woken scripts of active objects, then every remaining tree of the loaded
-// and the kept scene is destroyed (OnDeactivated/OnRemoved as usual); pending destructions and loads
-// are dropped. Frames may still be run afterwards; they find an empty world.
-//
-// A frame, a quit or a reset cannot start from inside a callback: the call is refused with an error
-// line (a quit is then carried out at the end of the frame instead).
+// One frame: 0. the clocks advance (Time.h); 1. the backend latches the frame's input; 2. zero or more
+// physics steps, each running OnPhysicsStep; 3. OnBegin for the woken scripts that have not begun and are
+// now enabled and active (a script woken during this pass begins in it too); 4. OnFrame; 5. OnLateFrame,
+// then OnGUI, then (editor only) OnDrawGizmos; 6. end of frame: the deferred destructions (and those they
+// cause), then a pending scene load, then a requested quit.
+// Invariants: steps 2 to 5 reach, in wake order, the enabled scripts of objects active in the hierarchy
+// that have had their OnBegin; each pass walks the scripts woken before it began (World.h).
+// Ownership: the world owns every object and script (World.h); the engine keeps only its quit flags.
+// Main thread only.
+// Failures: an exception escaping a callback is written to the console as one error line (message, line
+// feed, call stack; the script's object as context) and the engine goes on with the next script. A frame
+// or a reset asked for inside a frame or a callback is refused with an error line; a quit asked for there
+// is carried out, without a line, at the end of the frame (of the next one, outside a frame).
 
 namespace Platform {
 
 class Engine {
  public:
+  // One frame of `unscaledDelta` real seconds; a negative or non-finite time counts as 0.
   static void RunFrame(float unscaledDelta);
 
+  // OnAppPause / OnAppFocus to the woken scripts of objects active in the hierarchy, enabled or not, in
+  // wake order; repeats are delivered too.
   static void SendAppPause(bool paused);
   static void SendAppFocus(bool focused);
 
-  // Quits now; from inside a frame or callback, at the end of the frame.
+  // Quits now: OnAppQuit to the woken scripts of active objects, then every remaining tree of the loaded
+  // and the kept scene is destroyed (OnDeactivated/OnRemoved as usual); pending destructions and loads
+  // are dropped. Frames may still be run afterwards; they find an empty world. From inside a frame or a
+  // callback it only asks for the quit (RequestQuit).
   static void Quit();
   // Quits at the end of the current frame, or of the next one between frames.
   static void RequestQuit() noexcept;
+  // True once a quit has been carried out, until Reset.
   static bool HasQuit() noexcept;
 
   // True while a frame, a callback or any engine operation that may call back is running.
@@ -41,7 +43,7 @@ class Engine {
 
   // Back to the boot state: no objects (dropped without callbacks), the boot scene, an empty scene
   // registry, no resources, only the platform's own script types, clocks at 0, the default random
-  // seed, nothing pending. Refused inside a callback.
+  // seed, nothing pending. Refused inside a frame or a callback, with an error line.
   static void Reset();
 };
 

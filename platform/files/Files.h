@@ -2,16 +2,18 @@
 // Files: whole-file reads, crash-safe whole-file writes, and the folder work around them.
 //
 // Invariants:
-// - A write goes to a temporary file in the target's folder ("<target>.tmpXXXXXX"), is flushed to
-//   disk and renamed over the target, so a reader never sees a torn file. On any failure the
-//   temporary file is removed, the old file is left as it was and the error is raised. A process
-//   killed in the middle may leave its temporary file behind, never a torn target.
-// - Failures raise IOError (a std::runtime_error) with the path and the reason; a missing file or
-//   folder raises the more precise FileNotFoundError or DirectoryNotFoundError.
+// - A write goes to a temporary file in the target's folder ("<target>.tmpXXXXXX"), is flushed to disk
+//   and renamed over the target, then the folder is flushed, so a reader never sees a torn file. A
+//   process killed in the middle may leave its temporary file behind, never a torn target.
 // - Listings give plain names (no folder part), sorted byte by byte, so they do not depend on the
 //   order the file system keeps.
 // - Search patterns are file-name wildcards: "*" matches any run of characters (also none), "?"
 //   exactly one byte; everything else matches itself, case-sensitively.
+// Ownership: results are copies; no file stays open between calls. Any thread: the only shared state is
+// the write fault hook, which has its own lock.
+// Failures: raised, never logged: IOError (a std::runtime_error) with the path and the reason; a missing
+// file or folder raises the more precise FileNotFoundError or DirectoryNotFoundError. On a failed write
+// the temporary file is removed and the old file is left as it was.
 
 #include <cstdint>
 #include <functional>

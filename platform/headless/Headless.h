@@ -1,10 +1,17 @@
 #pragma once
 // Headless: what a test, CI or the command-line run does to drive the engine by hand.
 //
-// The headless backend (HeadlessBackend.h) is installed at start-up in every program that uses this
-// header's functions, and again by Reset. Frames run only when Step is called; the real-time clock
-// advances only with them (or with AdvanceRealtime). Main thread only, except ConsoleEntries and
-// ClearConsole, which take the console's lock.
+// Invariants: the headless backend (HeadlessBackend.h) is installed during static initialisation of
+// every program that uses these functions, so entries written before the first Reset are recorded too,
+// and again by Reset. Frames run only when Step is called; the real-time clock advances only with them
+// (or with AdvanceRealtime). A screen change applies at once between frames and at the next frame's
+// input latch when asked for inside one, so a frame sees one screen throughout.
+// Ownership: Device() is the one backend, made during static initialisation and destroyed at exit (it
+// then uninstalls itself). Main thread only, except ConsoleEntries and ClearConsole, which take the
+// backend's lock on its recorded entries.
+// Failures: refused calls write an error line and change nothing: Step with a negative count or a
+// negative or non-finite delta, Step or Reset from inside a frame or a callback, a screen smaller than
+// 1 x 1, a negative or non-finite density. AdvanceRealtime ignores an amount not finite and above 0.
 
 #include <optional>
 #include <string>
@@ -29,7 +36,8 @@ struct FrameSettings {
 // count or a negative or non-finite delta is refused with an error line, as is a call from a callback.
 void Step(int frames = 1, float unscaledDelta = 1.0f / 60);
 void Step(const FrameSettings& settings);
-// Moves the real-time clock without running a frame (a stall, a loading pause).
+// Moves the real-time clock without running a frame (a stall, a loading pause); only by an amount that is
+// finite and above 0.
 void AdvanceRealtime(double seconds);
 
 // --- Application events -----------------------------------------------------------------------------
@@ -37,7 +45,8 @@ void AdvanceRealtime(double seconds);
 // in wake order; repeats are delivered too.
 void Pause(bool paused);
 void Focus(bool focused);
-// OnAppQuit to those scripts, then OnRemoved for every remaining scene (Engine.h).
+// OnAppQuit to those scripts, then every remaining tree destroyed (Engine::Quit; from a callback, at the
+// end of the frame).
 void Quit();
 bool HasQuit();
 

@@ -1,14 +1,17 @@
 #pragma once
-// HeadlessBackend: the backend of tests, CI and the command-line run. Deterministic and inspectable:
-// it records every console entry, keeps a real-time clock that advances only when frames are stepped,
-// and reports the facts and the screen a test sets. Nothing is drawn and no input arrives yet.
+// HeadlessBackend: the backend of tests, CI and the command-line run, deterministic and inspectable.
 //
-// Screen: a requested screen becomes current at once when asked between frames, and otherwise at the
-// next frame's input latch, so that every frame sees one screen from start to end.
-//
-// Default paths: the persistent data and temporary cache folders are "Persistent" and "Cache" in a
-// fresh folder under the system's temporary folder, made on first use and removed by Reset and at
-// exit; the data folder is the folder of the running executable.
+// Invariants: it records every console entry, keeps a real-time clock that advances only when frames are
+// stepped (or by AdvanceRealtime), and reports the facts and the screen a test sets. Nothing is drawn
+// and no input arrives yet. A requested screen becomes current at once when asked between frames, and
+// otherwise at the next frame's input latch, so that every frame sees one screen from start to end.
+// Ownership: Headless::Device() holds the one instance. The persistent data and temporary cache folders
+// default to "Persistent" and "Cache" in a fresh folder under the system's temporary folder, made on
+// first use; the backend made it, so it removes it, at Reset and at exit. The data folder defaults to
+// the folder of the running executable. ConsoleWrite, Entries, ClearEntries and the echo flag are
+// thread-safe; the rest is main thread only.
+// Failures: nothing is logged or thrown here; a default folder that cannot be found or made is answered
+// as an empty string.
 
 #include <atomic>
 #include <mutex>

@@ -8,6 +8,8 @@
 //   precision and rounded to the nearest integer, halves to the even neighbour (127.5 -> 128,
 //   2.5 -> 2); that last rounding does not depend on the floating-point rounding mode.
 // - ToColor: each byte divided by 255, so ToColor32(ToColor(c)) == c for every Color32.
+// Ownership: values; nothing is shared. Any thread.
+// Failures: none; the conversions are noexcept and log nothing.
 
 #include <cstdint>
 

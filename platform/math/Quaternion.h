@@ -9,6 +9,8 @@
 //   a quaternion whose length is not above c_NormalizeEpsilon (or is not finite).
 // - Inverse undoes any non-zero quaternion (the conjugate divided by the squared length; for a unit
 //   quaternion that is the conjugate). The zero quaternion's inverse is the zero quaternion.
+// Ownership: values; nothing is shared. Any thread.
+// Failures: none; every function is noexcept and logs nothing.
 // Building rotations from angles and directions, and stepping between them: QuaternionMath.h.
 
 #include "platform/math/Vector.h"

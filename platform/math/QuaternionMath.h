@@ -1,20 +1,21 @@
 #pragma once
-// Building, measuring and stepping rotations: Euler angles, angle and axis, look rotations, the angle
-// between two rotations and spherical interpolation.
+// QuaternionMath: free functions that build, measure and step rotations: Euler angles, angle and axis,
+// look rotations, the angle between two rotations and spherical interpolation.
 //
-// Conventions (x right, y up, z forward, as everywhere in the engine):
+// Invariants (x right, y up, z forward, as everywhere in the engine):
 // - Angles are in degrees at every interface. The arithmetic runs in double precision and each result
-//   is rounded to single precision once.
+//   is rounded to single precision once. Every rotation returned is a unit quaternion.
 // - Euler angles (x, y, z) turn about z first, then about x, then about y, each about the fixed world
 //   axes: Euler(e) == AngleAxis(e.y, Up) * AngleAxis(e.x, Right) * AngleAxis(e.z, Forward). A positive
 //   turn about y takes Forward towards Right; a positive turn about x takes Forward towards -Up.
 // - EulerAngles gives each angle in [0, 360). Of the two triples that name one rotation it gives the one
 //   with x in [0, 90] or [270, 360); at x = 90 or 270 (gimbal lock) z is 0 and y carries the whole turn.
-// - Every result is a unit quaternion. Quaternion inputs need not be unit: they are normalised first,
-//   and one too short to normalise counts as Identity (as Normalized does). Rotations that differ only
-//   in sign (q and -q) are the same rotation to every function here.
-// - Degenerate inputs have defined answers: a non-finite angle counts as 0, a zero axis or a zero
-//   forward gives Identity, and a NaN fraction or step counts as 0.
+// - Quaternion inputs need not be unit: they are normalised first, and one too short to normalise counts
+//   as Identity (as Normalized does). Rotations that differ only in sign (q and -q) are the same
+//   rotation to every function here.
+// Ownership: values; nothing is kept between calls. Any thread.
+// Failures: none logged or thrown; degenerate inputs have defined answers: a non-finite angle counts as
+// 0, a zero axis or a zero forward gives Identity, and a NaN fraction or step counts as 0.
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"

@@ -1,9 +1,12 @@
 #pragma once
 // Random: the engine's seedable random source.
 //
-// One shared 32-bit Mersenne Twister; every value is mapped from its raw output by hand, so a seed
-// gives the same sequence with every standard library. At start-up (and after Headless::Reset) the
-// seed is c_DefaultSeed. Main thread only.
+// Invariants: one shared 32-bit Mersenne Twister; every value is mapped from its raw output by hand, so a
+// seed gives the same sequence with every standard library. At start-up and after Engine::Reset (so
+// Headless::Reset) the seed is c_DefaultSeed.
+// Ownership: the generator's state is one static, shared by every caller; not locked, so main thread
+// only.
+// Failures: none logged or thrown; Range(int) with max <= min and Range(float) with a NaN bound give min.
 
 #include <cstdint>
 

@@ -1,10 +1,9 @@
 #pragma once
 // Ray: a half-line from an origin along a direction, in single precision.
 //
-// Invariants:
-// - A plain aggregate, zero by default; equality is exact, field by field.
-// - The direction is whatever was given; rays made by the engine (Camera::ScreenPointToRay) carry a
-//   unit direction, so GetPoint(d) lies at distance d from the origin.
+// Invariants: a plain aggregate, zero by default; equality is exact, field by field. The direction is
+// whatever was given; rays made by the engine (Camera::ScreenPointToRay) carry a unit direction, so
+// GetPoint(d) lies at distance d from the origin. A value: any thread, no failures.
 
 #include "platform/math/Vector.h"
 

@@ -1,15 +1,16 @@
 #pragma once
-// Engine value types: single-precision 2-, 3- and 4-component vectors.
+// Vector2, Vector3, Vector4: single-precision 2-, 3- and 4-component vectors, the engine's value types.
 //
 // Invariants:
 // - Plain aggregates ({x, y, ...}, zero by default), compared component by component with exact float
-//   equality.
-// - Arithmetic is IEEE single precision throughout: dividing by zero gives infinities or NaN, as a
-//   float division does; nothing here is undefined for any input.
-// - Normalized gives the zero vector for a vector whose length is not above c_NormalizeEpsilon (or is
-//   not finite), so it never divides by zero.
-// - Lerp clamps its fraction to [0, 1].
-// The conversions between 2- and 3-vectors are explicit: ToVector3 sets z to 0, ToVector2 drops z.
+//   equality. The constants (Zero, One, Up, ...) are static members.
+// - Arithmetic is IEEE single precision throughout: dividing by zero gives infinities or NaN, as a float
+//   division does; nothing here is undefined for any input.
+// - Normalized gives the zero vector for a vector whose length is not above c_NormalizeEpsilon (or is not
+//   finite), so it never divides by zero. Lerp clamps its fraction to [0, 1].
+// - The conversions between 2- and 3-vectors are explicit: ToVector3 sets z to 0, ToVector2 drops z.
+// Ownership: values; nothing is shared. Any thread.
+// Failures: none; every function is noexcept, logs nothing and has an answer for every input.
 
 #include <cmath>
 #include <concepts>

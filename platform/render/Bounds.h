@@ -9,10 +9,9 @@
 //   come in.
 // - Contains includes the faces: Min() <= p <= Max() on every axis. A box with a negative extent
 //   contains nothing.
-// - Encapsulate grows the box to the smallest one holding both it and the point or box given; a box
-//   already holding them is left as it is.
-// WorldBoundsOfBox gives the world box around a box of an object's own space, as renderers and
-// colliders report it.
+// Ownership: a value. WorldBoundsOfBox reads an object's placement, so it is main thread only; the rest
+// runs on any thread.
+// Failures: none; every function is noexcept and logs nothing.
 
 #include "platform/math/Vector.h"
 
@@ -32,6 +31,8 @@ struct Bounds {
   constexpr Vector3 Max() const noexcept { return center + extents; }
 
   bool Contains(const Vector3& point) const noexcept;
+  // Grows the box to the smallest one holding both it and the point or box given; a box already holding
+  // them is left as it is.
   void Encapsulate(const Vector3& point) noexcept;
   void Encapsulate(const Bounds& other) noexcept;
 
@@ -39,7 +40,8 @@ struct Bounds {
 };
 
 // The smallest world box around `local`, a box of `object`'s own space: its eight corners through
-// object.TransformPoint (position, rotation and scale of the whole chain of ancestors).
+// object.TransformPoint (position, rotation and scale of the whole chain of ancestors). Renderers and
+// colliders report their world bounds through it.
 Bounds WorldBoundsOfBox(const GameObject& object, const Bounds& local) noexcept;
 
 }  // namespace Platform

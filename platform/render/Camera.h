@@ -2,33 +2,18 @@
 // Camera: a script that makes its object a viewpoint, and the conversions between world, viewport and
 // screen points.
 //
-// Conventions:
+// Invariants:
 // - The camera stands at its object's world position and looks along the object's forward (the world
 //   rotation applied to (0, 0, 1)), with the object's up as the screen's up and its right as the
-//   screen's right. The object's scale plays no part. A camera made outside AddScript (no object)
-//   stands at the origin, unturned.
-// - The pixel rectangle is the whole screen (Screen.h). Screen points are pixels with the origin at the
-//   bottom left, x up to Screen::Width() and y up to Screen::Height(); viewport points are the same as
-//   fractions, (0, 0) at the bottom left to (1, 1) at the top right. In both, z is the depth: the
-//   distance from the camera along its forward, negative behind it. The conversions to the world take
-//   the depth from the given z, so a screen point with z = 10 maps to the world point 10 units ahead.
-// - Aspect() = Screen::Width() / Screen::Height().
-// - Orthographic: the view is 2 * OrthographicSize() world units high and Aspect() times as wide,
-//   whatever the depth. Perspective: the vertical field of view is FieldOfView() degrees, so at depth d
-//   the view is 2 * d * tan(FieldOfView() / 2) high. A perspective projection divides by the depth:
-//   a point behind the camera comes out mirrored through the centre, as in any engine, and a point
-//   whose depth is below c_MinDepth in magnitude is projected as if it stood at depth c_MinDepth.
-// - The clip planes bound what would be drawn; the conversions ignore them, and rays start on the near
-//   plane.
-// - Settings are checked: an orthographic size, a near or a far plane must be finite and above 0, a
-//   field of view finite and strictly between 0 and 180 degrees; anything else is refused with an
-//   error line and changes nothing. Defaults: perspective, size 5, field of view 60, planes 0.3 and 1000.
-//
-// The enabled cameras: AllCameras() lists the enabled Camera scripts of objects active in the
-// hierarchy, in the order Scene::Find searches (the loaded scene's roots, then the kept scene's, each
-// tree depth first, an object's scripts before its children's). Main() is the first of them whose
-// object is named c_MainCameraName (the engine has no tags). Both are computed on each call.
-// Main thread only.
+//   screen's right. The object's scale plays no part. The pose, the screen and the settings are read on
+//   each call, so nothing goes stale.
+// - Screen points are pixels from the bottom left over the whole screen (PixelRect); viewport points the
+//   same as fractions. In both, z is the depth along the camera's forward (see the conversions below).
+// - AllCameras() and Main() are computed on each call from the scenes as they are.
+// Ownership: a script like any other, owned by the world through its object; a camera made outside
+// AddScript (no object) stands at the origin, unturned. Main thread only.
+// Failures: a setting out of range is refused with an error line (the camera's object as context) and
+// changes nothing. The conversions log nothing and never divide by zero (a zero divisor gives 0).
 
 #include <string_view>
 #include <vector>
@@ -55,11 +40,24 @@ class Camera : public Script {
   Camera() = default;
 
   // --- The enabled cameras ----------------------------------------------------------------------------
+  // The enabled Camera scripts of objects active in the hierarchy, in the order Scene::Find searches (the
+  // loaded scene's roots, then the kept scene's, each tree depth first, an object's scripts before its
+  // children's).
   static std::vector<Ref<Camera>> AllCameras();
-  // Empty when no enabled camera stands on an active object named c_MainCameraName.
+  // The first of AllCameras() whose object is named c_MainCameraName (the engine has no tags). Empty when
+  // no enabled camera stands on an active object of that name.
   static Ref<Camera> Main();
 
   // --- Projection -------------------------------------------------------------------------------------
+  // Orthographic: the view is 2 * OrthographicSize() world units high and Aspect() times as wide, whatever
+  // the depth. Perspective: the vertical field of view is FieldOfView() degrees, so at depth d the view is
+  // 2 * d * tan(FieldOfView() / 2) high. A perspective projection divides by the depth: a point behind the
+  // camera comes out mirrored through the centre, as in any engine, and a point whose depth is below
+  // c_MinDepth in magnitude is projected as if it stood at depth c_MinDepth. The clip planes bound what
+  // would be drawn; the conversions ignore them, and rays start on the near plane.
+  // The setters check: an orthographic size, a near or a far plane must be finite and above 0, a field of
+  // view finite and strictly between 0 and 180 degrees; anything else is refused with an error line and
+  // changes nothing. Defaults: perspective, size 5, field of view 60, planes 0.3 and 1000.
   bool Orthographic() const noexcept { return m_Orthographic; }
   void SetOrthographic(bool orthographic) noexcept { m_Orthographic = orthographic; }
   // Half the view's height in world units, for the orthographic projection.
@@ -75,9 +73,15 @@ class Camera : public Script {
 
   // The whole screen, in pixels: (0, 0, Screen::Width(), Screen::Height()).
   Rect PixelRect() const;
+  // Screen::Width() / Screen::Height().
   float Aspect() const;
 
   // --- Conversions ------------------------------------------------------------------------------------
+  // Screen points: pixels with the origin at the bottom left, x up to Screen::Width() and y up to
+  // Screen::Height(). Viewport points: the same as fractions, (0, 0) at the bottom left to (1, 1) at the
+  // top right. In both, z is the depth: the distance from the camera along its forward, negative behind
+  // it. The conversions to the world take the depth from the given z, so a screen point with z = 10 maps
+  // to the world point 10 units ahead.
   Vector3 WorldToViewportPoint(const Vector3& world) const;
   Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
   Vector3 WorldToScreenPoint(const Vector3& world) const;

@@ -3,13 +3,14 @@
 //
 // Invariants:
 // - A collider's shape is given in its object's own space and follows the object's placement: the
-//   world bounds are computed on each call from the object's current position, rotation and scale (for
-//   a collider made outside AddScript, from the local shape as it is).
+//   world bounds are computed on each call from the object's current position, rotation and scale.
 // - BoxCollider: a box with centre Center() and size Size() in the object's space, at first (0, 0, 0)
 //   and (1, 1, 1). A negative size component counts as its magnitude. Its world bounds are the world
 //   box around the transformed box (WorldBoundsOfBox, Bounds.h).
-// No simulation runs yet: colliders are read by visibility tests and by physics prediction. Main
-// thread only.
+// Ownership: scripts like any other, owned by the world through their object; for a collider made
+// outside AddScript (no object) the world bounds are the local shape as it is. No simulation runs yet:
+// colliders are only read (visibility tests). Main thread only.
+// Failures: none; nothing is checked or logged.
 
 #include "platform/math/Vector.h"
 #include "platform/render/Bounds.h"

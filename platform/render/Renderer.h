@@ -6,8 +6,11 @@
 //   extents zero); whatever draws the object (a sprite, a mesh, a text) sets them.
 // - WorldBounds() is the world box around the local bounds, through the object's whole placement
 //   (WorldBoundsOfBox, Bounds.h), computed on each call, so it follows every move of the object or its
-//   ancestors. For a renderer made outside AddScript (no object) it is the local bounds.
-// Nothing is drawn by the headless backend. Main thread only.
+//   ancestors.
+// Ownership: a script like any other, owned by the world through its object; for a renderer made outside
+// AddScript (no object) the world bounds are the local bounds. Nothing is drawn by the headless backend.
+// Main thread only.
+// Failures: none; nothing is checked or logged.
 
 #include "platform/render/Bounds.h"
 #include "platform/scene/Script.h"

@@ -1,23 +1,21 @@
 #pragma once
-// Resource: the base of every loadable resource (TextAsset, Texture2D, Prefab, ...).
-// Resources: the registry of resources by path and type, the engine's built-in resource store.
+// Resources: the engine's built-in resource store, by path and type. Resource: the base of every
+// resource in it (TextAsset, Texture2D, Prefab, ...).
 //
 // Invariants:
 // - A path names a resource without its extension, with "/" between folders ("UI/Menu/Main"), and is
 //   compared exactly (case-sensitive, no trimming).
-// - Several resources may share a path if their types differ: registering a resource of the same exact
-//   type at a path again replaces the old one in its place; one of another type is added after those
-//   already there. Load<T> gives the first resource at the path that is a T (its type or derived from
-//   it), in that order.
-// - Resources are shared: the registry keeps a std::shared_ptr and every load hands out another
-//   pointer to the same object, const, so that no loader changes what the others see. A copy to change
-//   is made by the one who wants it (the resource types are copyable).
-// - A missing path, or a path with no resource of the type asked for, gives an empty pointer and writes
-//   nothing: callers decide what a miss means.
+// - Several resources may share a path if their types differ; the details are at Register and Load.
 // - Registering gives a resource without a name the last part of its path ("Main" for "UI/Menu/Main").
-// - Engine::Reset (and so Headless::Reset) empties the registry; tests and the program's start-up
-//   register what they need.
-// Main thread only.
+// - Engine::Reset (and so Headless::Reset) empties the store; tests and the program's start-up register
+//   what they need.
+// Ownership: the store keeps a std::shared_ptr to each resource and every load hands out another pointer
+// to the same object, const, so that no loader changes what the others see; a copy to change is made by
+// the one who wants it (the resource types are copyable). A pointer handed out stays valid after the
+// resource is unregistered or the store emptied. The store is never destroyed. Main thread only.
+// Failures: an empty pointer or an empty path to register is refused with an error line. A missing path,
+// or a path with no resource of the type asked for, gives an empty pointer and writes nothing: callers
+// decide what a miss means.
 
 #include <memory>
 #include <string>
@@ -49,20 +47,22 @@ class Resource {
 class Resources {
  public:
   // --- Registering ------------------------------------------------------------------------------------
-  // Registers `resource` at `path` (see the invariants). An empty pointer or an empty path is refused
-  // with an error line.
+  // Registers `resource` at `path`. A resource of the same exact type as one already there replaces it in
+  // its place; one of another type is added after those already there. An empty pointer or an empty path
+  // is refused with an error line.
   static void Register(const std::string& path, std::shared_ptr<Resource> resource);
   // Takes every resource off `path`; loaders holding one keep it.
   static void Unregister(std::string_view path);
   static void Clear();
 
   // --- Loading ----------------------------------------------------------------------------------------
-  // The first resource at `path` that is a T; empty when there is none.
+  // The first resource at `path` that is a T (its type or derived from it), in LoadAll's order; empty
+  // when there is none.
   template <class T>
   static std::shared_ptr<const T> Load(std::string_view path);
   // The first resource at `path`, whatever its type; empty when there is none.
   static std::shared_ptr<const Resource> Load(std::string_view path);
-  // Every resource at `path`, in registration order.
+  // Every resource at `path`, in registration order (a replacement in the place of the one it replaced).
   static std::vector<std::shared_ptr<const Resource>> LoadAll(std::string_view path);
 
   // The paths that hold at least one resource, sorted.

@@ -1,10 +1,10 @@
 #pragma once
 // TextAsset: a data file as a resource, read as text or as bytes.
 //
-// Invariants:
-// - Holds one byte sequence; Text() is those bytes as a string (UTF-8 by convention, not checked) and
-//   Bytes() the same bytes, so both views always agree, whichever way the asset was made.
-// - Immutable once made.
+// Invariants: holds one byte sequence; Text() is those bytes as a string (UTF-8 by convention, not
+// checked) and Bytes() the same bytes, so both views always agree, whichever way the asset was made.
+// Immutable once made; Bytes() views the asset's own storage, valid while the asset lives.
+// Failures: none; any bytes are taken as they are, nothing is checked or logged.
 
 #include <cstdint>
 #include <span>

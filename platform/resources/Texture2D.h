@@ -2,18 +2,16 @@
 // Texture2D: a picture kept in memory as 32-bit colours, with pixel access.
 //
 // Invariants:
-// - Width() x Height() pixels, each dimension in [0, c_MaxSize]; a texture asked for with a dimension
-//   outside that range is made 0 x 0, with an error line.
+// - Width() x Height() pixels, each dimension in [0, c_MaxSize]. A new texture is transparent black
+//   (every byte 0).
 // - Pixel (x, y) counts from the bottom-left corner, x to the right and y up, as screen points do. The
 //   pixel arrays are row by row from the bottom row up: pixel (x, y) is element y * Width() + x.
-// - A new texture is transparent black (every byte 0).
-// - GetPixel clamps coordinates outside the texture to the nearest edge pixel (as a sampler that
-//   clamps does); a 0 x 0 texture gives transparent black. SetPixel refuses coordinates outside the
-//   texture: it writes nothing and answers false, without a log line, so that drawing past an edge
-//   simply clips.
-// - SetPixels32 takes exactly Width() * Height() colours; any other count is refused with an error line
-//   and changes nothing.
-// Copyable: a copy owns its own pixels.
+// Ownership: copyable; a copy owns its own pixels. GetPixels32() views the texture's own storage, valid
+// while the texture lives.
+// Failures: a dimension outside [0, c_MaxSize] makes the texture 0 x 0, with an error line; SetPixels32
+// refuses a wrong count with an error line and changes nothing. Outside coordinates are no error:
+// GetPixel clamps them to the edge and SetPixel refuses them silently (false), so drawing past an edge
+// simply clips.
 
 #include <cstdint>
 #include <span>
@@ -35,11 +33,15 @@ class Texture2D : public Resource {
   int Height() const noexcept { return m_Height; }
 
   // --- Single pixels ----------------------------------------------------------------------------------
+  // Coordinates outside the texture are clamped to the nearest edge pixel (as a sampler that clamps
+  // does); a texture without pixels gives transparent black.
   Color32 GetPixel(int x, int y) const noexcept;
+  // Coordinates outside the texture write nothing and answer false, without a log line.
   bool SetPixel(int x, int y, const Color32& color) noexcept;
 
   // --- The whole picture ------------------------------------------------------------------------------
   std::span<const Color32> GetPixels32() const noexcept { return m_Pixels; }
+  // Exactly Width() * Height() colours, in the pixel order above.
   bool SetPixels32(std::span<const Color32> pixels);
 
  private:

@@ -1,22 +1,20 @@
 #pragma once
-// GameObject: an entity of the scene graph.
+// GameObject: an entity of the scene graph: a name, an active flag, a layer, a placement, at most one
+// parent, ordered children and ordered scripts.
 //
 // Invariants:
-// - Made only by Scene::CreateObject, owned by the world, reached through ObjectRef handles.
-// - Has a name, its own active flag, a layer in [0, 31], at most one parent and ordered children.
-//   It is active in the hierarchy when its own flag and every ancestor's are set.
+// - Active in the hierarchy when its own flag and every ancestor's are set. The layer is in [0, 31].
 // - Belongs to one scene through its root: the loaded scene or the kept scene (Scene.h).
 // - Holds its scripts in the order they were added. A script whose destruction has begun (its
 //   OnDeactivated and OnRemoved are running) is no longer counted or found by any script query.
-// - Has a placement relative to its parent (to the world for a root): local position, local rotation
-//   (a unit quaternion) and local scale, at first (0, 0, 0), Identity and (1, 1, 1). World placement
-//   composes parent first: a point p of the object's space is at
-//   parent.TransformPoint(LocalPosition + LocalRotation * (LocalScale * p)) in the world, and the
-//   world rotation is parent.WorldRotation * LocalRotation. Nothing is cached: world values are
-//   computed from the chain of ancestors on every call.
-// - While it is being destroyed (during its scripts' OnRemoved) it is still alive, but it wakes no
-//   script and accepts no new parent.
-// Main thread only.
+// - The placement is relative to the parent (to the world for a root); world values are computed from
+//   the chain of ancestors on every call, nothing is cached (see Placement below).
+// Ownership: made only by Scene::CreateObject, owned by the world, reached through ObjectRef handles;
+// the handles it gives out hold as any handle does (Ref.h). While it is being destroyed (during its
+// scripts' OnRemoved) it is still alive, but it wakes no script and accepts no new parent. Main thread
+// only.
+// Failures: a layer outside [0, 31] and a refused SetParent write an error line and change nothing. The
+// placement functions log nothing and never divide by zero.
 
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +73,10 @@ class GameObject {
   void SetParent(ObjectRef parent, bool worldPositionStays = true);
 
   // --- Placement --------------------------------------------------------------------------------------
+  // Local position, local rotation (a unit quaternion) and local scale, at first (0, 0, 0), Identity and
+  // (1, 1, 1). World placement composes parent first: a point p of the object's space is at
+  // parent.TransformPoint(LocalPosition + LocalRotation * (LocalScale * p)) in the world, and the world
+  // rotation is parent.WorldRotation * LocalRotation.
   static constexpr float c_UnitTolerance = 1e-5f;
 
   const Vector3& LocalPosition() const noexcept { return m_LocalPosition; }

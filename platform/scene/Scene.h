@@ -1,5 +1,5 @@
 #pragma once
-// Scene: creating and destroying scene objects, keeping trees across loads, loading scenes.
+// Scene: creating, destroying and cloning scene objects, keeping trees across loads, loading scenes.
 // SceneRegistry: the scenes that can be loaded, by name.
 //
 // Invariants:
@@ -9,25 +9,13 @@
 // - Keeping belongs to a root tree: marking any object keeps its root's whole tree; a kept object that
 //   is parented under a tree of the loaded scene makes that tree kept too. A kept object made a root
 //   again stays kept.
-// - Destroy(...) destroys at the end of the current frame (or of the next frame, when called between
-//   frames); the object stays alive until then. DestroyImmediate(...) destroys during the call.
-// - Destroying an object destroys its subtree: children before their parent, each child's subtree in
-//   child order, and on each object its scripts in the order they were added. Each woken script gets
-//   OnDeactivated (when it was active) and then OnRemoved; its handle is empty from then on.
-// - Instantiate copies an object tree: names, own active flags, layers, local placement and children,
-//   in child order, and on each object the scripts in their order through their types' clone
-//   functions (ScriptTypes.h). A script whose type has no clone function is left out with an error
-//   line. The clone's root is named after the original with "(Clone)" appended and joins the loaded
-//   scene: under `parent` with the original's local placement, or, without a parent, as a root at the
-//   original's world position and rotation with its local scale. The whole tree is assembled before
-//   any of its scripts wakes; then, if the clone is active in the hierarchy, they wake during the call,
-//   parents first and each object's in order (otherwise when it becomes active). What the original's
-//   tree holds is read when the call begins, so cloning an object under itself copies it once.
-// - Load(name) is carried out at the end of the frame, after the destructions: the loaded scene's
-//   roots are destroyed (kept trees are not), the scene takes the new name and its build function
-//   runs; the scripts it adds wake as they are added, as anywhere else. A later Load in the same frame
-//   replaces an earlier one. An unknown name is refused at once with an error line.
-// Main thread only.
+// - Destroying an object destroys its subtree, children first (the order at Destroy below).
+// Ownership: the world owns every object (World.h); these functions hand out handles (Ref.h). A scene's
+// build function is copied out of the registry before it runs, so it may change the registry. Main
+// thread only.
+// Failures: error lines, nothing thrown: an unknown scene name is refused at once; a destroyed parent or
+// original gives an error line (see each function); a scene build that throws is logged and what it made
+// stays. Destroying an empty or dead handle does nothing.
 
 #include <functional>
 #include <string>
@@ -51,14 +39,28 @@ class Scene {
   // `parent` is empty. A destroyed `parent` gives an error line and a root.
   static ObjectRef CreateObject(std::string name, ObjectRef parent = {});
 
+  // Destroy destroys at the end of the current frame (or of the next frame, when called between frames);
+  // the object stays alive until then. DestroyImmediate destroys during the call. Destroying an object
+  // destroys its subtree: children before their parent, each child's subtree in child order, and on each
+  // object its scripts in the order they were added. Each woken script gets OnDeactivated (when it was
+  // active) and then OnRemoved; the handles of the whole subtree go empty once those callbacks have run.
   static void Destroy(ObjectRef object);
   static void Destroy(ScriptRef script);
   static void DestroyImmediate(ObjectRef object);
   static void DestroyImmediate(ScriptRef script);
 
   // --- Cloning ----------------------------------------------------------------------------------------
-  // The clone of `original` (see the invariants). Empty, with an error line, when `original` is missing
-  // or destroyed, or when `parent` was given and is destroyed.
+  // The clone of `original`: names, own active flags, layers, local placement and children, in child
+  // order, and on each object the scripts in their order through their types' clone functions
+  // (ScriptTypes.h). A script whose type has no clone function is left out with an error line. The
+  // clone's root is named after the original with "(Clone)" appended; under `parent` it takes the
+  // original's local placement, without one it is a root of the loaded scene at the original's world
+  // position and rotation with its local scale. The whole tree is assembled before any of its scripts
+  // wakes; then, if the clone is active in the hierarchy, they wake during the call, parents first and
+  // each object's in order (otherwise when it becomes active). What the original's tree holds is read
+  // when the call begins, so cloning an object under itself copies it once.
+  // Empty, with an error line, when `original` is missing or destroyed, or when `parent` was given and
+  // is destroyed.
   static ObjectRef Instantiate(ObjectRef original, ObjectRef parent = {});
   // A new instance of `prefab` (Prefab.h): the root Name() + "(Clone)" under `parent` (or a root), built
   // by the prefab's build function. An exception from the build is logged, the partial tree destroyed
@@ -69,6 +71,11 @@ class Scene {
   static void KeepAcrossLoads(ObjectRef object);
 
   // --- Loading ----------------------------------------------------------------------------------------
+  // Carried out at the end of the frame, after the destructions: the loaded scene's roots are destroyed
+  // (kept trees are not), the scene takes the new name and its build function runs; the scripts it adds
+  // wake as they are added, as anywhere else. A later Load in the same frame replaces an earlier one. An
+  // unknown name is refused at once with an error line; a name unregistered before the load is carried
+  // out drops it, with an error line and nothing destroyed.
   static void Load(std::string name);
   static std::string ActiveSceneName();
   static bool IsLoadPending();
@@ -80,7 +87,7 @@ class Scene {
   // The first object active in the hierarchy with exactly this name. The search order: the loaded
   // scene's roots in order, then the kept scene's; within each root tree depth first in child order,
   // a parent before its children (so a match deep in an earlier tree wins over one in a later root).
-  // Inactive objects and their subtrees are not searched; neither are trees being destroyed.
+  // Inactive objects and their subtrees are not searched; neither is a root's tree being destroyed.
   static ObjectRef Find(std::string_view name);
   // Every object that Find would consider with this name, in that order.
   static std::vector<ObjectRef> FindAll(std::string_view name);

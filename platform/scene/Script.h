@@ -1,24 +1,18 @@
 #pragma once
-// Script: the base of every script attached to a scene object.
+// Script: the base of every script attached to a scene object; the engine drives it through protected
+// callbacks (the life cycle is described above them, the frame order in Engine.h).
 //
-// A script is made only by GameObject::AddScript<T>(args...), which builds it in place and hands back a
-// Ref<T>; the world owns it from then on and destroys it with its object or through Scene::Destroy.
-// Inside the constructor the script already knows its object and its id.
-//
-// Life cycle, as the engine drives it (the frame order is in Engine.h):
-// - OnWake: once, when the script's object is active in the hierarchy: during AddScript on an active
-//   object, otherwise when the object first becomes active in the hierarchy. Enabled or not.
-// - OnActivated / OnDeactivated: whenever "enabled and object active in the hierarchy" changes for a
-//   woken script (OnActivated follows OnWake at once when that holds); never twice in a row.
-// - OnBegin: once, at step 3 of the first frame in which the woken script is enabled and active.
-// - OnPhysicsStep, OnFrame, OnLateFrame, OnGUI, OnDrawGizmos (editor only): every frame, after OnBegin,
-//   while enabled and active, in wake order.
-// - OnAppPause, OnAppFocus, OnAppQuit: to woken scripts of objects active in the hierarchy, enabled or
-//   not, in wake order.
-// - OnRemoved: once, when a woken script or its object is destroyed (after OnDeactivated when it was
-//   active), and at quit. A script that never woke gets no callback at all.
-// Callbacks are protected: only the engine calls them. An exception escaping one is caught by the
-// engine and written to the console at error level; the engine carries on with the next script.
+// Invariants: OnWake comes once, when the object is first active in the hierarchy (enabled or not);
+// OnActivated / OnDeactivated only on a real change of "enabled and active in the hierarchy", never twice
+// in a row; OnBegin once, then the per-frame callbacks while enabled and active; OnRemoved once, at the
+// end. A script that never woke gets no callback at all. Only the engine calls the callbacks.
+// Ownership: GameObject::AddScript<T>(args...) builds a script in place and hands back a Ref<T>; the world
+// owns it from then on and destroys it with its object or through Scene::Destroy. Inside the constructor
+// the script already knows its object and its id. A script built directly, outside AddScript, has no
+// object and id 0, and the engine never calls it. Main thread only.
+// Failures: an exception escaping a callback is caught by the engine and written to the console at error
+// level, with the call stack and the script's object as context; the engine carries on with the next
+// script.
 
 #include <cstdint>
 #include <string>
@@ -60,6 +54,19 @@ class Script {
  protected:
   Script() noexcept;
 
+  // The life cycle, as the engine drives it:
+  // - OnWake: once, when the script's object is active in the hierarchy: during AddScript on an active
+  //   object, otherwise when the object first becomes active in the hierarchy. Enabled or not.
+  // - OnActivated / OnDeactivated: whenever "enabled and object active in the hierarchy" changes for a
+  //   woken script (OnActivated follows OnWake at once when that holds); never twice in a row.
+  // - OnBegin: once, at step 3 of the first frame in which the woken script is enabled and active.
+  // - OnPhysicsStep, OnFrame, OnLateFrame, OnGUI, OnDrawGizmos (editor only): every frame, after OnBegin,
+  //   while enabled and active, in wake order.
+  // - OnAppPause, OnAppFocus, OnAppQuit: to woken scripts of objects active in the hierarchy, enabled or
+  //   not, in wake order.
+  // - OnRemoved: once, when a woken script or its object is destroyed (after OnDeactivated when it was
+  //   active), and at quit.
+  // An object or script whose destruction has begun gets no wake or activation callback.
   virtual void OnWake() {}
   virtual void OnBegin() {}
   virtual void OnFrame() {}

@@ -1,26 +1,21 @@
 #pragma once
 // World: the engine core behind GameObject, Script, Scene and Engine; internal to the platform layer.
 //
-// Ownership: the world owns every object and script through its id tables (unique ownership); the
-// graph links (parent, children, an object's scripts, the scenes' roots) are plain pointers into those
-// tables, and everyone outside holds Ref handles that resolve through the tables.
-//
-// Re-entrancy. Script callbacks may create, destroy, reparent, (de)activate and enable anything, even
+// Invariants: script callbacks may create, destroy, reparent, (de)activate and enable anything, even
 // themselves. Three rules keep that safe:
 // 1. Loops over objects or scripts run over ids (a snapshot, or an index into a list that only grows
 //    while the world is busy) and resolve each id again after every callback.
-// 2. Destroyed objects and scripts leave the tables at once (their handles go empty) but their memory
-//    goes to a graveyard that is emptied only when the outermost engine call returns, so a script that
-//    destroys itself finishes its callback on live memory.
+// 2. Destroyed objects and scripts leave the tables once their removal callbacks have run (their handles
+//    go empty), but their memory goes to a graveyard that is emptied only when the outermost engine call
+//    returns, so a script that destroys itself finishes its callback on live memory.
 // 3. An object or script whose destruction has begun gets no wake or activation callback, and an
 //    object being destroyed accepts no new parent.
-//
-// Wake order. A script enters the wake-order list when it wakes and the begin list with it. The frame
-// passes walk the wake-order list as it stood when the pass began; a script takes part in them only
-// after its OnBegin, which the begin pass (frame step 3) gives to every enabled, active script of the
-// begin list, including scripts woken during that pass. So a script woken (or enabled) during the
-// physics steps begins at step 3 of the same frame; one woken during OnFrame, OnLateFrame, OnGUI, the
-// end of frame or between frames begins at step 3 of the next frame, and no pass reaches it before.
+// Ownership: the world owns every object and script through its id tables (unique ownership); the
+// graph links (parent, children, an object's scripts, the scenes' roots) are plain pointers into those
+// tables, and everyone outside holds Ref handles that resolve through the tables. The world itself is
+// never destroyed, so no script destructor runs at process exit. Main thread only.
+// Failures: a refused request writes an error line and changes nothing; an exception escaping a callback
+// is written at error level with the call stack (the script's object as context) and the loop goes on.
 
 #include <cstddef>
 #include <cstdint>
@@ -92,6 +87,12 @@ class World {
   void ClearRegistry() { m_Registry.clear(); }
 
   // --- Frame steps (driven by Engine) -----------------------------------------------------------------
+  // Wake order. A script enters the wake-order list when it wakes and the begin list with it. The frame
+  // passes walk the wake-order list as it stood when the pass began; a script takes part in them only
+  // after its OnBegin, which the begin pass (frame step 3) gives to every enabled, active script of the
+  // begin list, including scripts woken during that pass. So a script woken (or enabled) during the
+  // physics steps begins at step 3 of the same frame; one woken during OnFrame, OnLateFrame, OnGUI, the
+  // end of frame or between frames begins at step 3 of the next frame, and no pass reaches it before.
   void RunBeginPass();
   void RunPass(EPass pass);
   void RunEndOfFrame();
