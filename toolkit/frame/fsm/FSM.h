@@ -3,9 +3,8 @@
 //
 // States (FSMState) are registered under a reference (a Value: an enumeration member or a string).
 // A change request (SetState, SetVolatileState) queues one record, a CState; a change pass carries
-// out at most one request, the oldest, and pushes its state onto the stack (index 0 is the top). The
-// options decide who is asked to exit (EStack) and whether the request waits for every stacked
-// state's consent (CanMoveTo).
+// out at most one request, the oldest, and pushes its state onto the stack (index 0 is the top). Its
+// options decide who is asked to exit (EStack) and whether it waits for the stacked states' consent.
 // Invariants: a state leaves the stack when it is dead (its Enter or Exit threw) or over (EndState,
 // or an IsOver override), in the dead-state removal of a pass, or in ClearStates. One pass at a time
 // per machine (see EMode), on the main thread only. Loops that call into states walk the live list by
