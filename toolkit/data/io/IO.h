@@ -1,21 +1,22 @@
 #pragma once
 // IO: the toolkit's thin layer over the platform's files and folders, with the platform guard.
 //
-// Invariants:
-// - Guarded platforms: the web player (WebPlayer) and the consoles PS4, XboxOne and Switch. On them
-//   file operations do nothing or give their fixed answer, as each operation says, so callers need
-//   no platform tests of their own. Only two things raise there: DisplayWarning, and the UTF-8
-//   SaveFile and the base write on the web, which call it.
-// - Every write is a whole-file write through Platform::Files::WriteAllBytes: a temporary file in
-//   the same folder, flushed and renamed over the target. A failed write raises and leaves the old
-//   file as it was; no reader ever sees a torn file.
-// - Text is ASCII (a character outside ASCII is written as '?', a byte above 127 reads as '?'),
-//   except SaveFile with a seek origin, which writes UTF-8.
-// - Paths are joined with '/'. Listings are sorted by name (Files.h); patterns are file-name
-//   wildcards with "*" and "?".
-// - Nothing logs. Platform errors (Platform::Files::IOError and its FileNotFoundError and
-//   DirectoryNotFoundError) reach the caller; the web warning raises IOError too.
-// - Stateless; every operation blocks until its file work is done.
+// Invariants: the guarded platforms are the web player (WebPlayer) and the consoles PS4, XboxOne and
+// Switch; there an operation does nothing or gives its fixed answer, as each says below. The web
+// guards every operation but the text form of LoadAllFiles, which is guarded nowhere; the consoles
+// guard only the reads, the writes, CreateDirectory, DeleteFile and RenameFile (the file test,
+// GetFilePathes and the copies work there as anywhere). Every write, copies included, is a whole-file
+// write through Platform::Files: a temporary file in the same folder, flushed and renamed over the
+// target, so no reader ever sees a torn file. Text is ASCII (a character outside ASCII is written as
+// '?', a byte above 127 reads as '?'), except SaveFile with a seek origin, which writes UTF-8. Paths
+// are joined with '/'; listings are sorted by name (Files.h); patterns are file-name wildcards with
+// "*" and "?".
+// Ownership: stateless; results are the caller's own (each out-parameter is replaced), and every
+// operation blocks until its file work is done.
+// Failures: nothing logs. Platform errors (Platform::Files::IOError and its FileNotFoundError and
+// DirectoryNotFoundError) reach the caller; a failed write leaves the old file as it was. On the web,
+// DisplayWarning, and the UTF-8 SaveFile and the base write which call it, raise IOError with
+// c_WebWarning.
 
 #include <cstdint>
 #include <optional>

@@ -2,38 +2,19 @@
 // SaveFile: a named, revisioned save file of keyed values with defaults and per-key revisions.
 //
 // The owner declares the keys with their defaults and revisions (the pattern), calls Initialize once,
-// reads and writes values by key and calls WriteSave when the application pauses or quits. The file
-// is <save folder>/<name><extension>; it holds the whole live table, one entry per key:
-//   key -> {"Rev": <the key's revision, Int>, "Value": <the value>}
-// plus the entry "FileRevision" = {"Rev": 0, "Value": <the save revision, Int>} that every
-// constructor declares first.
-//
-// Invariants:
-// - A live entry always carries its declared "Rev"; loading and SetValue only replace "Value".
-// - The live table is rebuilt from the pattern (CreateSaveTable) with the pattern's very default
-//   objects: a table or list default is shared with the live table until a load or SetValue
-//   replaces it, so changing it in place changes the default too.
-// - Only data handed to the file layer (IO) or to the SaveData delegate clears the dirty flag. A
-//   value the storage form cannot encode (no JSON form: vectors, enumeration members; no typed
-//   binary form: bools, 64-bit integers, enumeration members, a Null inside a list; an XML write
-//   that raises), an output mode not handled or a failing write keeps it set, so the next WriteSave
-//   tries again: a save is never lost through its own format.
-// - A file that fails to load (the load raised, the text or bytes were empty, or they did not decode
-//   to a table) is copied beside itself as "<file>.bak" (replacing an older one) before anything can
-//   rewrite it, when it was read through the file layer. A file with another file revision is not a
-//   failure: it is deleted and replaced by the defaults.
-// - Save folder: none on consoles (IO then reads, writes and deletes nothing); else
-//   CustomSavePath() when set, else the constructor's cloud data path when set, else the platform's
-//   persistent data folder, followed by "/Saves". Extensions: ".json", ".xml", ".bin"; "" for a mode
-//   value outside EOutputMode.
-// - Json and Xml texts go through the LoadData / SaveData delegates when they are set; Binary always
-//   goes through the file layer. Exists and DeleteData replace the existence test and the deletion
-//   for every mode.
-// - Messages go through RQLog: load and upgrade notes on c_Tag ("Save"), failures on "Error".
-//   Exceptions from the load are caught by Initialize and from the write by WriteSave; file errors
-//   while deleting reach the caller of DeleteSave and ResetSave.
-// - The class-wide state (CustomSavePath and the four delegates) is registered with ClassResets.
-// Main thread only.
+// reads and writes values by key and calls WriteSave when the application pauses or quits. Where the
+// file lies, the table it holds, how a load merges it and the stored texts: docs/formats/save-json.md.
+// Invariants: a live entry always carries its declared "Rev"; loading and SetValue only replace
+// "Value". The live table is rebuilt from the pattern (CreateSaveTable) with the pattern's very
+// default objects: a table or list default is shared with the live table until a load or SetValue
+// replaces it, so changing it in place changes the default too. A save is never lost through its own
+// format: the dirty flag clears only once the data is handed over (see WriteSave) or by DeleteSave.
+// Ownership: the save owns its pattern and live table; GetValue gives the live value itself (a table
+// or list is shared, not copied). The class-wide state (CustomSavePath and the four hooks) is
+// registered with ClassResets. Main thread only.
+// Failures: messages go through RQLog, load and upgrade notes on c_Tag ("Save"), failures on
+// "Error". Initialize catches the exceptions of the load (see LoadSave) and WriteSave those of the
+// write; file errors while deleting reach the caller of DeleteSave and ResetSave.
 
 #include <concepts>
 #include <cstdint>
@@ -90,6 +71,9 @@ class SaveFile : public RQObject {
   static constexpr std::string_view c_KeyRevision = "Rev";            // the revision inside an entry
 
   // --- Storage hooks (class-wide; none set at start-up) -------------------------------------------
+  // Json and Xml texts go through LoadData / SaveData when they are set; Binary always goes through
+  // the file layer (IO). Exists and DeleteData replace the existence test and the deletion for every
+  // mode.
 
   // Whether the save exists, in place of the file test.
   using ExistsDlg = std::function<bool(const std::string& saveName)>;
@@ -157,17 +141,25 @@ class SaveFile : public RQObject {
 
   // Builds the live table from the pattern, loads the file when it exists (LoadSave) and writes the
   // result when it is dirty: a new file, a deprecated file revision, removed, added, upgraded or
-  // reset keys, or a load that raised (the partly merged table is written; "Error" line).
+  // reset keys, or a load that raised (the partly merged table is written after the "Error" line
+  // "SaveFile.LoadSave() failed - Recreating deprecated save file: '<reference>' - <reason>").
   void Initialize() override;
 
   // Reads the file in the current mode and merges it into the live table: stored keys at their
   // declared revision are taken, other revisions go through UpgradeKey (or back to the default),
   // undeclared keys are dropped and missing keys keep their defaults, each change marking the save
   // dirty. Raises SaveFileError (and the errors of the file layer and the readers) on a failure;
-  // Initialize catches them.
+  // Initialize catches them. A file read through the file layer that fails to load is copied beside
+  // itself as "<file>.bak" (replacing an older one) before anything can rewrite it: here when the
+  // text or bytes were empty or did not decode to a table, in Initialize when the load raised. A file
+  // with another file revision is not a failure: it is deleted and replaced by the defaults.
   void LoadSave();
 
-  // Writes the live table when dirty; clears the flag once the data is handed over.
+  // Writes the live table when dirty; clears the flag once the data is handed to the file layer or
+  // to the SaveData hook. A value the storage form cannot encode (no JSON form: vectors, enumeration
+  // members; no typed binary form: bools, 64-bit integers, enumeration members, a Null inside a
+  // list; an XML write that raises), an output mode not handled or a failing write keeps it set, so
+  // the next WriteSave tries again. Each is logged on "Error"; exceptions are caught.
   void WriteSave();
   // Deletes the file and returns to the defaults without writing; clears the dirty flag.
   void DeleteSave();

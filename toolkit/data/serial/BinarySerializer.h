@@ -2,40 +2,20 @@
 // BinarySerializer: single values in a compact untagged form (the reader must know what it reads),
 // and IBinarySerializer, the interface of classes that write and read their own fields that way.
 //
-// The varint holds an unsigned 32-bit value in 1, 2, 4 or 5 bytes, big-endian, the top two bits of
-// the first byte giving the length:
-//     v < 0x40          1 byte   v                                     (prefix 00)
-//     v < 0x4000        2 bytes  0x40 | v >> 8, low byte               (prefix 01)
-//     v < 0x40000000    4 bytes  0x80 | v >> 24, bits 16-23, 8-15, 0-7 (prefix 10)
-//     otherwise         5 bytes  0xC0, bits 24-31, 16-23, 8-15, 0-7    (prefix 11)
-// A reader takes (b >> 6) + (b >> 7) further bytes after the first byte b and ignores the low six
-// bits of a five-byte first byte. Longer forms than needed (40 05 for 5) read back fine.
-//
-// The other forms:
-//   int, uint         the varint of the 32-bit pattern (every negative int takes 5 bytes)
-//   short, ushort     widened to 32 bits (with the sign, or with zeros), then the varint; read
-//                     back truncated to 16 bits
-//   bool              the varint of 1 or 0; any value but 0 reads as true
-//   long, ulong       two varints: the high 32 bits, then the low 32 bits
-//   byte              one raw byte
-//   float, double     4 or 8 bytes, IEEE 754, little-endian
-//   string            the varint of the UTF-8 byte count, then the UTF-8 bytes (no byte-order
-//                     mark); ill-formed UTF-8 is written and read back with U+FFFD in its place
-//   Vector2/3/4       the components as floats, x, y, z, w order
-//   Color             r, g, b, a as floats
-//   Quaternion        its Euler angles in degrees (Platform::EulerAngles) as a Vector3, read back
-//                     through Platform::Euler, so the stored form keeps the rotation, not the
-//                     exact components (and q and -q store alike)
-//
-// Invariants:
-// - Every reader reads at `idx` and moves it past what it read. It checks the bytes left before it
-//   reads or allocates: data that ends early (or an `idx` past the end) raises BoundsError and
-//   leaves `idx` where it was.
-// - Writers never fail for the typed overloads. SerializeB(Value) raises for a Null value
-//   (std::invalid_argument), an enumeration member beyond 32 bits (std::invalid_argument) and a
-//   kind without a form here (NotImplementedError with the type's full name: UShort, SByte, Char,
-//   StringUtf16, arrays, lists, tables and callables).
-// - Stateless; any thread.
+// The stored form, byte for byte (the 1/2/4/5-byte varint and the form of every type):
+// docs/formats/varint.md.
+// Invariants: the writer always takes the shortest varint. Every reader reads at `idx` and moves it
+// past what it read; it checks the bytes left before it reads or allocates, and reads a long, a
+// vector or a colour whole or not at all.
+// Ownership: writers give a new byte list (SerializeB) or append to the caller's (AppendB); readers
+// look at the buffer during the call only. Stateless; any thread, except that the object readers'
+// failure lines are timed log lines, which RQLog takes on the main thread only.
+// Failures: data that ends early (or an `idx` past the end) raises BoundsError and leaves `idx` where
+// it was. The typed writers do not fail (but a string of 4 GiB or more raises std::length_error).
+// SerializeB(Value) raises std::invalid_argument for a Null value and for an enumeration member
+// beyond 32 bits, and NotImplementedError with the type's full name for a kind without a form here
+// (UShort, SByte, Char, StringUtf16, arrays, lists, tables and callables). The object readers log
+// instead of raising (see UnSerializeB(Value) and the generic UnSerializeB).
 
 #include <concepts>
 #include <cstddef>

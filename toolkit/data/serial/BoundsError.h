@@ -1,8 +1,9 @@
 #pragma once
 // BoundsError: what every byte reader of the data layer raises when the data ends before what it
-// describes: a value cut short, a count or a length larger than the bytes that are left, or values
-// nested deeper than a reader follows. Readers check before they read or allocate, so hostile or
-// damaged data costs neither a crash nor a huge allocation, only this error.
+// describes: a value cut short, a count or a length larger than the bytes that are left, a negative
+// length, or values nested deeper than a reader follows. Readers check before they read or allocate,
+// so hostile or damaged data costs neither a crash nor a huge allocation, only this error.
+// A std::out_of_range that holds nothing but its message.
 
 #include <cstddef>
 #include <stdexcept>

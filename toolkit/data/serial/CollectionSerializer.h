@@ -3,63 +3,20 @@
 // pugixml's document model), and the entry points to the JSON text and typed binary forms
 // (static, stateless). XmlKind: what a "Type" tag names.
 //
-// XML vocabulary (attributes in written order; [flag] = present with an empty value, or absent):
-//   Hashtable    Count                                       one Pair per entry
-//   Pair                                                     a Key element, then a Value element
-//   Key, Value   Type                                        the item's text, or a nested Hashtable
-//   ICollection  ContainerType Count Type [InheritableStoredType]                   one Element per item
-//   Element      [Type]                                      the item's text, or a nested Hashtable
-//   IDictionary  ContainerType Count KeyType ValueType [InheritableKeyType] [InheritableValueType]
-//                                                            one Pair per entry
-// Each text is the item's StringSerializer text; an element holding a nested table has no text. In a
-// table every Key and Value carries its "Type"; in the typed forms an item carries one only when its
-// C++ type is Value (the untyped object kind) or the inheritable flag of its side is set. "Count" is
-// written for the reader's eye and never consulted.
-//
-// Type tags: "<full type name>,  <module>" (a comma and two blanks), the module being the first
-// segment of the full name: "System.Int32,  System", "Platform.Color,  Platform",
-// "RQTools.StringUtf16,  RQTools", "DEZuri.EMap,  DEZuri". Container tags and GenericTypeName:
-// "<full name>, <module>, Version=1.0.0.0", a generic container's name ending in "`" and its number
-// of type parameters ("System.Collections.Generic.List`1, System, Version=1.0.0.0"). The fixed names
-// are one table in CollectionSerializer.cpp, shared by the writer and the reader.
-//
-// Reading back:
-// - Every kind the writer writes reads back as itself, except that an enumeration member reads as
-//   an Int (its number) and a table of a class derived from ValueTable reads as a plain table.
-// - A tag resolves, in this order: the fixed table; an enumeration of that full name
-//   (EnumType::FindByFullName); on an element whose content is a nested "Hashtable", any other tag
-//   names a derived table; last Misc::GetType with the whole tag (the type registry, then its
-//   TypeGetter hook, else its error line). A type found there has no reader here (see below).
-// - Readers look at element children only (comments and text between them are skipped), take the
-//   text of an element as written (the string serializer starts at index 0), and never read
-//   outside the document. Tables nest at most c_MaxDepth levels deep (the outermost is level 1),
-//   for both writing and reading.
-//
-// Failures (messages go through RQLog; "break" asks an attached debugger to pause):
-// - A node refused as a table (named other than "Hashtable" and without child elements): red line
-//   in "Error" "XMLNode read as Hastable <name> is invalid, please check it's loading way", break,
-//   null. The typed forms refuse as "ICollection" / "IDictionary" (no break) and read nothing.
-// - An element without the "Type" it needs: red line in "Errors" "CollectionSerializer::Unserialized
-//   - No type Attribute Found", break. A tag that does not resolve: Misc::GetType's line, then red
-//   "CollectionSerializer::Unserialized - <tag> is unsupported", break. The element is not read:
-//   the read throws CollectionSerializerError.
-// - A kind with no reader (Color and Quaternion outside the typed forms, callables, containers, a
-//   type only the registry knows, a tag naming the untyped object kind itself): red line in
-//   "Errors" "CollectionSerializer::Unserialized - Type Need to be Hardcoded, or need
-//   Constructor(void) : <full name>", break; the element reads as Null.
-// - A Value kind the string serializer has no text form for (SByte, UInt16, UInt64, Char, the
-//   arrays, ArrayList) reads as its empty instance after the string serializer's yellow
-//   "... is undefined" line.
-// - The read throws CollectionSerializerError, after the lines above if any, for: a repeated key, a
-//   Null key, nesting deeper than c_MaxDepth, a text the string serializer cannot read (a bad \u
-//   escape, a vector with too few components), an item whose own tag does not name the item type
-//   of a flagged typed read, a "Pair" of a typed dictionary without its "Key" or "Value".
-// - A write throws CollectionSerializerError for a Null value (or null table pointer), a table key
-//   in the dictionary form, a kind the string serializer cannot write (SByte, UInt16, UInt64,
-//   Char, arrays, lists, callables), nesting deeper than c_MaxDepth (a table holding itself
-//   included), and a node that cannot take children or belongs to another document. The element
-//   appended so far is removed again, so the document is left as it was.
-// Main thread only (the log lines and the type registry are).
+// The XML form, byte for byte (elements, attributes, type tags, what a tag resolves to):
+// docs/formats/xml-collection.md; each item's text is StringSerializer's.
+// Invariants: every kind the writer writes reads back as itself, except an enumeration member (an
+// Int, its number) and a table of a class derived from ValueTable (a plain table). Tables nest at
+// most c_MaxDepth levels (the outermost is level 1), written or read. The fixed type names are one
+// table in CollectionSerializer.cpp, shared by the writer and the reader. Readers look at element
+// children only and never read outside the document.
+// Ownership: writers append under a node of the caller's document; readers look at the nodes during
+// the call only and give new tables and values. Main thread only (the log lines and the type
+// registry are).
+// Failures: a write throws CollectionSerializerError and removes what it appended, so the document
+// is left as it was (the cases: above the table's ToXML). A read logs what it refuses and gives null
+// or Null, and throws CollectionSerializerError for malformed data (the lines and the cases: above
+// HashtableFromXML).
 
 #include <concepts>
 #include <cstddef>
@@ -279,9 +236,34 @@ class CollectionSerializer {
 
   // Appends the table's "Hashtable" element under `node` (a node of `document`), its entries in
   // the table's order.
+  // This writer and every XML writer below throw CollectionSerializerError for a Null value (or a
+  // null table), a table key in the dictionary form, a kind the string serializer cannot write
+  // (SByte, UInt16, UInt64, Char, arrays, lists, callables), nesting deeper than c_MaxDepth (a table
+  // holding itself included), and a node that cannot take children or belongs to another document.
+  // The element appended so far is removed again, so the document is left as it was.
   static void ToXML(const ValueTable& table, pugi::xml_document& document, pugi::xml_node node);
   // Rebuilds a table from a "Hashtable" element (or another element that has child elements);
   // null when the node is refused, an empty or null node included.
+  // This reader and every XML reader below fail this way (lines through RQLog, red unless said
+  // otherwise; "break" asks an attached debugger to pause):
+  // - A node refused as a table (named other than "Hashtable" and without child elements): "Error"
+  //   "XMLNode read as Hastable <name> is invalid, please check it's loading way", break, null. The
+  //   typed forms refuse as "ICollection" / "IDictionary" (no break) and read nothing.
+  // - An element without the "Type" it needs: "Errors" "CollectionSerializer::Unserialized - No type
+  //   Attribute Found", break. A tag that does not resolve: Misc::GetType's line, then "Errors"
+  //   "CollectionSerializer::Unserialized - <tag> is unsupported", break. The element is not read:
+  //   the read throws CollectionSerializerError.
+  // - A kind with no reader (Color and Quaternion outside the typed forms, callables, containers, a
+  //   type only the registry knows, a tag naming the untyped object kind itself): "Errors"
+  //   "CollectionSerializer::Unserialized - Type Need to be Hardcoded, or need Constructor(void) :
+  //   <full name>", break; the element reads as Null.
+  // - A Value kind the string serializer has no text form for (SByte, UInt16, UInt64, Char, the
+  //   arrays, ArrayList) reads as its empty instance after the string serializer's yellow
+  //   "... is undefined" line.
+  // - The read throws CollectionSerializerError, after the lines above if any, for: a repeated key, a
+  //   Null key, nesting deeper than c_MaxDepth, a text the string serializer cannot read (a bad \u
+  //   escape, a vector with too few components), an item whose own tag does not name the item type
+  //   of a flagged typed read, a "Pair" of a typed dictionary without its "Key" or "Value".
   static std::shared_ptr<ValueTable> HashtableFromXML(const pugi::xml_node& node);
 
   // --- Single elements ---

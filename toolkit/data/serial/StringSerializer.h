@@ -1,38 +1,21 @@
 #pragma once
 // StringSerializer: one value as a short text, and read back from a position in a longer text, so
 // that one text can hold several values one after another. It is the text of every key and value
-// in the XML form of tables.
+// in the XML form of tables (static).
 //
-// Text forms (numbers always in the invariant form, "." as the decimal point):
-//   integers      plain decimal, "-" before a negative value           200  -12  9000000000
-//   bool          "True" / "False"
-//   float/double  general form, 7 / 15 significant digits              0.3333333  1.234568E+07  1E-05
-//   string        quoted; \b \t \n \f \r \" \\ escaped, every other UTF-16 unit outside 32..126 as
-//                 \u and four lowercase hex digits (so the text is printable ASCII)   "a\n\u00e9\""
-//   Vector2/3     (x, y) / (x, y, z)                                     (1.5, -2)
-//   Color         (r, g, b, a)                                           (1, 0.5, 0, 1)
-//   Quaternion    (w, x, y, z), w first                                  (1, 0, 0, 0)
-//   IStringSerializer  its own SerializeS(), unquoted
-//
-// Reading works on a UTF-8 buffer with a byte index `idx` that each reader moves past what it read:
-// - A scalar token (integers, bool, float, double) runs from idx to the first of c_Separators
-//   (" ,;()") or the end; idx then stands one past that separator (the buffer length plus one at
-//   the end). An idx outside [0, length] reads an empty token at the end, which fails like any bad token.
-// - A bad integer or bool token logs two red "Error" lines (the kind's message, then the token),
-//   asks an attached debugger to pause, and reads 0 / false. A bad float or double token logs the
-//   "Unable to Parse" line of EngineExtensions and reads 0. Reading goes on after either.
-// - A quoted string without its end logs two red "Error" lines (the message, then the buffer),
-//   asks for a debugger break, reads "" and leaves idx at the end of the buffer (where it was when
-//   idx was outside the buffer). An escape \u whose four characters are not hexadecimal
-//   throws StringSerializerError.
-// - A vector, colour or quaternion skips the character at idx as its "(", splits the rest at
-//   c_MultiValuesSeparators (" ,;(") into its components (the last one is the whole remainder and
-//   stops at its ")" as a token), and leaves idx just after the first ")" found after the opening
-//   character (just after the opening character when there is none). Too few components throw
-//   StringSerializerError, with idx just after the opening character.
-// Nothing is ever read outside the buffer.
-//
-// Stateless; every operation is static and may run on any thread (the logging is the logger's).
+// The forms and the reading rules, byte for byte: docs/formats/string-forms.md.
+// Invariants: numbers are written in the invariant form ("." as the decimal point) and strings as
+// printable ASCII. Readers work on a UTF-8 buffer with a byte index `idx` that each moves past what
+// it read; nothing is ever read outside the buffer (only its first INT_MAX - 1 bytes are looked at).
+// Ownership: results are the caller's own; an IStringSerializer writes and reads itself. Stateless;
+// any thread, except that the failure lines are timed log lines, which RQLog takes on the main thread.
+// Failures: reading goes on after a bad token. A bad integer or bool token logs two red "Error" lines
+// ("<kind> is invalid, please check it's loading way", then the token), asks an attached debugger to
+// pause and reads 0 / false; a bad float or double token logs EngineExtensions' "Unable to Parse
+// float from string: <token>" (or double) and reads 0. A string without its end: see UnSerializeS.
+// StringSerializerError is raised for a \u escape that is not hexadecimal, too few components of a
+// vector, colour or quaternion, and a read into an empty Value; NotImplementedError by SerializeS for
+// a kind without a form.
 
 #include <concepts>
 #include <cstdint>
@@ -108,7 +91,9 @@ class StringSerializer {
 
   // --- Reading ---
 
-  // Scalars: one token (see the top of this file).
+  // Scalars: one token, from idx to the first of c_Separators or the end; idx ends one past that
+  // separator (the buffer length plus one at the end, and for an idx outside the buffer, whose empty
+  // token fails like any bad token). The failures: at the top of this file.
   static void UnSerialize(std::string_view buffer, int& idx, std::uint8_t& result);
   static void UnSerialize(std::string_view buffer, int& idx, std::int16_t& result);
   static void UnSerialize(std::string_view buffer, int& idx, bool& result);
@@ -117,7 +102,11 @@ class StringSerializer {
   static void UnSerialize(std::string_view buffer, int& idx, std::int64_t& result);
   static void UnSerialize(std::string_view buffer, int& idx, float& result);
   static void UnSerialize(std::string_view buffer, int& idx, double& result);
-  // Parenthesised forms; throw StringSerializerError on too few components.
+  // Parenthesised forms: the character at idx is skipped as the "(", the rest is split at
+  // c_MultiValuesSeparators into the components (the last one stops at its ")" as a token), and idx
+  // ends just after the first ")" after the opening character (just after the opening character when
+  // there is none). Too few components throw StringSerializerError, idx just after the opening
+  // character; so does an idx outside the buffer, which stays where it was.
   static void UnSerialize(std::string_view buffer, int& idx, Platform::Vector2& result);
   static void UnSerialize(std::string_view buffer, int& idx, Platform::Vector3& result);
   static void UnSerialize(std::string_view buffer, int& idx, Platform::Color& result);
@@ -129,6 +118,9 @@ class StringSerializer {
   // quote whatever it is. Escapes \" \/ \\ \b \f \n \r \t and \uXXXX (any letter case; escaped
   // surrogate pairs form one character again, a lone surrogate becomes U+FFFD); any other escaped
   // character is dropped with its backslash. Characters of the buffer are taken as they are.
+  // A string without its end logs two red "Error" lines (the message, then the buffer), asks for a
+  // debugger break, reads "" and leaves idx at the end of the buffer (where it was when idx was
+  // outside the buffer).
   static void UnSerializeS(std::string_view buffer, int& idx, std::string& result);
 
   // Reads by the kind `result` holds now and replaces it with what was read: String (StringUtf16

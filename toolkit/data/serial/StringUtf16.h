@@ -1,14 +1,16 @@
 #pragma once
-// StringUtf16: a string that the typed binary format stores as UTF-16 instead of ASCII.
+// StringUtf16: a string that the typed binary form stores as UTF-16 instead of ASCII.
 //
-// Invariants:
-// - It wraps one UTF-8 text, m_Value (empty for the default wrapper); Empty wraps the empty text.
-// - It converts implicitly from and to std::string, and to and from a Value of the StringUtf16
-//   kind (which a table or list holds and the typed binary format writes with tag 15).
-// - Equality is symmetric and by text: a wrapper equals another wrapper, a plain string or a
-//   Value holding either string kind with the same text. Hashing agrees with std::hash of the
-//   text, so a wrapper and the plain string land in the same bucket.
-// - Length() counts UTF-16 code units (a character beyond U+FFFF counts 2).
+// Invariants: it wraps one UTF-8 text (empty for the default wrapper, for Empty and for a null
+// const char*). It converts implicitly from std::string and const char*, and to std::string and to
+// a Value of the StringUtf16 kind (which a table or list holds and the typed binary form writes
+// under its own tag); from a Value only through FromValue. Equality is by text and symmetric: a
+// wrapper equals another wrapper, a plain string or a Value holding either string kind with the same
+// text. Hashing agrees with std::hash of the text, so a wrapper and the plain string land in the same
+// bucket. Length() counts UTF-16 code units (a character beyond U+FFFF counts 2), at most INT_MAX.
+// Ownership: a value type that owns its text; Value() and the std::string conversion refer into it
+// for as long as the wrapper lives unchanged.
+// Failures: FromValue raises BadValueAccess for a Value of another kind; nothing logs.
 
 #include <cstddef>
 #include <functional>

@@ -1,51 +1,22 @@
 #pragma once
-// TypedBinarySerializer: dynamic values (numbers, strings, vectors, arrays, lists and tables,
-// nested freely) as bytes in which every value starts with a one-byte type tag, and back. It is
-// the binary form of save files and network messages and the input of the list checksum.
+// TypedBinarySerializer: dynamic values (numbers, strings, vectors, arrays, lists and tables, nested
+// freely) as bytes in which every value starts with a one-byte type tag (EType), and back: the form
+// of Binary save files and network messages, and the input of the list checksum (static).
 //
-// Each value has two forms. The typed form is the tag (EType) followed by the body; the untyped
-// form is the body alone, with 32-bit integers (and the lengths and counts written by their rules)
-// as the varint of BinarySerializer.h. Table keys and values and list elements are always written
-// typed, whatever form their container uses.
-//
-//   kind          tag  body
-//   Int            0   typed: 4 bytes big-endian; untyped: varint of the 32-bit pattern
-//   UInt          16   typed: 4 bytes big-endian (above 2147483647 raises std::overflow_error);
-//                      untyped: varint
-//   Byte           9   1 byte
-//   Short         10   2 bytes big-endian (also untyped)
-//   Float          1   4 bytes little-endian;   Double 8: 8 bytes little-endian
-//   String         2   length by the Int rules = ASCII bytes, then the text as ASCII (a
-//                      character outside ASCII becomes '?')
-//   StringUtf16   15   length by the Int rules = bytes, then UTF-16 little-endian, no mark
-//   Vector2       11   x, y as untyped floats;   Vector3 7: x, y, z
-//   ByteArray     12   varint count, the bytes
-//   IntArray      13   varint count, each element as a varint
-//   FloatArray    14   varint count, each element as 4 bytes little-endian
-//   Table          3   count by the Int rules of the entries whose value is not Null, then for
-//                      each, in the table's order: 05, the key typed, 06, the value typed
-//   List           4   count by the Int rules, then every element typed
-//   anything else 17   nothing more: the writer logs on "Error" (untimed) "object.ToBinary() -
-//                      Unknown type: <text> - <full type name>". Null, Bool, SByte, UShort, Long,
-//                      ULong, Char, enumeration members and callables have no form.
-//
-// Reading:
-// - Every reader takes the data, a position `index` that it moves past what it read, and an error
-//   flag that it clears and then sets on a failure it logs (a wrong tag, an unexpected tag in the
-//   dispatcher, a failing element, each with its line on "Error"). Containers report a failing
-//   element through the same flag.
-// - Bounds: every read checks the bytes left first; a count or a length is checked against them
-//   before anything is allocated. Data that ends early, a length or count larger than the data
-//   could hold, a negative string length and nesting deeper than c_MaxDepth (below) raise
-//   BoundsError; `index` then points at the read that ran short.
-// - A table read from data with a repeated key raises std::invalid_argument (from ValueTable::Add).
-// - The dispatcher with typed false picks the reader by the byte at `index`, which untyped data
-//   does not carry: the result is meaningless but the read is as safe as any other.
-//
-// Nesting: readers and writers follow at most c_MaxDepth levels of containers that hold elements
-// (an empty one at the bottom needs no level). Beyond that the reader raises BoundsError and the
-// writer std::length_error, which also stops a list or table that holds itself. So everything
-// written can be read back. Stateless; any thread.
+// The stored form, byte for byte, and the reading rules: docs/formats/typed-binary.md.
+// Invariants: everything written can be read back; both ways follow at most c_MaxDepth levels of
+// containers that hold elements. Every reader takes the data, a position `index` that it moves past
+// what it read, and an error flag that it clears and then sets on a failure it logs (in an element too).
+// Ownership: ToBinary gives a new byte list, AppendBinary appends to the caller's; readers look at
+// the data during the call only and give values of their own. Stateless; any thread, except that the
+// failure lines are timed log lines, which RQLog takes on the main thread only.
+// Failures: a wrong or unexpected tag logs on "Error", sets the flag and gives a default or Null (the
+// lines: at the readers below). Data that ends early, a length or count beyond the data, a negative
+// string length and nesting deeper than c_MaxDepth raise BoundsError before anything is allocated,
+// `index` at the read that ran short; a repeated table key raises std::invalid_argument. Writers
+// raise std::overflow_error for a typed UInt above 2147483647 and std::length_error for nesting deeper
+// than c_MaxDepth (a list or table that holds itself) or a string, list or table of more than
+// 2147483647 bytes or elements. A kind without a form is logged and marked (see ToBinary).
 
 #include <concepts>
 #include <cstddef>
@@ -85,7 +56,10 @@ class TypedBinarySerializer {
 
   // --- Writing: each call gives a new byte list; typed defaults to true ---------------------------
 
-  // By the value's kind (see the table at the top).
+  // By the value's kind. A kind without a form (Null, Bool, SByte, UShort, Long, ULong, Char,
+  // enumeration members, callables), also inside a list or table, logs on "Error" (untimed)
+  // "object.ToBinary() - Unknown type: <text> - <full type name>" and writes the Count tag in its
+  // place; HasForm tells beforehand.
   template <std::same_as<Value> V>
   static Bytes ToBinary(const V& obj, bool typed = true) {
     Bytes out;

@@ -1,25 +1,22 @@
 #pragma once
-// SystemExtensions: utility operations on tables, lists, numbers and dates: typed reads from
-// tables with defaults, range tests, clamping converters that log when they clamp, epoch time,
-// list helpers and the byte checksum of a list's typed binary form.
+// SystemExtensions: utility operations on tables, lists, numbers and dates (static): typed reads from
+// tables with defaults, range tests, clamping converters that log when they clamp, epoch time, list
+// helpers and the byte checksum of a list's typed binary form.
 //
-// Invariants:
-// - Tables are ValueTable (a derived, change-tracking table works the same), untyped lists
-//   ValueList. Values compare by Value's own equality.
-// - Only the typed reads (a stored value of another type: "Error" "Hastable.ReadValue - Trying to
-//   convert '<stored full type name>' to '<V's full type name>'"), the key checks (a Null key:
-//   EngineExtensions::IsValid's red "<name> is invalid" line) and the clamping converters
-//   ("Warning" "byte overflow - 300" and the like) log; nothing else does.
-// - Dequeue and Pop on an empty list raise std::out_of_range; ToList raises BadValueAccess for an
-//   element that is neither a T nor Null.
-// - ToInt(float, decimals) scales by 10^decimals and rounds to the nearest integer, halves to the
-//   even neighbour (1.25 with 1 decimal gives 12, 0.29 with 2 gives 29); the scaling is exact for
-//   decimals 0..9 and saturates at the int range (NaN gives 0).
-// - Dates are local clock readings (DateTime, 100 ns ticks) without a time zone. The epoch origin
-//   is 1970-01-01 00:00 UTC read as the device's local time at first use; differences are taken
-//   on the clock readings, with no zone conversion. A conversion beyond the ticks' range raises
-//   std::out_of_range.
-// - Randomize draws from the engine's random source (Platform::Random). Main thread.
+// Invariants: tables are ValueTable (a derived, change-tracking table works the same), untyped lists
+// ValueList; values compare by Value's own equality. Typed reads never convert: a stored value of
+// another type is logged and the default is given. Dates are local clock readings (DateTime, 100 ns
+// ticks) without a time zone (see DateOrigine).
+// Ownership: every operation works on the caller's tables and lists and keeps nothing of them; the
+// only class-wide state is the date origin, fixed at first use. Randomize draws from the engine's
+// random source (Platform::Random). Main thread only.
+// Failures: logged are a typed read of another type ("Error" "Hastable.ReadValue - Trying to convert
+// '<stored full type name>' to '<V's full type name>'"), a Null key of a checked read (the red
+// "Error" "<name> is invalid" of EngineExtensions::IsValid), a clamp ("Warning" "byte overflow - 300"
+// and the like) and, by Checksum, elements without a typed binary form. Raised: std::invalid_argument
+// by the unchecked ReadValue for a Null key; std::out_of_range by Dequeue and Pop on an empty list and
+// by a date beyond the ticks' range; BadValueAccess by ToList for an element neither a T nor Null;
+// std::length_error by CheckDiff for nesting deeper than 256; by Checksum, the typed writer's errors.
 
 #include <algorithm>
 #include <chrono>
@@ -118,10 +115,15 @@ class SystemExtensions {
   static bool ToBool(int value) { return value != 0; }
   static bool ToBool(std::uint8_t value) { return value != 0; }
   static int ToInt(bool value) { return value ? 1 : 0; }
+  // Scales by 10^decimals and rounds to the nearest integer, halves to the even neighbour (1.25
+  // with 1 decimal gives 12, 0.29 with 2 gives 29); the scaling is exact for decimals 0..9 and
+  // saturates at the int range (NaN gives 0).
   static int ToInt(float obj, int decimals);
   static float ToFloat(int obj, int decimals);
 
   // --- Epoch time ---------------------------------------------------------------------------------
+  // Differences are taken on the clock readings, with no zone conversion. A conversion to a date
+  // beyond the ticks' range raises std::out_of_range.
 
   // 1970-01-01 00:00 UTC as the device's local time, fixed at first use (until a class reset).
   static DateTime DateOrigine();
@@ -222,7 +224,10 @@ class SystemExtensions {
   }
 
   // The sum of the bytes (each 0..255) of the list's typed binary form, wrapping in 32 bits; 0 for
-  // a missing list. Equal typed forms give equal checksums, whatever the order of their bytes.
+  // a missing list. Equal typed forms give equal checksums, whatever the order of their bytes. The
+  // writer's failures pass through: an element without a form is logged and counted as its marker
+  // byte; a UInt above 2147483647 raises std::overflow_error, nesting deeper than 256 (a list that
+  // holds itself) std::length_error.
   static int Checksum(const ValueList* col);
 
   // Puts the date origin back to "not yet fixed" (tests).

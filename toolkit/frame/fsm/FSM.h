@@ -2,32 +2,21 @@
 // FSM: the stacked, hierarchical state machine of the application and of the game flow.
 //
 // States (FSMState) are registered under a reference (a Value: an enumeration member or a string).
-// A change request (SetState and its shorter forms, SetVolatileState) appends one record, a CState,
-// to the queue; a change pass carries out at most one request, the oldest. A request that is carried
-// out pushes its state onto the stack, whose index 0 is the top. Before the move the options decide
-// who is asked to exit (EStack) and whether the request waits for every stacked state's consent
-// (CanMoveTo); a state leaves the stack only in the dead-state removal, when it is dead (its Enter or
-// Exit threw) or says it is over (FSMState::EndState, or an IsOver override).
-//
-// Invariants:
-// - One pass at a time per machine: a request made from a state's hook while a pass of the same
-//   machine runs (mode Immediate) is refused with the forbidden-time error and stays queued for the
-//   next pass. The lock is released by a scope guard, so an exception escaping a hook other than
-//   Enter and Exit reaches the caller of the pass and leaves later passes free. Enter and Exit are
-//   guarded: a state whose hook throws is marked dead and ExceptionThown is raised.
-// - A registered state belongs to this machine (its Fsm link) from RegisterState until it is
-//   unregistered or the machine is cleared with shutdown. The machine holds its registered states,
-//   its request records and the state last announced as top through shared ownership; the states'
-//   links back to the machine and a sub-machine's link to its parent state are plain pointers.
-// - Hooks and notifications receive plain FSMState pointers that are valid for the call only.
-// - Every loop that calls into states walks the live list by index, re-reading its length, and holds
-//   the record and its state while calling, so a hook may change the machine it is called from.
-// - Refusals are log lines; the machine is left unchanged. Main thread only.
-//
-// Updating (the owner calls these every frame): Update runs a change pass when the machine has no
-// parent state, when the parent state is the top of the whole hierarchy, or when the machine runs
-// both background updates and background state changes; then it updates every stacked state whose
-// component flag is set, the top first. FixedUpdate and LateUpdate do the same without a pass.
+// A change request (SetState, SetVolatileState) queues one record, a CState; a change pass carries
+// out at most one request, the oldest, and pushes its state onto the stack (index 0 is the top). Its
+// options decide who is asked to exit (EStack) and whether it waits for the stacked states' consent.
+// Invariants: a state leaves the stack when it is dead (its Enter or Exit threw) or over (EndState,
+// or an IsOver override), in the dead-state removal of a pass, or in ClearStates. One pass at a time
+// per machine (see EMode), on the main thread only. Loops that call into states walk the live list by
+// index, re-reading its length, and hold the state they call, so a hook may change its machine.
+// Ownership: the machine shares ownership of its registered states, its request records and the
+// state last announced as top. A state it takes (RegisterState, SetVolatileState) is bound to it (its
+// Fsm link) until unregistered or shut down, or until the machine goes; links back to the machine and
+// to a parent state are plain pointers, and hooks and events get FSMState pointers for the call only.
+// Failures: refusals are log lines on "Error" and change nothing, but a push refused in a pass (its
+// state already stacked) drops its request. A state whose Enter or Exit throws is logged
+// ("<reference> has crashed on <hook>()"), marked dead and sent to ExceptionThown; an exception from
+// another hook reaches the caller of the pass, and later passes stay free.
 
 #include <cstddef>
 #include <exception>
@@ -53,7 +42,10 @@ class FSM : public RQObject {
  public:
   // --- Options ---
 
-  // When a request is processed: at once, or by the next Update (the default).
+  // When a request is processed: at once, or by the next Update (the default). A pass asked for
+  // while a pass of the same machine runs (a request from a state's hook in Immediate mode) is
+  // refused with the "Error" line "You're trying to change the state at a forbidden time ..." and
+  // the request stays queued for the next pass. The pass lock is released however a pass ends.
   RQ_NESTED_ENUM(RQTools.FSM, EMode, int, Immediate = 0, OneFrameDelay = 1)
   // What happens to the queue when a request is added: emptied first, or appended to.
   RQ_NESTED_ENUM(RQTools.FSM, EQueue, int, Clear = 0, Push = 1)
@@ -176,6 +168,10 @@ class FSM : public RQObject {
   // --- Running ---
 
   void Initialize() override;
+  // Called by the owner every frame. Update runs a change pass when the machine has no parent state,
+  // when the parent state is the top of the whole hierarchy, or when the machine runs both background
+  // updates and background state changes; then it updates every stacked state whose component flag
+  // is set, the top first. FixedUpdate and LateUpdate do the same without a pass.
   void Update() override;
   void FixedUpdate() override;
   void LateUpdate() override;

@@ -2,20 +2,21 @@
 // FSMState: the base of every state of every state machine (FSM), and the exchange table.
 //
 // The machine drives the flags (Active: in a stack; the over flag; NeedToExit; IsDead; the stack
-// index) and calls the hooks below; every hook has a default behaviour, and every line the class
-// writes goes to category "FSMState" as joined pieces (RQLog::LB).
-//
-// Each frame is split into a front update, while the state is the top of the whole hierarchy (at
-// index 0 of its machine, and so is every owning state up to the root machine), and a background
-// update otherwise. A state owns its sub-machines: it updates each whose component flag is set,
-// while it is not top only those whose own ExecuteBackgroundUpdates flag is set, and shuts them down
-// when it is shut down. It does not own the machine it belongs to; the links to its machine and
-// from a sub-machine back to it are plain pointers.
-//
-// The exchange table is one static table shared by all states and machines: a state leaves values
-// for the states that follow it (keys and values are Values). It lives for the whole run; only
-// ClearExchangeTable (and the class reset of tests) empties it. Typed reads never convert: a stored
-// value of another type is logged and the default is returned. Main thread only.
+// index) and calls the hooks below; every hook has a default behaviour. Each frame is split into a
+// front update, while the state is the top of the whole hierarchy (at index 0 of its machine, and so
+// is every owning state up to the root machine), and a background update otherwise.
+// Invariants: the exchange table is one static table shared by all states and machines, where a
+// state leaves values (keys and values are Values) for the states that follow it. It lives for the
+// whole run; only ClearExchangeTable (and the class reset of tests) empties it. Typed reads never
+// convert. Main thread only.
+// Ownership: a state owns its sub-machines: it updates each whose component flag is set (while it is
+// not top, only those whose ExecuteBackgroundUpdates flag is set too) and shuts them down when it is
+// shut down. It does not own the machine it belongs to; the links to its machine and from a
+// sub-machine back to it are plain pointers, cleared when the other side goes.
+// Failures: nothing raises but the hooks. Notes go to category "FSMState" as joined pieces
+// (RQLog::LB). A Null reference (the state is still built), exchange key or sub-machine and a
+// sub-machine reference already attached are red lines on "Error", and the call changes nothing else;
+// a typed read of another type is logged on "Error" and gives the default.
 
 #include <memory>
 #include <string>
@@ -127,7 +128,8 @@ class FSMState : public RQObject {
 
   // --- Exchange table (static) ---
 
-  // Stores the value under the key, replacing any earlier value.
+  // Stores the value under the key, replacing any earlier value; a Null key fails the check
+  // "Hashtable.WriteValue.key" and stores nothing.
   static void WriteValue(const Value& key, Value value);
   // Typed reads, for V a scalar, a string, a vector or an enumeration. A null key fails the check
   // "Hashtable.ReadValue.key" and gives the default; a stored null gives V's zero value (false, 0,

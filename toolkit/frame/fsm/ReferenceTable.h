@@ -2,11 +2,15 @@
 // ReferenceTable<T>: objects of type T held under a reference, in the order they were added.
 //
 // The machines keep their registered states and the states their sub-machines in such a table.
-// A reference is a Value compared with Value equality (enumeration members of different
-// enumerations never match, a string matches its UTF-16 form). Entries keep insertion order, so
-// dumps and outlines list them as they were added; removing an entry keeps the order of the others.
-// An entry may hold a null object (only when written so through Set); the table owns the objects
-// it holds through shared ownership. Look-up is a linear scan: a machine holds a handful of states.
+// Invariants: a reference is a Value compared with Value equality (enumeration members of different
+// enumerations never match, a string matches its UTF-16 form) and stands at most once. Entries keep
+// insertion order, so dumps and outlines list them as they were added; removing an entry keeps the
+// order of the others, and Set replaces an object where it stands. An entry may hold a null object.
+// Ownership: the table shares ownership of its objects; what Get and Items give stays valid after
+// the entry goes. Adding or removing an entry invalidates the iterators. Look-up is a linear scan: a
+// machine holds a handful of states.
+// Failures: nothing raises or logs. Add gives false for a present reference and Remove for an absent
+// one, changing nothing; Get gives null for an absent reference. A Null reference is not refused.
 
 #include <algorithm>
 #include <cstddef>
