@@ -14,10 +14,9 @@
 // - The contains kinds match a name that contains `objName`; the root that `considerRoot` admits is
 //   still tested for equality in the single-result forms.
 // Ownership: the engine owns the objects; results and registry entries are handles, which test as
-// empty once their object is destroyed. The registry is class-wide (reset through ClassResets). Main
-// thread only.
-// Failures: searches are silent: nothing found gives an empty handle or an empty list. Only
-// FindInChildren, FindAllSceneObjectsIn and the registry's checks write lines (red, "Error").
+// empty once their object is destroyed. The registry is class-wide (reset through ClassResets).
+// Main thread only. Failures: searches are silent: nothing found gives an empty handle or an empty
+// list. Only FindInChildren, FindAllSceneObjectsIn and the registry's checks write lines (red, "Error").
 
 #include <cstddef>
 #include <optional>
