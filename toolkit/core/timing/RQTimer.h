@@ -66,7 +66,8 @@ class RQTimer : public RQObject {
   // When above 0, the largest frame time taken in one step (-1 at first).
   float MaxDeltaTime() const noexcept { return m_MaxDeltaTime; }
   void SetMaxDeltaTime(float maxDeltaTime) noexcept { m_MaxDeltaTime = maxDeltaTime; }
-  // The duration in seconds of the current (or last) run.
+  // The duration in seconds of the current (or last) run; a run started with 0 or less keeps the one
+  // before.
   float Time() const noexcept { return m_Time; }
   // 1 at start of a run, falling to 0; -1 while stopped.
   float RemainingFraction() const noexcept { return m_T; }
