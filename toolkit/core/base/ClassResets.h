@@ -1,11 +1,17 @@
 #pragma once
-// ClassResets: the registry of class-wide state resets.
+// ClassResets: the registry of class-wide state resets, so that every test starts like a fresh process.
 //
 // Each class that keeps static state registers a function that puts that state back as it is at
-// start-up; a test fixture calls ResetAll so that every test starts like a fresh process. Classes
-// register on first use of their state, so a class that was never used has nothing to reset.
-// ClassState gives a class its state and the registration in one call:
+// start-up; a test fixture calls ResetAll. Classes register on first use of their state, so a class
+// that was never used has nothing to reset. ClassState gives a class its state and the registration
+// in one call:
 //     FinderState& State() { return ClassState<FinderState, &Finder::ResetState>(); }
+// Invariants: a function is registered once however often it is given; ResetAll runs the resets in
+// registration order, on a copy of the list, so a reset that registers another does not run it now.
+// Ownership: the registry lives until the process ends. ClassState's state is a function-local static;
+// KeptClassState's is never destroyed. Register and ResetAll take one lock, so any thread may call
+// them; what a reset touches is its own class's affair.
+// Failures: none; a null function is ignored.
 
 namespace RQTools {
 

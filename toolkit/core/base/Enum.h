@@ -1,37 +1,21 @@
 #pragma once
-// Enumerations with names: member names, parsing, iteration and type names from one declaration.
+// RQ_ENUM: enumerations whose member names, parsing, iteration and type names come from one
+// declaration.
 //
 // Member names double as scene names, save keys, clip names and text ids, so every enumeration of
-// the system is declared through one of two macros, which also record the member names and values:
-//
+// the system is declared through RQ_ENUM (at namespace scope) or RQ_NESTED_ENUM (inside a class):
 //   namespace DEZuri {
 //   RQ_ENUM(DEZuri, EMap, int, Basilique, Docks = 5, Tower, Count = 12, InteractiveTester = 13)
 //   }
-//   class RQLog {
-//    public:
-//     RQ_NESTED_ENUM(RQTools.RQLog, EColor, int, None = 0, Yellow = 1, Red = 2)
-//   };
-//
-// The arguments are the qualifier used for the full type name (written with "." or "::"), the
-// enumeration's name, its underlying type and the member list as in an enum body. RQ_ENUM is used
-// at namespace scope, RQ_NESTED_ENUM inside a class. Both declare `enum class Name : Underlying`.
-//
-// Then, for such an enumeration E:
-//   EnumName(E::X) == "X"; a value that is no member gives its decimal number ("7").
-//   EnumParse<E>("X") == E::X (exact, case-sensitive); EnumParseIgnoreCase<E>("x") == E::X.
-//   EnumMembers<E>() lists the members in declaration order; EnumCount<E>() counts them.
-//   EnumTypeName<E>() == "E"; EnumFullTypeName<E>() == "Qualifier.E".
-//   IsRQEnum<E> (also spelled RQEnum<E>) tells whether E was declared through the macros.
-//   EnumType::Of<E>() is a run-time identity of E, for dynamic values and registries;
-//   EnumType::FindByFullName("Qualifier.E") finds it again by its full name (text read back).
-//
-// Rules:
-// - Members may carry explicit values, also expressions of earlier members (flags such as
-//   `AB = A | B`); two members may share a value, in which case the first declared one names it.
-// - The member list is not empty and has no trailing comma; up to 128 members. A value
-//   expression may hold commas only inside brackets (`Pack(1, 2)`, not `Table<1, 2>::c_Value`).
-// - Member names are compared byte for byte; the case-insensitive parse folds ASCII letters only.
-// - Everything except the number text of a non-member is usable in constant expressions.
+// Then EnumName(EMap::Docks) == "Docks", EnumParse<EMap>("Docks") == EMap::Docks, EnumMembers<EMap>()
+// lists the members in declaration order, and EnumType::Of<EMap>() is the run-time identity that
+// EnumType::FindByFullName("DEZuri.EMap") finds again (text read back, dynamic values).
+// Invariants: a description is built at compile time and never changes; everything but EnumName,
+// EnumType::ValueText and FindByFullName is usable in constant expressions.
+// Ownership: descriptions have static storage, so EnumType handles and the names and spans given out
+// stay valid for the whole run. The registry behind FindByFullName is locked; the rest reads constants.
+// Failures: a member list the macros cannot read stops the compilation; a value that is no member is
+// written as its decimal number; a search that finds nothing gives nullopt, "" or the null handle.
 
 #include <array>
 #include <concepts>
@@ -50,7 +34,14 @@
 // Declaration macros
 // ---------------------------------------------------------------------------------------------
 
-// Declares `enum class Name : Underlying { members }` at namespace scope, with its description.
+// Declares `enum class Name : Underlying { members }` at namespace scope, with its description. The
+// arguments are the qualifier used for the full type name (written with "." or "::"), the
+// enumeration's name, its underlying type and the member list as in an enum body. Rules:
+// - Members may carry explicit values, also expressions of earlier members (flags such as
+//   `AB = A | B`); two members may share a value, in which case the first declared one names it.
+// - The member list is not empty and has no trailing comma; up to 128 members. A value
+//   expression may hold commas only inside brackets (`Pack(1, 2)`, not `Table<1, 2>::c_Value`).
+// - Member names are compared byte for byte; the case-insensitive parse folds ASCII letters only.
 #define RQ_ENUM(Qualifier, Name, Underlying, ...)                    \
   enum class Name : Underlying { __VA_ARGS__ };                      \
   constexpr auto RQEnumDescribe(Name) noexcept {                     \
@@ -58,7 +49,11 @@
   }                                                                  \
   inline const bool RQEnumRegistered_##Name = RQ_ENUM_REGISTER_(Name);
 
-// The same inside a class; the description is a hidden friend found through the enumeration.
+// The same inside a class; the description is a hidden friend found through the enumeration:
+//   class RQLog {
+//    public:
+//     RQ_NESTED_ENUM(RQTools.RQLog, EColor, int, None = 0, Yellow = 1, Red = 2)
+//   };
 #define RQ_NESTED_ENUM(Qualifier, Name, Underlying, ...)             \
   enum class Name : Underlying { __VA_ARGS__ };                      \
   friend constexpr auto RQEnumDescribe(Name) noexcept {              \
@@ -415,6 +410,7 @@ inline EnumType EnumType::FindByFullName(std::string_view fullName) {
 // Typed operations
 // ---------------------------------------------------------------------------------------------
 
+// "E" for an enumeration E; EnumFullTypeName gives "Qualifier.E", "::" written as ".".
 template <IsRQEnum E>
 constexpr std::string_view EnumTypeName() noexcept {
   return EnumDetail::c_Data<E>.typeName;
@@ -425,6 +421,7 @@ constexpr std::string_view EnumFullTypeName() noexcept {
   return EnumDetail::c_Data<E>.FullTypeName();
 }
 
+// The number of members as listed (members that share a value count one each).
 template <IsRQEnum E>
 constexpr std::size_t EnumCount() noexcept {
   return EnumDetail::c_Data<E>.members.size();
@@ -472,7 +469,7 @@ std::string EnumName(E value) {
   return EnumDetail::ValueText(EnumDetail::c_TypeInfo<E>, EnumDetail::Widen(value));
 }
 
-// The member with exactly this name.
+// The member with exactly this name (case-sensitive).
 template <IsRQEnum E>
 constexpr std::optional<E> EnumParse(std::string_view name) noexcept {
   const auto index = EnumDetail::FindName(EnumDetail::c_TypeInfo<E>, name, false);

@@ -1,5 +1,10 @@
 #pragma once
-// Extensions: a for-each over any sequence.
+// Extensions: a for-each over any sequence (static only).
+//
+// ForEach walks the sequence once, in its own order, handing each element to the action as the
+// sequence gives it (a reference into a container, so the action may change the element). Nothing is
+// copied or kept: the sequence and the action need only outlive the call. An exception thrown by the
+// action stops the walk and goes on to the caller.
 
 #include <functional>
 #include <ranges>

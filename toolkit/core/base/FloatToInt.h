@@ -1,7 +1,9 @@
 #pragma once
-// Conversions from floating point to int without undefined behaviour: a value beyond the int range
-// saturates to the nearest end of it, and NaN gives 0. Inside the range they equal the built-in
-// conversion of the rounded value.
+// TruncateToInt, FloorToInt: conversions from floating point to int without undefined behaviour.
+//
+// Every input has an answer: a value beyond the int range saturates to the nearest end of it, and
+// NaN gives 0. Inside the range they equal the built-in conversion of the truncated (or floored)
+// value. Pure functions: no state, nothing thrown, any thread.
 
 #include <cmath>
 #include <limits>

@@ -1,16 +1,21 @@
 #pragma once
-// Type names for log text and registries.
+// RQ_TYPE_NAME, Type: declared type names for log text and registries, and a run-time identity of a
+// named type.
 //
 // Every class whose name appears in log lines declares its short and namespace-qualified names
-// through one of these macros; no demangling is involved, so the names are stable across compilers.
-//
+// through one of the macros (each leaves the class in public access); no demangling is involved, so
+// the names are stable across compilers:
 //   class Door {
 //     RQ_TYPE_NAME(DEZuri, Door)              // Door::c_TypeName == "Door",
 //   };                                        // Door::c_FullTypeName == "DEZuri.Door"
-//
 // In a polymorphic hierarchy whose root declares the virtual pair `DynamicTypeName()` and
 // `DynamicFullTypeName()` (RQObject, RQBehaviour), derived classes use RQ_DYNAMIC_TYPE_NAME so that
-// the names of the concrete type can be read through a base reference.
+// the names of the concrete type can be read through a base reference. A class that declares no
+// names of its own has those of its nearest base that does.
+// Invariants: two Types are equal when they stand for the same C++ type, whatever names they carry;
+// the null Type has empty names. Ownership: a Type is a copyable pointer to an identity record kept
+// for the whole run; OfDynamic takes one lock (any thread) and keeps the names of its first call for
+// a type. Failures: none.
 
 #include <cstddef>
 #include <functional>

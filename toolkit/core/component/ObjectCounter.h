@@ -1,15 +1,19 @@
 #pragma once
 // ObjectCounter: live instances per concrete type, for leak hunting. Off by default.
 //
-// A base constructor cannot see the concrete type, so objects are counted by the factories that
-// make them (RQObject::AddRQComponent, MakeRQ, Recycler::Create) and by scene scripts when they
-// wake. Counts and snapshots change only while counting is on; counts may go below 0 for instances
-// made while it was off.
-//
-// Reports compare the counts with a snapshot kept per reference: any Value that is not null (usually
-// the caller's name as a string), compared and hashed as Values are. A report with a reference stores
-// a new snapshot under it, so the next report with the same reference shows what changed since.
-// Snapshots are the counter's own bookkeeping and are not counted. Main thread only.
+// A base constructor cannot see the concrete type, so objects are counted by the factories that make
+// them (RQObject::AddRQComponent, MakeRQ, Recycler::Create) and by scene scripts when they wake in
+// play; a counted object takes itself off again when it is destroyed (a script when it is removed).
+// Invariants: counts and snapshots change only while counting is on; a type is entered at its first
+// count and keeps its place (first-seen order); counts may go below 0 for instances made while it was
+// off. Reports compare the counts with a snapshot kept per reference: any Value that is not null
+// (usually the caller's name as a string), compared and hashed as Values are. A report with a
+// reference stores a new snapshot under it, so the next report with the same reference shows what
+// changed since.
+// Ownership: counts and snapshots are class-wide (reset through ClassResets) and are the counter's own
+// bookkeeping, not counted. A Type is kept as an identity only. Main thread only.
+// Failures: nothing is thrown. A report with counting off writes only its "Object" line (below);
+// removing a type that was never counted does nothing.
 
 #include "toolkit/core/base/TypeName.h"
 

@@ -3,20 +3,19 @@
 // instead of allocating them again.
 //
 // Invariants:
-// - Pooled objects are held by std::shared_ptr<T>; each type T has one stack, the object given back
-//   last on top. Create<T>() pops the top when there is one and returns it exactly as it was given
-//   back (nothing is reset); otherwise it makes a new T (T needs a default constructor) and counts
-//   that construction for T.
-// - An RQObject type made by the pool is counted by ObjectCounter under its concrete type, through
-//   MakeRQ, like the children AddRQComponent makes.
-// - Nothing checks for duplicates: giving the same object back twice pools it twice (callers must
-//   not). A null object given back is ignored, so Create never hands out null.
-// - A list is a std::shared_ptr<std::vector<...>> and is pooled under its own type, so work lists
-//   are taken with Create<std::vector<E>>() and given back with ReturnList (or Return).
-// - Pools grow with every return and shrink with every take; nothing trims them. Their state is
-//   never destroyed before the process ends, so an object still pooled at exit is never released
-//   after the state its destructor may touch.
-// Main thread only; no locks.
+// - Each type T has one stack of std::shared_ptr<T>, the object given back last on top. Create<T>()
+//   pops the top when there is one and returns it exactly as it was given back (nothing is reset);
+//   otherwise it makes a new T (T needs a default constructor) and counts that construction for T.
+//   An RQObject type it makes is counted by ObjectCounter under its concrete type, through MakeRQ.
+// - A list is a std::shared_ptr<std::vector<...>> pooled under its own type: work lists are taken
+//   with Create<std::vector<E>>() and given back with ReturnList (or Return).
+// - Pools grow with every return and shrink with every take; nothing trims them.
+// Ownership: the pool holds one reference to each pooled object until Create hands it out again. The
+// pools and the counts are class-wide, reset through ClassResets, and never destroyed before the
+// process ends, so an object still pooled at exit is never released after the state its destructor
+// may touch. Main thread only; no locks.
+// Failures: none reported. A null object given back is ignored, so Create never hands out null;
+// nothing checks for duplicates, so giving the same object back twice pools it twice (callers must not).
 
 #include <memory>
 #include <string>

@@ -6,35 +6,16 @@
 //   an empty handle or one whose object was destroyed;
 // - plain objects, held through pointers or std::shared_ptr: missing means a null pointer. A pointer
 //   to a destroyed scene object is therefore present, as a plain reference.
-//
-// IsValid is the toolkit's validity check, used before touching an object: it returns true when the
-// object is present; otherwise it writes "<name> is invalid" as a red line in category "Error" with
-// the context object attached, requests a debugger break when asked (an attached debugger pauses,
-// otherwise nothing happens) and returns false, so that the caller can skip its work. Default names:
-// "Object" for engine objects, "object" for plain ones, and "Object" for both in the forms that take
-// a context and no name.
-//
-// The number parsers are tolerant: they turn every "," into "." first (a decimal comma, never a
-// thousands separator), then accept the invariant form with surrounding white space, one leading or
-// trailing sign, parentheses for a negative value, a decimal point, an exponent and one invariant
-// currency sign "¤" (U+00A4) before or after the number; no other currency sign. Floats and doubles
-// also take "NaN", "Infinity" and "-Infinity" (any letter case). Each parses straight to its own type,
-// rounding correctly once; a value outside the type's range (overflow, or a non-zero value that
-// underflows to zero) does not parse. The integer form takes a fraction of zeros only ("3.0", and
-// "1.5e1" is 15). A text that does not parse writes "Unable to Parse <kind> from string: <text>" as a
-// plain line in category "Error" and gives the caller's default.
-//
 // In this engine one GameObject is both the scene object and its node in the hierarchy, so the
-// hierarchy, turning and moving operations take a Platform::ObjectRef. Where no validity check is
-// named, a missing object is an error passed to the caller: touching it throws
-// Platform::MissingObjectError.
-//
-// Turning and moving work on the world placement (WorldRotation, WorldPosition) and are meant to be
-// called once a frame. Steps come in whole degrees (int) or in radians (float); a radian step is
-// converted with c_Rad2Deg and, except in the quaternion form of RotateTowards, truncated to whole
-// degrees, so a step below one degree does not turn. Vector operations are pure: no state, no log
-// line unless one is named.
-// Main thread only, like the scene they read.
+// hierarchy, turning and moving operations take a Platform::ObjectRef.
+// Invariants: nothing is kept between calls; vector operations are pure, and no operation writes a
+// line unless its comment names one.
+// Ownership: no argument is kept past the call; the pointer SafeConvert gives for a handle is for the
+// current call only. Main thread only, like the scene they read.
+// Failures: IsValid, the toolkit's validity check, answers a missing object with a red "Error" line
+// and false; a number parser answers a text that does not parse with a plain "Error" line and the
+// caller's default (both below). Where no validity check is named, a missing object is an error passed
+// to the caller: touching it throws Platform::MissingObjectError.
 
 #include <cstdint>
 #include <memory>
@@ -71,6 +52,11 @@ class EngineExtensions {
   static constexpr float c_NormalizeSqrEpsilon = 1e-9f;
 
   // --- Validity: engine objects (missing = empty or destroyed) ----------------------------------------
+  // IsValid returns true when the object is present; otherwise it writes "<name> is invalid" as a red
+  // line in category "Error" with the context object attached, requests a debugger break when asked
+  // (an attached debugger pauses, otherwise nothing happens) and returns false, so that the caller can
+  // skip its work. Default names: "Object" for engine objects, "object" for plain ones, and "Object"
+  // for both in the forms that take a context and no name.
   template <class T>
   static bool IsValid(const Platform::Ref<T>& obj) {
     return Check(static_cast<bool>(obj), "Object", true, {});
@@ -190,7 +176,16 @@ class EngineExtensions {
   template <class T>
   static Platform::Ref<T> GetOrAddComponent(const ObjectRef& obj);
 
-  // --- Number parsing (see the top of this file) -----------------------------------------------------------
+  // --- Number parsing -------------------------------------------------------------------------------------
+  // The parsers are tolerant: they turn every "," into "." first (a decimal comma, never a thousands
+  // separator), then accept the invariant form with surrounding white space, one leading or trailing
+  // sign, parentheses for a negative value, a decimal point, an exponent and one invariant currency
+  // sign "¤" (U+00A4) before or after the number; no other currency sign. Floats and doubles also take
+  // "NaN", "Infinity" and "-Infinity" (any letter case). Each parses straight to its own type, rounding
+  // correctly once; a value outside the type's range (overflow, or a non-zero value that underflows to
+  // zero) does not parse. The integer form takes a fraction of zeros only ("3.0", and "1.5e1" is 15).
+  // A text that does not parse writes "Unable to Parse <kind> from string: <text>" as a plain line in
+  // category "Error" and gives the caller's default.
   static int ParseInt(std::string_view text, int defaultValue);
   // Parses with the default 0 and gives the integer as a float.
   static float ParseInt(std::string_view text);
@@ -229,7 +224,11 @@ class EngineExtensions {
   // engine (one error line, for `obj`) and nothing changes.
   static void SetLayer(const ObjectRef& obj, int layer, bool recursive);
 
-  // --- Turning and moving (once a frame; see the top of this file) ----------------------------------------
+  // --- Turning and moving ---------------------------------------------------------------------------------
+  // They work on the world placement (WorldRotation, WorldPosition) and are meant to be called once a
+  // frame. Steps come in whole degrees (int) or in radians (float); a radian step is converted with
+  // c_Rad2Deg and, except in the quaternion form of RotateTowards, truncated to whole degrees, so a
+  // step below one degree does not turn. A missing object throws Platform::MissingObjectError.
   // The world rotation turned towards `rotation` by at most the step, never past it: once within the
   // step it becomes `rotation` itself (Platform::RotateTowards). A step of 0 or less stays put.
   static void RotateTowards(const ObjectRef& trans, const Quaternion& rotation, int maxDegreeDelta);
@@ -261,10 +260,9 @@ class EngineExtensions {
   // within the step it becomes `position` itself. A step of 0 or less (or NaN) stays put.
   static void MoveTowards(const ObjectRef& trans, const Vector3& position, float maxPositionDelta);
 
-  // --- Camera visibility
-  // ------------------------------------------------------------------------------------ True when the
-  // point's viewport coordinates (Camera::WorldToViewportPoint) have x and y both in [0, 1], the border
-  // included; the depth is not tested, so a point behind the camera can pass.
+  // --- Camera visibility (a missing camera or collider throws Platform::MissingObjectError) ------------
+  // True when the point's viewport coordinates (Camera::WorldToViewportPoint) have x and y both in
+  // [0, 1], the border included; the depth is not tested, so a point behind the camera can pass.
   static bool CanView(const Platform::Ref<Platform::Camera>& camera, const Vector3& worldPosition);
   // True when any of the six points center +- extents along x, along y and along z passes the test.
   static bool CanView(const Platform::Ref<Platform::Camera>& camera, const Vector3& center,
@@ -273,10 +271,10 @@ class EngineExtensions {
   static bool CanView(const Platform::Ref<Platform::Camera>& camera,
                       const Platform::Ref<Platform::Collider>& collider);
 
-  // --- Vectors: safe normalisation and plane normals
-  // -------------------------------------------------------- v / |v| when the squared length is above
-  // c_NormalizeSqrEpsilon; otherwise the zero vector and, with `logError`, a plain "Error" line " Trying to
-  // normalize a Vector2.zero!" (" Trying to normalize Vector3.zero!", " Trying to normalize Vector4.zero!").
+  // --- Vectors: safe normalisation and plane normals --------------------------------------------------
+  // v / |v| when the squared length is above c_NormalizeSqrEpsilon; otherwise the zero vector and,
+  // with `logError`, a plain "Error" line " Trying to normalize a Vector2.zero!"
+  // (" Trying to normalize Vector3.zero!", " Trying to normalize Vector4.zero!").
   static Vector2 NormalizedSafe(const Vector2& v, bool logError);
   static Vector3 NormalizedSafe(const Vector3& v, bool logError);
   static Vector4 NormalizedSafe(const Vector4& v, bool logError);
@@ -285,8 +283,7 @@ class EngineExtensions {
   static Vector3 NormalXY(const Vector3& v);
   static Vector3 NormalYZ(const Vector3& v);
 
-  // --- Vectors: angles (Matht's conventions: counter-clockwise in x-y, from +z towards +x in x-z)
-  // -----------
+  // --- Vectors: angles (Matht's conventions: counter-clockwise in x-y, from +z towards +x in x-z) ------
   static float ToDeg(const Vector2& v);  // Matht::GetRotationDeg
   static float ToRad(const Vector2& v);  // Matht::GetRotationRad
   static Vector2 RotateDeg(const Vector2& v, float degrees);
@@ -305,9 +302,8 @@ class EngineExtensions {
   static Vector3 ToDegVector3XZ(float degrees);
   static Vector3 ToRadVector3XZ(float radians);
 
-  // --- Vectors: comparisons
-  // ----------------------------------------------------------------------------------- Every component pair
-  // differs by at most `precision` (a NaN component never does).
+  // --- Vectors: comparisons -------------------------------------------------------------------------------
+  // Every component pair differs by at most `precision` (a NaN component never does).
   static bool MoreOrLessEquals(const Vector2& u, const Vector2& v, float precision);
   static bool MoreOrLessEquals(const Vector3& u, const Vector3& v, float precision);
   static bool MoreOrLessEquals(const Vector4& u, const Vector4& v, float precision);
@@ -318,8 +314,7 @@ class EngineExtensions {
   // |a - b| < max(1e-6 * max(|a|, |b|), 8 * the smallest positive single (the denormal 1.4e-45)).
   static bool Approximately(float a, float b);
 
-  // --- Vectors: component edits (each returns a new vector)
-  // -------------------------------------------------
+  // --- Vectors: component edits (each returns a new vector) ----------------------------------------------
   static Vector2 NoX(const Vector2& v) { return {0.0f, v.y}; }
   static Vector2 NoY(const Vector2& v) { return {v.x, 0.0f}; }
   static Vector3 NoX(const Vector3& v) { return {0.0f, v.y, v.z}; }

@@ -4,16 +4,18 @@
 // parsing with a default, a simulated slow frame and a few text utilities.
 //
 // Invariants:
-// - The class-wide state is the two hooks, TypeGetter and AssetLoader, both empty at start-up; they
-//   are registered with ClassResets on first use, so a test starts without them.
 // - Type look-ups go through Platform::ScriptTypes, the program's registry of type names: it is the
 //   allow-list, nothing is ever looked up among the program's symbols. The hook can only answer with
 //   registered types too (an alias for a renamed type, say).
 // - Resources are shared and immutable (Platform::Resources); "instantiating" one makes a private
 //   copy, which keeps the resource's name. Instantiating a scene object clones its tree through the
-//   engine and keeps the original's name (no "(Clone)").
-// - Texts are compared byte by byte.
-// Main thread only.
+//   engine and keeps the original's name (no "(Clone)"). Texts are compared byte by byte.
+// Ownership: the class-wide state is the two hooks, TypeGetter and AssetLoader, both empty at start-up
+// and reset through ClassResets. A hook is copied before it is called, so it may replace itself while
+// it runs. Main thread only.
+// Failures: a missing resource or a loader's answer of another type gives an empty pointer, silently;
+// a failed clone leaves the object as it was (the engine writes why); an unknown type name without a
+// TypeGetter writes a red "Error" line (at GetType); ParseEnum falls back to its default.
 
 #include <functional>
 #include <limits>

@@ -7,15 +7,16 @@
 // - Rectangles are (x min, y min, width, height) in pixels. The fraction forms of CreateRect multiply
 //   x and width by W, y and height by H; the immediate-mode debug controls are laid out with them.
 // - Screen points are the camera's: pixels from the bottom left, z the depth (Platform::Camera).
+// - The placement operations move the object's world position. Nothing given is kept past the call.
+//   Main thread only.
+// Failures:
 // - The unit conversions work for orthographic cameras only: without a camera (an empty or destroyed
 //   handle) they answer 1 ((1, 1, 1) for vectors) whatever the argument; with a perspective camera
-//   they throw std::invalid_argument("camera is not ortho"). A given height of 0 gives a non-finite
-//   result, as a float division does.
+//   they throw std::invalid_argument("camera is not ortho"). A given height of 0 gives 0 from
+//   MeterToPixel and a non-finite result from PixelToMeter, as a float division does.
 // - The grid form of CreateRect refuses bad input with a red "Error" line (the reason, then the two
 //   vectors in their usual text form "(x.x, y.y)" joined by " / ") and the empty rectangle.
-// - The placement operations move the object's world position; a missing object or camera is an error
-//   passed to the caller (Platform::MissingObjectError).
-// Main thread only.
+// - A missing object or camera in a placement operation throws Platform::MissingObjectError.
 
 #include "platform/base/Ref.h"
 #include "platform/math/Rect.h"

@@ -1,7 +1,8 @@
 #pragma once
 // LogCategory: the names of the logger's shared categories, as they appear in every line and in the
 // category table. A class with a category of its own ("Save", "FSMState") keeps it beside itself as
-// c_Tag. The texts are part of the log's stored form: never change one.
+// c_Tag. The texts are part of the log's stored form: never change one. Each is a view of a literal,
+// valid for the whole run; the logger's table starts with all of them switched on but Debug and Info.
 
 #include <string_view>
 

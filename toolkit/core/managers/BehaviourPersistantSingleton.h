@@ -2,23 +2,19 @@
 // BehaviourPersistantSingleton<T>: a scene script of which one instance is kept for the whole run.
 //
 // T derives from BehaviourPersistantSingleton<T> and declares its names with RQ_DYNAMIC_TYPE_NAME.
-//
 // Invariants:
 // - The first T to wake is registered: the first T script on its scene object becomes the instance.
 //   IsInstanciated goes true then (or when Instance() creates one) and never goes back.
 // - A T waking later on another scene object, while the registered one came from a scene, is removed
-//   at once without a line: its first T script when the object holds other scripts too, else the
-//   whole object. A T waking on the registered instance's own object is left alone.
-// - A T waking after Instance() created the instance stays, and its wake raises "Must wait behaviour
-//   awoken : <type>"; a wake that finds no T on its object raises "Component not found : <type>".
-//   Both are std::runtime_error thrown from OnWake, which the engine writes to its console at error
-//   level.
-// - Instance() creates the instance on demand (while nothing has woken and T is not abstract): a new
-//   scene object named after T's full type name, kept across scene loads, with a T added, and a
-//   "Singleton" line "GameObject created for singleton use : <type>" attached to it.
-// - Instance() is a handle: once the registered script is destroyed it tests as empty, and nothing
-//   new is created in its place.
-// Main thread only.
+//   at once without a line: the first T script of that object when the object holds other scripts
+//   too, else the whole object. A T waking on the registered instance's own object is left alone.
+// Ownership: the engine owns the scripts and their objects; the class keeps handles only (class-wide,
+// reset through ClassResets). Instance() is a handle: once the registered script is destroyed it
+// tests as empty, and nothing new is created in its place. Main thread only.
+// Failures: a T waking after Instance() created the instance stays, and its wake raises "Must wait
+// behaviour awoken : <type>"; a wake that finds no T on its object raises "Component not found :
+// <type>". Both are std::runtime_error thrown from OnWake, which the engine writes to its console at
+// error level.
 
 #include <stdexcept>
 #include <string>
@@ -37,7 +33,9 @@ namespace RQTools {
 template <class T>
 class BehaviourPersistantSingleton : public RQBehaviour {
  public:
-  // The registered T, created on demand as described above.
+  // The registered T. While nothing has woken and T is not abstract, it is created on demand: a new
+  // scene object named after T's full type name, kept across scene loads, with a T added, and a
+  // "Singleton" line "GameObject created for singleton use : <type>" attached to it.
   static Platform::Ref<T> Instance();
   static void GetInstance(Platform::Ref<T>& instance) { instance = Instance(); }
   // A T has woken or been created.

@@ -1,11 +1,14 @@
 #pragma once
 // DebugComponent<T>: a debug-settings script found, or added, on the "CoreSystems" root.
 //
-// A T registers itself when it wakes (a later T replaces an earlier one). Inst() gives the
-// registered T; when there is none or it was destroyed, it takes the first T on the "CoreSystems"
-// root's object or adds one there, registers it and writes the "Warning" line
+// T derives from DebugComponent<T> and declares its names with RQ_DYNAMIC_TYPE_NAME.
+// Invariants: a T registers the first T of its object when it wakes (a later one replaces an earlier
+// one). Inst() gives the registered T; when there is none or it was destroyed, it takes the first T
+// on the "CoreSystems" root's object or adds one there, and registers it.
+// Ownership: the engine owns the scripts; the class keeps one handle (class-wide, reset through
+// ClassResets), which tests as empty once its script is destroyed. Main thread only.
+// Failures: an Inst() that had to find or add the T writes the yellow "Warning" line
 // "Missing DebugComponent '<full type name>'".
-// T derives from DebugComponent<T> and declares its names with RQ_DYNAMIC_TYPE_NAME. Main thread only.
 
 #include <string>
 

@@ -4,7 +4,6 @@
 // In this engine one GameObject is both the scene object and its node in the scene graph, so every
 // search takes and returns Platform::ObjectRef. Where callers know two names for one search (the
 // "SceneObject" and the "Transform" forms) both are kept and behave the same.
-//
 // Invariants:
 // - A root argument that is empty or destroyed counts as missing. A single-result search with a
 //   missing root falls back to the whole scene: the first active object named exactly `objName`
@@ -14,13 +13,10 @@
 //   deeper matches; among deeper matches the first in child order, depth first, wins.
 // - The contains kinds match a name that contains `objName`; the root that `considerRoot` admits is
 //   still tested for equality in the single-result forms.
-// - Searches are silent: nothing found gives an empty handle or an empty list. Only FindInChildren,
-//   FindAllSceneObjectsIn and the registry's checks write lines (category "Error").
-// - The registry maps a key (any Value, usually a string) to a root object; a key's text
-//   (Value::ToString) is the root object's name. Entries whose object was destroyed stay until
-//   FindRoot replaces them or RemoveRoot removes them, so FindRoot heals the registry after a scene
-//   load destroyed a root.
-// Main thread only.
+// Ownership: the engine owns the objects; results and registry entries are handles, which test as
+// empty once their object is destroyed. The registry is class-wide (reset through ClassResets).
+// Main thread only. Failures: searches are silent: nothing found gives an empty handle or an empty
+// list. Only FindInChildren, FindAllSceneObjectsIn and the registry's checks write lines (red, "Error").
 
 #include <cstddef>
 #include <optional>
@@ -150,6 +146,10 @@ class Finder {
   }
 
   // --- Named roots ---------------------------------------------------------------------------------------
+  // The registry maps a key (any Value, usually a string) to a root object; a key's text
+  // (Value::ToString) is the name of the object FindRoot and CreateRoot give. Entries whose object was
+  // destroyed stay until FindRoot replaces them or RemoveRoot removes them, so FindRoot heals the
+  // registry after a scene load destroyed a root.
   // Stores `root` under `rootRef`, replacing any entry; no checks.
   static void AddRoot(const Value& rootRef, const ObjectRef& root);
   // Removes the entry; a null key or a key not registered writes an error line.

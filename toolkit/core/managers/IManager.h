@@ -3,6 +3,8 @@
 //
 // The operations have the names of RQObject's own, so in a class that derives from both (ManagerBase)
 // one override serves both bases: a manager's override runs whichever way it is called.
+// Ownership: the interface owns nothing and says nothing of lifetime; a manager lives as long as its
+// registry entry (SingletonConstructor). Failures: those of each manager. Main thread only.
 
 namespace RQTools {
 

@@ -1,6 +1,7 @@
 #pragma once
 // ManagerBase<T>: a registry singleton with a scene object of its own, driven through IManager.
 //
+// T derives from ManagerBase<T> and declares its names with RQ_DYNAMIC_TYPE_NAME.
 // Invariants:
 // - The scene object exists from Initialize to Shutdown. It is named after T's short type name, is a
 //   child of the shared root "CoreSystems" and is registered as the named root under that name
@@ -10,7 +11,10 @@
 //   nothing.
 // - Every IManager operation is RQObject's operation of the same name, so a derived manager's
 //   override runs whichever interface the caller holds. Clear does nothing here.
-// T derives from ManagerBase<T> and declares its names with RQ_DYNAMIC_TYPE_NAME.
+// Ownership: SingletonConstructor holds the manager; the manager holds a handle on its scene object,
+// which the engine owns (Shutdown has it destroyed at the end of the frame). Main thread only.
+// Failures: none reported here. Shutdown after others destroyed the object does nothing (the dead
+// root entry stays until Finder replaces it); a second Initialize makes a second object.
 
 #include <string>
 

@@ -2,10 +2,14 @@
 // Singleton<T>: typed access to the one instance of T held by SingletonConstructor.
 //
 // T derives from Singleton<T> (usually through ManagerBase<T>) and declares its names with
-// RQ_DYNAMIC_TYPE_NAME. Instance() creates and initialises the instance on its first call through
-// T's registered creator; it is null when T has no creator, when the creator gave null, or when the
-// stored object is not a T. CreateInstance() is the creator convention of SingletonConstructor.h,
-// the one function that constructs a T: register it (&T::CreateInstance) rather than calling it.
+// RQ_DYNAMIC_TYPE_NAME. CreateInstance() is the creator convention of SingletonConstructor.h, the
+// one function that constructs a T: register it (&T::CreateInstance) rather than calling it.
+// Invariants: Instance() creates and initialises the instance on its first call through T's
+// registered creator; later calls give the same object until KillInstance.
+// Ownership: the registry holds the instance; a pointer from Instance() shares it and stays valid
+// after KillInstance, which forgets the object without shutting it down. Main thread only.
+// Failures: Instance() is null when T has no creator (the registry writes its two "Error" lines),
+// when the creator gave null, or when the stored object is not a T.
 
 #include <memory>
 #include <string>

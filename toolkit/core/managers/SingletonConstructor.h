@@ -1,33 +1,19 @@
 #pragma once
 // SingletonConstructor: the type-keyed registry of the toolkit's managers (static).
 //
-// Each registered type has one creator (a Construct) and at most one instance. The first lookup of
-// a type calls its creator, stores the result under the type and then calls the instance's
-// Initialize, so a lookup of the same type from inside that Initialize returns it and creates
-// nothing. The table is keyed by the exact type, never by a base type. Nothing is shut down through
-// the registry: KillInstanceTable only forgets the instance.
-//
-// Built-in creators. The managers registered by default (AssetManager, ControllerManager, Durazad,
-// SoundManager, MusicManager, ContextManager) live in higher layers that this one cannot include.
-// The application layer hands their creators over at start-up, in that order, through
-// SetBuiltInCreators; the first lookup of any type (or an explicit InitializeTables) then registers
-// them through PushCreatorTable, in the order given:
-//
-//   SingletonConstructor::SetBuiltInCreators({
-//       {Type::Of<AssetManager>(), &AssetManager::CreateInstance},
-//       ...
-//       {Type::Of<ContextManager>(), &ContextManager::CreateInstance}});
-//
-// Creator convention. A registered class X has a static CreateInstance() returning the new object
-// as an RQObject, and it is the only code that constructs an X. Singleton<X> gives that operation
-// (Singleton.h): it returns the existing instance when one is registered; when X has no creator it
-// logs a "Warning" line and registers itself; then it builds a new X and returns it, neither stored
-// nor initialised (the registry does both). Managers are reached through Singleton<X>::Instance().
-//
-// Lines: with EnableLog(true), "Info" lines for each creator added or updated and an "Infos" line
-// for each instance created. A lookup of a type without a creator writes two "Error" lines (the
-// message, then the call stack) every time, and creates nothing.
-// Main thread only; the tables are not locked.
+// Each registered type has one creator (a Construct) and at most one instance. Managers are reached
+// through Singleton<X>::Instance(), which asks this registry.
+// Invariants: the first lookup of a type calls its creator, stores the result under the type and
+// then calls the instance's Initialize, so a lookup of the same type from inside that Initialize
+// returns it and creates nothing. The table is keyed by the exact type, never by a base type. The
+// first lookup of any type registers the built-in creators first (SetBuiltInCreators).
+// Ownership: the registry holds each instance (shared) until KillInstanceTable or ResetState, which
+// only forget it: nothing is shut down through the registry. The tables are class-wide, reset through
+// ClassResets. Main thread only; the tables are not locked.
+// Failures: a lookup of a type without a creator writes two red "Error" lines (the message, then the
+// call stack) every time, and creates nothing; a creator that gave null leaves an empty entry. With
+// EnableLog(true), "Info" lines for each creator added or updated and an "Infos" line for each
+// instance created.
 
 #include <functional>
 #include <memory>
@@ -44,12 +30,25 @@ class SingletonConstructor : public RQObject {
 
  public:
   // Takes nothing and returns the new instance (or null).
+  //
+  // Creator convention. A registered class X has a static CreateInstance() returning the new object
+  // as an RQObject, and it is the only code that constructs an X. Singleton<X> gives that operation
+  // (Singleton.h): it returns the existing instance when one is registered; when X has no creator it
+  // logs a "Warning" line and registers itself; then it builds a new X and returns it, neither stored
+  // nor initialised (the registry does both).
   using Construct = std::function<std::shared_ptr<RQObject>()>;
   using CreatorList = std::vector<std::pair<Type, Construct>>;
 
   // --- Set-up ---
-  // The creators that InitializeTables registers, in order. Called by the application layer at
-  // start-up, before the first lookup; a later call takes effect at the next InitializeTables.
+  // The creators that InitializeTables registers, in order. The managers registered by default
+  // (AssetManager, ControllerManager, Durazad, SoundManager, MusicManager, ContextManager) live in
+  // higher layers that this one cannot include, so the application layer hands their creators over at
+  // start-up, in that order, before the first lookup:
+  //   SingletonConstructor::SetBuiltInCreators({
+  //       {Type::Of<AssetManager>(), &AssetManager::CreateInstance},
+  //       ...
+  //       {Type::Of<ContextManager>(), &ContextManager::CreateInstance}});
+  // A later call takes effect at the next InitializeTables.
   static void SetBuiltInCreators(CreatorList creators);
   // Registers the built-in creators through PushCreatorTable, in order, then marks the tables as
   // initialised. Runs by itself on the first lookup.

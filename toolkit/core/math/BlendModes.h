@@ -1,12 +1,32 @@
 #pragma once
 // BlendModes: the blend operations of the engine extensions, kept in a class of their own (static).
 //
-// Each mode combines a base channel s with a blend channel b; the operation applies it to r, g and b,
-// and to the alphas when operateAlpha is set (otherwise the base alpha is kept). Some modes have their
-// own alpha rule (listed below), whatever the channel rule.
-//
-// Float rules (results are not limited; a division by zero gives an infinity or NaN, as floats do).
-// G is the float grey of the base colour, G' that of the blend colour (ColorExtensions::GrayOf).
+// Each mode combines a base channel s with a blend channel b (the rules are listed at ColorBlendMode);
+// an operation applies it to r, g and b, and to the alphas when operateAlpha is set (otherwise the
+// base alpha is kept). Some modes have their own alpha rule, whatever the channel rule. Float colours
+// follow the float rules; 32-bit colours and textures follow the 8-bit rules (at the Color32 Blend).
+// Invariants: float results are not limited; 8-bit results are clamped to [0, 255] and never come from
+// a division by zero. The array and texture forms never change their input: they return new pixels,
+// blended one by one, in the base's order.
+// Ownership: every form returns a new value that the caller owns (a new texture as a shared pointer);
+// nothing is kept between calls.
+// Failures: a mode value outside Replace..Exclusion returns the base colour unchanged, in both
+// versions; a float division by zero gives an infinity or NaN, as floats do; the two-texture form
+// gives null when the textures differ in width or height. Nothing is logged and nothing is thrown.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/resources/Texture2D.h"
+#include "toolkit/core/base/Enum.h"
+
+namespace RQTools {
+
+// The modes, with their float rules (results are not limited; a division by zero gives an infinity
+// or NaN). G is the float grey of the base colour, G' that of the blend colour (ColorExtensions::GrayOf).
 //   Replace            b                                   alpha: b
 //   TaintChangeDouble  2 G b                               alpha: b
 //   TaintLessHalf      s / (2 G')                          alpha: the base alpha
@@ -29,34 +49,6 @@
 //   PinLight           b <= 0.5: min(s, 2b);       else max(s, 2(b - 0.5))
 //   Difference         |s - b|
 //   Exclusion          0.5 - 2(s - 0.5)(b - 0.5)
-//
-// 8-bit rules: the same modes on channel values 0 to 255, 255 standing for 1.
-// - A channel is in the lower half (<= 0.5) when it is below 128.
-// - A product x y of two channel values is x y / 255 rounded down, computed as FastDivideBy255(x y);
-//   a product with a doubled factor (2x, 2(255 - x)) is taken only in the half where that factor stays
-//   below 255. Where the float rule has an exact half (SoftLight, Exclusion) the 8-bit rule works on
-//   doubled values and divides by 510, rounding down.
-// - A quotient x / y is (x * 255) / y rounded down; a zero divisor gives 255, so nothing divides by zero.
-// - Every result is clamped to [0, 255].
-// - The taint modes use the 8-bit grey (ColorExtensions::Grayscale); TaintChangeDouble is 2 * (G b), and
-//   TaintLess divides by the grey of the blend colour, not of the base. ColorBurn divides by max(b, 2).
-//
-// A mode value outside Replace..Exclusion returns the base colour unchanged, in both versions.
-//
-// The array and texture forms never change their input: they return new pixels, blended one by one by
-// the rules above (textures by the 8-bit rules), in the base's order.
-
-#include <cstdint>
-#include <memory>
-#include <span>
-#include <vector>
-
-#include "platform/math/Color.h"
-#include "platform/resources/Texture2D.h"
-#include "toolkit/core/base/Enum.h"
-
-namespace RQTools {
-
 RQ_ENUM(RQTools, ColorBlendMode, std::int32_t, Replace = 0, TaintChangeDouble = 1, TaintLessHalf = 2,
         TaintChange = 3, TaintLess = 4, Darken = 5, Multiply = 6, Divide = 7, ColorBurn = 8, LinearBurn = 9,
         Lighten = 10, Screen = 11, ColorDodge = 12, LinearDodge = 13, Overlay = 14, SoftLight = 15,
@@ -64,7 +56,17 @@ RQ_ENUM(RQTools, ColorBlendMode, std::int32_t, Replace = 0, TaintChangeDouble = 
 
 class BlendModes {
  public:
-  // One colour by the 8-bit rules.
+  // One colour by the 8-bit rules: the same modes on channel values 0 to 255, 255 standing for 1.
+  // - A channel is in the lower half (<= 0.5) when it is below 128.
+  // - A product x y of two channel values is x y / 255 rounded down, computed as FastDivideBy255(x y);
+  //   a product with a doubled factor (2x, 2(255 - x)) is taken only in the half where that factor
+  //   stays below 255. Where the float rule has an exact half (SoftLight, Exclusion) the 8-bit rule
+  //   works on doubled values and divides by 510, rounding down.
+  // - A quotient x / y is (x * 255) / y rounded down; a zero divisor gives 255.
+  // - Every result is clamped to [0, 255].
+  // - The taint modes use the 8-bit grey (ColorExtensions::Grayscale); TaintChangeDouble is 2 * (G b),
+  //   and TaintLess divides by the grey of the blend colour, not of the base. ColorBurn divides by
+  //   max(b, 2).
   static Platform::Color32 Blend(const Platform::Color32& base, const Platform::Color32& blend,
                                  ColorBlendMode mode, bool operateAlpha) noexcept;
   // One colour by the float rules.

@@ -1,8 +1,7 @@
 #pragma once
-// ColorExtensions: the colour operations of the engine extensions, kept in a class of their own (static).
-//
-// Conversions between colours, 32-bit colours, packed integers and colour texts, tolerant comparison,
-// brightness adjustment and the 8-bit channel arithmetic that the blend modes (BlendModes.h) build on.
+// ColorExtensions: the colour operations of the engine extensions, kept in a class of their own
+// (static): conversions between colours, 32-bit colours, packed integers and colour texts, tolerant
+// comparison, brightness adjustment and the 8-bit channel arithmetic that BlendModes builds on.
 //
 // Invariants:
 // - A colour becomes a 32-bit colour through Platform::ToColor32: each channel clamped to [0, 1],
@@ -14,8 +13,9 @@
 // - Two grey values exist and are not interchangeable: the float grey of a colour (GrayOf) is
 //   0.299 r + 0.587 g + 0.114 b; the 8-bit grey of a 32-bit colour (Grayscale) is
 //   g * 0.72 + r * 0.21 + b * 0.07 in floats, truncated and limited to 255.
-// - Integer helpers never overflow: FastMultiplyBy255 wraps as unsigned 32-bit arithmetic does, and
-//   FastDivideBy255 computes its sum in 64 bits.
+// Ownership: values in, values out; nothing is kept. No state.
+// Failures: none; every input has an answer. The integer helpers have no undefined behaviour:
+// FastMultiplyBy255 wraps as unsigned 32-bit arithmetic does, FastDivideBy255 sums in 64 bits.
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,6 @@
 // Matht: the toolkit's static maths library on numbers, 2- and 3-vectors, colours and rectangles.
 //
 // Invariants:
-// - Every function is pure: no state, no allocation, no log line; any thread may call it.
 // - Everything is single precision unless a signature says double. The constants below are the
 //   rounded single-precision values the formulas use (c_Deg2Rad, c_Rad2Deg, c_Pi; Cos15 ... Cos60
 //   are rounded values, not the exact cosines).
@@ -10,12 +9,14 @@
 //   YZ on y and z. What a 3-vector result holds in its third component is stated per group.
 // - Rad in a name means radians, Deg degrees. Rotations are counter-clockwise for positive angles
 //   in the x-y plane; in the x-z plane they turn +z towards +x.
-// - Out parameters are references written by the function (always, also on failure, unless stated);
-//   the one in-place operation (RotateVector) takes a pointer, as the tree operations do.
-// - Floating-point degenerate inputs (equal bounds of a remapping, a vertical line, a zero scale)
-//   give non-finite results, as a float division does. Integer operations wrap in 32 bits and
-//   never divide by zero: AdjustIdx throws std::domain_error for a zero maxIdx. Float-to-int
-//   results saturate at the ends of the int range (NaN gives 0).
+// Ownership: every function is pure (no state, no log line, no allocation outside a throw); any thread
+// may call it. Out parameters are references written by the function (always, also on failure, unless
+// stated); the in-place operations are LimitAngleRange360 (a reference) and RotateVector (a pointer;
+// a null one does nothing).
+// Failures: degenerate floating-point inputs (equal bounds of a remapping, a vertical line, a zero
+// scale) give non-finite results, as a float division does. Integer operations wrap in 32 bits; float
+// to int results saturate at the ends of the int range (NaN gives 0). Only AdjustIdx (std::domain_error
+// for a zero maxIdx) and EloRateAddition (NotImplementedError for a result that is no member) throw.
 
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"

@@ -1,25 +1,21 @@
 #pragma once
-// Buffered random draws (shuffle bags): BufferedRandomBase, BufferedRandom<T>, IntBufferedRandom and
-// EnumBufferedRandom<V>.
+// BufferedRandomBase, BufferedRandom<T>, IntBufferedRandom, EnumBufferedRandom<V>: buffered random
+// draws (shuffle bags).
 //
 // A bag holds its source values (a value added n times is present n times and weighs n) and what is
 // left of the current cycle. DrawValue takes a random element out of the current cycle, refilling
 // the cycle from the source values (in source order) when it is empty, so every source element
 // comes out exactly once per cycle. Values added to the source during a cycle join from the next
 // cycle on, unless they are added to the current cycle too.
-//
-// Invariants:
-// - A bag is a child component: Initialize makes it inactive (it takes no part in updates);
-//   Reset starts a fresh cycle without touching the contents; Shutdown empties both lists and drops
-//   the index source.
-// - The index of a draw comes from `Range(0, n)` when that delegate is set, otherwise from the
-//   platform's random source, n being the current cycle's length. An index outside [0, n) from the
-//   delegate throws std::out_of_range and leaves the bag as it was.
-// - Drawing from a bag without source values writes "BufferedRandom.DrawValue() failed -
-//   m_Buffer.Count == 0! You should consider adding valid values first by calling AddValue()" in
-//   category "Error" and returns T{} (0 for integers, null for pointers): test IsEmpty first when
-//   that value is a valid one.
-// - Main thread only, like every component.
+// Invariants: a bag is a child component: Initialize makes it inactive (it takes no part in updates);
+// Reset starts a fresh cycle and keeps the source values; Shutdown empties both lists and drops the
+// index source. The index of a draw comes from `Range(0, n)` when that delegate is set, otherwise
+// from the platform's random source, n being the length of the cycle it is drawn from.
+// Ownership: a bag owns copies of its values; a drawn value is moved out to the caller. Main thread
+// only, like every component.
+// Failures: an index outside [0, n) from the delegate throws std::out_of_range before anything is
+// taken. Drawing from a bag without source values writes an "Error" line (at BufferedRandomBase) and
+// returns T{} (0 for integers, null for pointers): test IsEmpty first when that value is a valid one.
 
 #include <algorithm>
 #include <cstddef>
@@ -58,10 +54,13 @@ class BufferedRandomBase : public RQObject {
 
  protected:
   // An index in [0, count) from `Range` or the platform's random source; throws std::out_of_range
-  // when the delegate answers outside it.
+  // ("BufferedRandom.DrawValue() failed - index <index> is outside [0, <count>)") when the delegate
+  // answers outside it.
   int DrawIndex(std::size_t count) const;
   // Throws std::out_of_range unless 0 <= index < count.
   static void CheckIndex(int index, std::size_t count);
+  // The plain "Error" line of a draw from a bag without source values: "BufferedRandom.DrawValue()
+  // failed - m_Buffer.Count == 0! You should consider adding valid values first by calling AddValue()".
   static void LogEmptyDraw();
 };
 

@@ -7,10 +7,13 @@
 //   modulus itself (only reachable through SetSeedAsUint) makes every later draw 0.
 // - A range whose lower bound is not below its upper bound returns the lower bound and does not
 //   advance the state.
-// - SetSeed refuses values the generator cannot run from (<= 0 and the modulus): it writes
-//   "Lehmer.Seed failed - 0 is a forbidden seed value!" in category "Error" and keeps the state.
-// - Lehmer owns one shared RQLehmer, created on first use (seeded from the platform's random
-//   source), and a stack of saved states. Main thread only.
+// Ownership: an RQLehmer is a plain component with its own state. Lehmer owns one shared RQLehmer,
+// created on first use (seeded from the platform's random source), and a stack of saved states; that
+// state is never destroyed at exit, and ResetState (registered with ClassResets) drops both. Main
+// thread only.
+// Failures: nothing is thrown. SetSeed refuses values the generator cannot run from (<= 0 and the
+// modulus): it writes "Lehmer.Seed failed - 0 is a forbidden seed value!" in category "Error" and
+// keeps the state; PopStack on an empty stack writes its own "Error" line (below).
 
 #include <cstdint>
 #include <memory>

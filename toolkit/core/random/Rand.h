@@ -7,7 +7,9 @@
 //     A = 36969 (A & 0xFFFF) + (A >> 16),  B = 18000 (B & 0xFFFF) + (B >> 16),
 //   and maps v = (A << 16) + B to v * 2^-32 in single precision, a value in [0, 1] (the largest
 //   states round up to 1).
-// - Instances hold nothing; everything is class-wide. Main thread only.
+// Ownership: instances hold nothing; the states are class-wide (put back by ResetState, registered
+// with ClassResets at the first draw or seeding). Main thread only.
+// Failures: none; every seed is taken, 0 included, and the range forms take bounds in either order.
 
 #include <cstdint>
 

@@ -2,26 +2,17 @@
 // Pair<T1,T2>, IntPair, PairExtensions, IntPairExtensions: small reference value types of the
 // toolkit, with value equality, a 32-bit hash and a text form.
 //
-// Pairs derive from RQObject so that they can be recycled and counted like other toolkit objects,
-// but they are plain values: never attached to a tree. Copying a pair copies its items only (the copy
-// has no parent and no children). An "absent" pair is a null std::shared_ptr; std::shared_ptr keeps
-// its own pointer comparison, and Pair::Equals(a, b) gives the value comparison of two shared pairs
-// in which two absent pairs are equal and an absent one equals no present one.
-//
-// Item rules, shared with Triple (PairItems):
-// - integers (and enumeration members) compare by value and hash to themselves (64-bit ones fold
-//   their halves); bool hashes to 1 or 0;
-// - floats and doubles compare exactly, except that NaN equals NaN; equal values hash equal, so
-//   0.0 and -0.0 hash alike (a float hashes as its bits, a double as its two halves folded);
-// - vectors compare component by component, exactly, and hash from their components;
-// - strings compare by text and hash by a fixed 32-bit function of their bytes; Values as Values do;
-// - engine handles compare by id; shared objects by the object's own Equals and GetHashCode when it
-//   has them, else by identity. An absent (null) item equals only another absent item, hashes to 0
-//   and reads as "".
-// - Text: integers in decimal, floats and doubles in the invariant general form, vectors as
-//   "(1.0, 2.5)", bool as "True"/"False", enumeration members by name, handles by the object's name
-//   ("null" once destroyed), shared objects by their ToString.
-// Hashes are computed in wrapping 32-bit arithmetic. Main thread only (HashWidth is class-wide).
+// Invariants: equality, hashing and text follow the item rules of PairItems (below), shared with
+// Triple. A pair's hash is hash(A) + HashWidth * hash(B) in wrapping 32-bit arithmetic, HashWidth
+// being one class-wide number per combination of item types (65535 until set). Recycle puts both
+// items back to their defaults.
+// Ownership: pairs derive from RQObject so that they can be recycled and counted like other toolkit
+// objects, but they are plain values: never attached to a tree. Copying a pair copies its items only
+// (the copy has no parent and no children). An "absent" pair is a null std::shared_ptr;
+// std::shared_ptr keeps its own pointer comparison, and Pair::Equals(a, b) gives the value comparison
+// of two shared pairs, in which two absent pairs are equal and an absent one equals no present one.
+// Main thread only (HashWidth is class-wide, reset through ClassResets).
+// Failures: none at run time; an item type without a text form stops the compilation of ToString.
 
 #include <cmath>
 #include <concepts>
@@ -45,6 +36,20 @@
 
 namespace RQTools {
 
+// PairItems: the item rules shared by Pair and Triple.
+// - integers (and enumeration members) compare by value and hash to themselves (64-bit ones fold
+//   their halves); bool hashes to 1 or 0;
+// - floats and doubles compare exactly, except that NaN equals NaN; equal values hash equal, so
+//   0.0 and -0.0 hash alike (a float hashes as its bits, a double as its two halves folded);
+// - vectors compare component by component, exactly, and hash from their components;
+// - strings compare by text and hash by a fixed 32-bit function of their bytes; Values as Values do;
+// - engine handles compare by id; shared objects by the object's own Equals and GetHashCode when it
+//   has them, else by identity. An absent (null) item equals only another absent item, hashes to 0
+//   and reads as "".
+// - Text: integers in decimal, floats and doubles in the invariant general form, vectors as
+//   "(1.0, 2.5)", bool as "True"/"False", enumeration members by name, handles by the object's name
+//   ("null" once destroyed), shared objects by their ToString.
+// Hashes are computed in wrapping 32-bit arithmetic.
 namespace PairItems {
 
 inline std::int32_t Wrap(std::uint32_t bits) noexcept {

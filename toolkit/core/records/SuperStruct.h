@@ -1,12 +1,16 @@
 #pragma once
 // SuperStruct: a record of any number of items of any type, held as Values.
 //
-// The record holds the very array given to its constructor (shared, not copied), so a change made
-// through the record shows in the caller's array and the other way round. Item ids are ints: the
-// reading forms answer "none" outside [0, count); the indexer checks its id too and throws
-// std::out_of_range, where the caller was to stay inside. A record is present when its
-// std::shared_ptr is not null; it derives from RQObject so that it can be recycled and counted, but it
-// is never attached to a tree. Main thread only.
+// Invariants: item ids are ints counted from 0; the items are those of the array the record holds,
+// in its order, and the record never replaces that array.
+// Ownership: the record holds the very array given to its constructor (shared, not copied), so a
+// change made through the record shows in the caller's array and the other way round. A reference
+// from the indexer stays valid until an item is added to or removed from the array. A record is
+// present when its std::shared_ptr is not null; it derives from RQObject so that it can be recycled
+// and counted, but it is never attached to a tree. Main thread only.
+// Failures: the reading forms answer "none" outside [0, count); the indexer checks its id too and
+// throws std::out_of_range ("SuperStruct item <id> is out of range"), where the caller was to stay
+// inside. The typed GetItem throws BadValueAccess for an item of another kind.
 
 #include <cstddef>
 #include <initializer_list>

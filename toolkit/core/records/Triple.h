@@ -1,11 +1,15 @@
 #pragma once
 // Triple<T1,T2,T3>, TripleExtensions: the three-item sibling of Pair, with the same item rules
-// (equality, hashing and text of the items: see Pair.h).
+// (equality, hashing and text of the items: see PairItems in Pair.h).
 //
-// A triple is a plain value deriving from RQObject, never attached to a tree; copying copies the
-// items. It has no typed Equals and keeps its items through Recycle. An absent triple is a null
-// std::shared_ptr: Triple::Equals(a, b) compares two shared triples, two absent ones being equal.
-// The hash is hash(A) + 32000 * hash(B) + 1024000000 * hash(C) in wrapping 32-bit arithmetic.
+// Invariants: the hash is hash(A) + 32000 * hash(B) + 1024000000 * hash(C) in wrapping 32-bit
+// arithmetic. Unlike Pair it has no virtual typed Equals to override, and it keeps its items through
+// Recycle.
+// Ownership: a triple is a plain value deriving from RQObject, never attached to a tree; copying
+// copies the items. An absent triple is a null std::shared_ptr: Triple::Equals(a, b) compares two
+// shared triples, two absent ones being equal. Main thread only.
+// Failures: none at run time; as for Pair, an item without a text form stops the compilation of
+// ToString.
 
 #include <cstdint>
 #include <functional>

@@ -3,25 +3,19 @@
 // cycle after cycle, through a child RQTimer. The interface's heartbeat animation scales a widget by it.
 //
 // A cycle is one growing linear run of the timer over cycleTime + pauseBetweenCycles seconds. Its
-// value t maps to u = ComputeSubT(t, 0, cycleTime / (cycleTime + pauseBetweenCycles)), which reaches 1
-// when the beating part is over, then to w = ComputeSubT(u, 0, clamp01(1 - pausePercent)), so the curve
-// is already over for the last pausePercent of the beating part. With theta = 2 pi w the pulse is
-//     clamp01((|sin theta| + sin(theta / 2)) / c_PulseNorm)
-// 0 at the start, two equal peaks (theta near 1.872 and 4.411), 1 / c_PulseNorm (about 0.568) between
-// them at theta = pi, and 0 again from theta = 2 pi to the end of the cycle.
-//
+// value t maps to the beating-part fraction u = ComputeSubT(t, 0, cycleTime / (cycleTime +
+// pauseBetweenCycles)), which reaches 1 when the beating part is over; u gives the pulse (PulseValue).
 // Invariants:
 // - Inactive (RQActive false) except while beating: from a successful StartHeartBeat until the beat
 //   ends. The timer, a child, is only updated while the heartbeat is active.
 // - At the end of a cycle the beat ends when Loop() is 0 or an end was asked for; otherwise a positive
 //   Loop() is decreased by one and the next cycle starts. So Loop() = n gives n + 1 cycles and a
 //   negative one repeats until stopped. StartHeartBeat does not reset it.
-// - Ending makes the heartbeat inactive, clears the end request and raises OnEnd when the beat was
-//   started or stopped with callOnEnd (StartHeartBeat sets it) and a handler is set.
-// - cycleTime + pauseBetweenCycles must be positive and pausePercent below 1: the caller's limits.
-// - Shutting down (or dropping) a beating heartbeat raises nothing and starts no cycle.
-// - Handlers are kept alive while they run, so one may replace or clear itself.
-// Main thread only.
+// Ownership: the heartbeat owns its timer and its handlers; handlers are kept alive while they run, so
+// one may replace or clear itself. Shutting down (or dropping) a beating heartbeat raises nothing and
+// starts no cycle. Main thread only.
+// Failures: nothing is logged or thrown. cycleTime + pauseBetweenCycles must be positive and
+// pausePercent below 1: the caller's limits, not checked. StartHeartBeat answers false when refused.
 
 #include <functional>
 #include <memory>
@@ -61,7 +55,12 @@ class HeartBeat : public RQObject {
   // Initialised, not shut down, and active.
   bool IsBeating() const noexcept { return m_Timer != nullptr && RQActive(); }
 
-  // The pulse of a beating-part fraction u in [0, 1] (the mapping from u on, see above).
+  // The pulse of a beating-part fraction u in [0, 1]. u maps to w = ComputeSubT(u, 0, clamp01(1 -
+  // pausePercent)), so the curve is already over for the last pausePercent of the beating part. With
+  // theta = 2 pi w the pulse is
+  //     clamp01((|sin theta| + sin(theta / 2)) / c_PulseNorm)
+  // 0 at the start, two equal peaks (theta near 1.872 and 4.411), 1 / c_PulseNorm (about 0.568)
+  // between them at theta = pi, and 0 again from theta = 2 pi to the end of the cycle.
   static float PulseValue(float u, float pausePercent) noexcept;
 
   // --- Properties ---------------------------------------------------------------------------------------
@@ -71,7 +70,8 @@ class HeartBeat : public RQObject {
   // Receives each new pulse value; without it the timer's values are ignored.
   const SetValueDlg& SetValue() const noexcept;
   void SetSetValue(SetValueDlg handler);
-  // Raised when the beat ends.
+  // Raised when the beat ends, if the beat was started or stopped with callOnEnd (StartHeartBeat
+  // sets it). Ending makes the heartbeat inactive and clears the end request first.
   const OnEndDlg& OnEnd() const noexcept;
   void SetOnEnd(OnEndDlg handler);
 

@@ -9,17 +9,13 @@
 // v of a movement sets Offset() = last + (destination - last) * clamp01(v); the square style makes it
 // start fast and slow down. When the overall timer ends, the movement that follows is the 0.15 s return
 // to (0, 0, 0), after which OnShakeEnd is raised once and dropped (it is a one-shot handler).
-//
-// Invariants:
-// - Both timers are children made by Initialize; their movements run in scaled time, linear (overall)
-//   and square (movements), with growing values.
-// - Initialize already runs a shake of 1 s whose points are all at rest, so Offset() stays zero and the
-//   settling step follows; the first Shake restarts everything. A Shake during a shake restarts it from
-//   the current destination (the running timers are stopped without their end events).
-// - The distance of Offset() from zero never exceeds the amplitude: every point lies on the sphere of
-//   that radius or at its centre, and each movement runs along a chord.
-// - Shutting down a shaking shaker raises nothing and starts no movement.
-// Main thread only.
+// Invariants: while one amplitude is kept, Offset() never lies farther from zero than it: every point
+// is on the sphere of that radius or at its centre, and each movement runs along a chord. Both timers
+// run in scaled time with growing values, the overall one linear.
+// Ownership: the shaker owns its two timers (children made by Initialize) and its handler. Shutting
+// down a shaking shaker raises nothing and starts no movement. Main thread only.
+// Failures: nothing is logged or thrown; before Initialize (or on a tree restored without its list)
+// Shake does nothing.
 
 #include <functional>
 #include <memory>
@@ -45,11 +41,12 @@ class RQShaker : public RQObject {
   RQShaker() = default;
   ~RQShaker() override = default;
 
-  // Adds the overall and shake timers and starts the resting shake of 1 s.
+  // Adds the overall and shake timers and starts the resting shake of 1 s: its points are all at
+  // rest, so Offset() stays zero and the settling step follows; the first Shake restarts everything.
   void Initialize() override;
 
   // Stops any running timer without its end event, keeps the amplitude, starts the overall timer for
-  // `time` seconds and the first movement.
+  // `time` seconds and the first movement. During a shake it restarts from the current destination.
   void Shake(float time, float amplitude);
 
   // --- Properties -----------------------------------------------------------------------------------------

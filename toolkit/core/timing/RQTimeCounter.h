@@ -1,10 +1,14 @@
 #pragma once
-// RQTimeCounter: the count-up sibling of RQTimer. While its own active flag is set, every Update
-// adds the scaled frame time to a running total and reports the total.
+// RQTimeCounter: the count-up sibling of RQTimer, a child component whose every Update adds the
+// scaled frame time to a running total and reports the total.
 //
-// It has no Initialize of its own: a counter attached active counts from 0 at once. StartCounter
-// (re)starts the count from a given time; StopCounter stops it and reports the total to OnEnd, also
-// when the counter was not running. Callbacks are kept alive while they run. Main thread only.
+// Invariants: a parent updates it only while its own active flag is set, so that flag is its running
+// state (Update itself does not test it). It has no Initialize of its own: a counter attached active
+// counts from 0 at once. StartCounter (re)starts the count from a given time; StopCounter stops it and
+// reports the total to OnEnd, also when the counter was not running.
+// Ownership: it owns its callbacks, each kept alive while it runs, so one may replace or clear itself.
+// Main thread only.
+// Failures: none; nothing is logged or thrown.
 
 #include <functional>
 #include <memory>

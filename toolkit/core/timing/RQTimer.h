@@ -5,24 +5,18 @@
 // A timer is a child component: make it with owner.AddRQComponent<RQTimer>() (its Initialize leaves
 // it stopped whatever the flag given), set SetValue and OnEnd, and call StartTimer whenever a
 // transition begins. The owner's tree must be updated every frame (a scene script's container is).
-//
 // Invariants:
 // - The timer is running exactly while its own active flag (RQActive) is set, so a stopped timer is
 //   skipped by its parent's Update and costs nothing per frame. The remaining fraction is 1 at start,
 //   falls towards 0 and is -1 while stopped.
-// - Every frame of a run (Update) takes the frame time (scaled or unscaled, capped at MaxDeltaTime
-//   when that is above 0), removes frame time / duration from the remaining fraction, reports the
-//   value and ends the run once the fraction is below 0. The duration is at least 0.016 s.
-// - The value is the remaining fraction clamped to [0, 1], eased (Linear v, Square v*v, SquareRoot
-//   sqrt(v), SmoothStep 3v^2 - 2v^3) and, when growing, taken from 1: so the last frame of a run
-//   reports exactly the end value (1 growing, 0 otherwise) before OnEnd.
-// - A time of 0 or less (or not a number) ends the run inside StartTimer: one SetValue with the end
-//   value, then OnEnd.
-// - Starting a running timer and stopping a stopped one are refused with an "Error" line and change
-//   nothing. OnEnd may start a new run. Shutdown drops both callbacks.
-// - Callbacks are kept alive while they run, so a callback may replace or clear itself. Nothing is
-//   allocated per frame.
-// Main thread only.
+// - Every frame of a run (Update) lowers the remaining fraction, reports the eased value (EasedValue)
+//   and ends the run once the fraction is below 0: the last frame reports exactly the end value (1
+//   growing, 0 otherwise) before OnEnd. OnEnd may start a new run.
+// Ownership: the timer owns its callbacks, each kept alive while it runs, so a callback may replace or
+// clear itself; Shutdown drops both. Nothing is allocated per frame. Main thread only.
+// Failures: starting a running timer and stopping a stopped one are refused with a plain "Error" line
+// ("RQTimer.StartTimer() failed - Timer is already running", "RQTimer.StopTimer() failed - Timer is
+// not running") and change nothing.
 
 #include <functional>
 #include <memory>
@@ -50,6 +44,8 @@ class RQTimer : public RQObject {
   ~RQTimer() override = default;
 
   // --- Runs ---
+  // Starts a run of `time` seconds (at least c_MinimumTime). A time of 0 or less (or not a number)
+  // ends the run inside the call: one SetValue with the end value, then OnEnd.
   void StartTimer(float time, ETimerStyle style = ETimerStyle::Linear, bool growValue = true,
                   EDeltaTime deltaTime = EDeltaTime::Scaled);
   void StopTimer(bool callOnEnd = true);
@@ -70,7 +66,8 @@ class RQTimer : public RQObject {
   // When above 0, the largest frame time taken in one step (-1 at first).
   float MaxDeltaTime() const noexcept { return m_MaxDeltaTime; }
   void SetMaxDeltaTime(float maxDeltaTime) noexcept { m_MaxDeltaTime = maxDeltaTime; }
-  // The duration in seconds of the current (or last) run.
+  // The duration in seconds of the current (or last) run; a run started with 0 or less keeps the one
+  // before.
   float Time() const noexcept { return m_Time; }
   // 1 at start of a run, falling to 0; -1 while stopped.
   float RemainingFraction() const noexcept { return m_T; }
@@ -85,9 +82,13 @@ class RQTimer : public RQObject {
   void Shutdown() override;
   // The children first; then a running timer is stopped, calling OnEnd when CallOnEndAtReset.
   void Reset() override;
+  // The children first; then the frame time (scaled or unscaled as the run asked, capped at
+  // MaxDeltaTime when that is above 0) divided by the duration is taken from the remaining fraction,
+  // the value is reported and the run is ended once the fraction is below 0.
   void Update() override;
 
-  // The eased value for a remaining fraction `t` (clamped to [0, 1] first).
+  // The eased value for a remaining fraction `t`: v = clamp01(t), eased (Linear v, Square v*v,
+  // SquareRoot sqrt(v), SmoothStep 3v^2 - 2v^3) and, when growing, taken from 1.
   static float EasedValue(float t, ETimerStyle style, bool growValue) noexcept;
 
  private:

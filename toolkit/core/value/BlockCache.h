@@ -1,12 +1,17 @@
 #pragma once
-// A per-thread cache of small heap blocks in front of the general allocator, for the many small
-// objects of value trees (tables, their entry storage, lists), which are built and freed in bursts.
+// BlockCache, CachedAllocator: a per-thread cache of small heap blocks in front of the general
+// allocator, for the many small objects of value trees (tables, their entry storage, lists), which
+// are built and freed in bursts.
 //
-// Blocks are grouped by size in steps of 16 bytes up to c_MaxBlockBytes; larger requests go
-// straight to the general allocator. A freed block goes to the freeing thread's list for its size
-// while the thread keeps less than c_MaxCachedBytes in all (the rest are released); a thread's lists
-// are released when it ends. A block may be freed on any thread.
-// Under AddressSanitizer every block goes to the general allocator, so misuse stays visible.
+// Invariants: blocks are grouped by size in steps of 16 bytes up to c_MaxBlockBytes; larger requests
+// (and empty ones) go straight to the general allocator. Under AddressSanitizer every block goes to
+// the general allocator, so misuse stays visible.
+// Ownership: a freed block goes to the freeing thread's list for its size while the thread keeps less
+// than c_MaxCachedBytes in all (the rest are released); a thread's lists are released when it ends,
+// and what it frees after that goes straight back. A block may be freed on any thread, given the size
+// it was asked with. All CachedAllocators compare equal, so containers may exchange storage freely.
+// Failures: Allocate throws std::bad_alloc as operator new does; CachedAllocator::allocate throws
+// std::bad_array_new_length for a count whose size would overflow. Freeing a null block does nothing.
 
 #include <cstddef>
 #include <new>

@@ -1,26 +1,18 @@
 #pragma once
-// Invariant number text: numbers written and read with "." as the decimal point, whatever the
-// machine's locale, in the forms a managed runtime's default ToString gives.
+// NumberText: invariant number text, numbers written and read with "." as the decimal point whatever
+// the machine's locale, in the forms a managed runtime's default ToString gives.
 //
-// Rules shared by every writer:
+// Invariants (every writer):
 // - Rounding works on the exact binary value and rounds half away from zero: 2.675 (binary
 //   2.67499999...) gives "2.67" with two decimals, 0.125 (exact) gives "0.13".
 // - Not-a-number is "NaN" (whatever its sign bit), the infinities "Infinity" and "-Infinity".
 // - Negative zero, and a negative value whose written digits are all zero, are written without
 //   a minus sign: -0.0 gives "0", -0.001 with two decimals gives "0.00".
 // - No locale-dependent path is used (integer arithmetic, std::to_chars / std::from_chars only).
-//
-// General form (FloatToText: 7 significant digits, DoubleToText: 15, GeneralText: any):
-//   round to the precision, drop trailing zeros and a trailing ".", and use the scientific form
-//   when the decimal exponent e of the rounded value is below -4 or reaches the precision:
-//   mantissa with the same digit rules, "E", the exponent's sign and at least two digits.
-//     0.0001 -> "0.0001"    0.00001 -> "1E-05"    1234567f -> "1234567"
-//     12345678f -> "1.234568E+07"    1e20f -> "1E+20"    0.1f -> "0.1"
-//
-// Parsers accept exactly the invariant form and nothing around it: an optional sign ("+" or "-"),
-// digits with an optional "." and exponent, or "NaN"/"Infinity" (any letter case). A value
-// beyond the type's range (overflow or underflow to zero) does not parse; note that this holds
-// for DoubleToText of the very largest doubles, whose 15 digits round above the largest one.
+// Ownership: pure functions on constant tables; the in-place writers touch only the caller's buffer.
+// Any thread.
+// Failures: nothing is thrown or logged. A precision or a count of decimals out of its range is
+// clamped into it; a parser answers nullopt for any text that is not a number of its type.
 
 #include <charconv>
 #include <concepts>
@@ -39,6 +31,12 @@ concept Integer = std::integral<T> && !std::same_as<T, bool>;
 }  // namespace NumberTextDetail
 
 // --- Writing ---
+// The general form (FloatToText: 7 significant digits, DoubleToText: 15, GeneralText: any): round
+// to the precision, drop trailing zeros and a trailing ".", and use the scientific form when the
+// decimal exponent e of the rounded value is below -4 or reaches the precision: mantissa with the
+// same digit rules, "E", the exponent's sign and at least two digits.
+//   0.0001 -> "0.0001"    0.00001 -> "1E-05"    1234567f -> "1234567"
+//   12345678f -> "1.234568E+07"    1e20f -> "1E+20"    0.1f -> "0.1"
 
 // The general form with 7 significant digits ("G7").
 std::string FloatToText(float value);
@@ -78,6 +76,11 @@ inline constexpr std::size_t c_IntTextCapacity = 32;
 char* IntToChars(char* first, std::int64_t value) noexcept;
 
 // --- Reading ---
+// The parsers accept the invariant form and nothing around it: an optional sign ("+" or "-"), then
+// digits with an optional "." and exponent (".5" and "5." too), or "NaN", "Infinity" or "Inf" in any
+// letter case ("NaN(chars)" as well, as std::from_chars reads them). A value beyond the type's range
+// (overflow or underflow to zero) does not parse; note that this holds for DoubleToText of the very
+// largest doubles, whose 15 digits round above the largest one.
 
 std::optional<double> ParseDoubleInvariant(std::string_view text);
 std::optional<float> ParseFloatInvariant(std::string_view text);

@@ -1,9 +1,13 @@
 #pragma once
-// StrExtensions: character replacement, shortening with an ellipsis, comparison with a wildcard.
+// StrExtensions: character replacement, shortening with an ellipsis, comparison with a wildcard
+// (static only).
 //
-// Text is UTF-8. Positions and lengths count characters (code points), so no operation splits a
-// multi-byte character; a byte sequence that is no well-formed character counts as one character
-// per ill-formed part and is copied unchanged. For ASCII text a character is a byte.
+// Invariants: text is UTF-8. Positions and lengths count characters (code points), so no operation
+// splits a multi-byte character; a byte sequence that is no well-formed character counts as one
+// character per ill-formed part and is copied unchanged. For ASCII text a character is a byte.
+// Ownership: every operation returns a new string; nothing is kept. Any thread.
+// Failures: ReplaceAt throws std::out_of_range ("StrExtensions.ReplaceAt failed - idx <idx> is outside
+// a text of <count> characters") for a position outside the text; the others always answer.
 
 #include <string>
 #include <string_view>

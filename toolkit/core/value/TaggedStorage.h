@@ -7,10 +7,14 @@
 // moving and destroying a std::string (the usual table key); only the other types go through a
 // switch on the index. Building, moving and freeing trees of values is then mostly plain stores
 // instead of a call through a table per value.
-//
 // Invariants: the first type is std::monostate (the empty state); every type is nothrow move
 // constructible; a TaggedStorage always holds an object (an emplace whose construction throws
-// leaves the empty state, never a valueless one).
+// leaves the empty state, never a valueless one). At most 32 types.
+// Ownership: the storage owns the object in its own buffer; a pointer from Ptr or GetIf stays valid
+// until the next emplace, assignment or destruction. A moved-from storage keeps its index and holds
+// the moved-from object.
+// Failures: Get throws std::bad_variant_access for another index; a copy assignment whose copy throws
+// leaves the target as it was. Reading an index's object through Ptr without checking is undefined.
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #pragma once
-// Text encodings: UTF-8 (the text of every interface), UTF-16 (where a format demands it) and
-// ASCII bytes.
+// TextEncoding: the text encodings, UTF-8 (the text of every interface), UTF-16 (where a format
+// demands it) and ASCII bytes, and the conversions between them.
 //
-// Rules shared by every conversion:
+// Invariants (every conversion):
 // - Input is never trusted. Ill-formed UTF-8 (stray continuation bytes, truncated or overlong
 //   sequences, encoded surrogates, values above U+10FFFF, the bytes C0, C1, F5..FF) and lone
 //   UTF-16 surrogates become U+FFFD, one per maximal ill-formed subpart as Unicode recommends;
@@ -12,6 +12,8 @@
 //   such input becomes one U+FFFD.
 // - ASCII output has one byte per code point: those outside ASCII (and each U+FFFD of
 //   ill-formed input) become '?'. ASCII input bytes above 0x7F become '?'.
+// Ownership: pure functions; the Append forms add to the caller's buffer and touch nothing else. Any
+// thread. Failures: none; every input has an answer, and nothing is thrown but std::bad_alloc.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,28 +4,19 @@
 // A Value holds one of the kinds of EValueKind: null, bool, 8/16/32/64-bit integers (signed and
 // unsigned), float, double, a UTF-16 code unit, a string, a string flagged "store as UTF-16",
 // 2- and 3-vectors, byte/int/float arrays, a list, a table, an enumeration member or a callable.
-//
-// Invariants:
-// - Scalars, vectors, enumeration members and strings are held by value (no heap allocation for
-//   scalars; short strings use the string's own buffer). A Value is at most 40 bytes.
-// - Arrays, lists, tables and callables are shared by reference, as in a managed language:
-//   copying a Value copies the reference, so a change through one copy shows through the other.
-//   A Value of these kinds always holds an object: constructing one from a null pointer (or an
-//   empty std::function) gives the Null kind instead.
-// - Equality (also for table keys), consistent with std::hash<Value>:
-//   * kinds must match: Int 1, Long 1 and Float 1 are three different values;
-//   * except that String and StringUtf16 compare by their text ("a" equals StringUtf16 "a");
-//   * floats and doubles (also vector components): NaN equals NaN, 0.0 equals -0.0;
-//   * arrays, lists, tables and callables compare by identity (the same shared object);
-//   * enumeration members compare by enumeration and value: members of different
-//     enumerations are never equal, even with the same number.
-// - Typed getters are strict about the kind (no numeric conversion) and throw BadValueAccess,
-//   a std::bad_variant_access, on any other kind. The Try forms give nullopt or nullptr instead.
-// - Text forms never depend on the machine's locale.
-//
-// ValueList is a thin ordered list of Values with checked indexing. ValueTable is a key-to-value
-// table that keeps insertion order, with average O(1) look-up (an open-addressing index over its
-// entries); its mutators are virtual so that a change-tracking table can derive from it.
+// ValueList is an ordered list of Values, ValueTable a key-to-value table that keeps insertion order
+// (both described at their classes).
+// Invariants: a Value is at most 40 bytes; scalars, vectors, enumeration members and strings are held
+// by value (no heap allocation for scalars; short strings use the string's own buffer). Equality (also
+// for table keys) is strict about kinds and consistent with std::hash<Value> (see operator==). Text
+// forms never depend on the machine's locale.
+// Ownership: arrays, lists, tables and callables are shared by reference, as in a managed language:
+// copying a Value copies the reference, so a change through one copy shows through the other. A
+// reference to a held string or scalar lasts until the Value changes; a pointer to a shared object
+// lasts while anything holds that object. Nothing is locked.
+// Failures: a Value of a shared kind always holds an object: a null pointer (or an empty std::function)
+// gives the Null kind instead. Typed getters throw BadValueAccess, a std::bad_variant_access, on any
+// other kind; the Try forms give nullopt or nullptr instead.
 
 #include <concepts>
 #include <cstddef>
@@ -181,6 +172,7 @@ class Value {
   bool Is() const noexcept;
 
   // --- Typed access (throwing BadValueAccess on another kind) ---
+  // Strict about the kind: no numeric conversion (an Int is not read as a Long or a Float).
 
   // For bool, integers, float, double, char16_t, vectors, enumerations (of exactly that
   // enumeration) and std::string (giving a const reference to the text).
@@ -234,6 +226,13 @@ class Value {
   static std::string_view KindFullTypeName(EValueKind kind) noexcept;
 
   // --- Equality ---
+  // Equality (also for table keys), consistent with Hash and std::hash<Value>:
+  //   * kinds must match: Int 1, Long 1 and Float 1 are three different values;
+  //   * except that String and StringUtf16 compare by their text ("a" equals StringUtf16 "a");
+  //   * floats and doubles (also vector components): NaN equals NaN, 0.0 equals -0.0;
+  //   * arrays, lists, tables and callables compare by identity (the same shared object);
+  //   * enumeration members compare by enumeration and value: members of different
+  //     enumerations are never equal, even with the same number.
 
   friend bool operator==(const Value& a, const Value& b) noexcept;
   std::size_t Hash() const noexcept;
@@ -359,8 +358,8 @@ class ValueList final {
 //   value in place; Remove keeps the order of the others. Any change invalidates iterators.
 // - Look-up, Set and Add are average O(1); Remove is O(n). At most c_MaxCount entries
 //   (std::length_error beyond).
-// - Derived tables override the virtual mutators (none of them calls another, so a wrapper sees
-//   each change once) and give their own names with RQ_DYNAMIC_TYPE_NAME.
+// - Derived tables (a change-tracking table, say) override the virtual mutators (none of them calls
+//   another, so a wrapper sees each change once) and give their own names with RQ_DYNAMIC_TYPE_NAME.
 //
 // The entries live in one vector in insertion order. A table of up to c_LinearLimit entries finds
 // its keys by scanning them; a larger one keeps an index: a power-of-two array of slots, each the
