@@ -40,8 +40,8 @@ class Engine {
   static bool IsBusy() noexcept;
 
   // Back to the boot state: no objects (dropped without callbacks), the boot scene, an empty scene
-  // registry, no resources, only the platform's own script types, clocks at 0, the default random
-  // seed, nothing pending. Refused inside a callback.
+  // registry, no resources, no data-asset readers, only the platform's own script types, clocks at 0,
+  // the default random seed, nothing pending. Refused inside a callback.
   static void Reset();
 };
 

@@ -5,6 +5,9 @@
 // Invariants:
 // - A path names a resource without its extension, with "/" between folders ("UI/Menu/Main"), and is
 //   compared exactly (case-sensitive, no trimming).
+// - Paths stay inside the store: an empty path, one with a leading "/", a backslash or a ".." segment
+//   names no resource (IsValidPath). Registering at such a path is refused with an error line; loading
+//   from one gives nothing, silently, like any other miss.
 // - Several resources may share a path if their types differ: registering a resource of the same exact
 //   type at a path again replaces the old one in its place; one of another type is added after those
 //   already there. Load<T> gives the first resource at the path that is a T (its type or derived from
@@ -48,9 +51,13 @@ class Resource {
 
 class Resources {
  public:
+  // --- Paths ------------------------------------------------------------------------------------------
+  // False for the empty path and for one with a leading "/", a backslash or a ".." segment.
+  static bool IsValidPath(std::string_view path) noexcept;
+
   // --- Registering ------------------------------------------------------------------------------------
-  // Registers `resource` at `path` (see the invariants). An empty pointer or an empty path is refused
-  // with an error line.
+  // Registers `resource` at `path` (see the invariants). An empty pointer or a path that is not valid
+  // is refused with an error line.
   static void Register(const std::string& path, std::shared_ptr<Resource> resource);
   // Takes every resource off `path`; loaders holding one keep it.
   static void Unregister(std::string_view path);
