@@ -93,75 +93,79 @@ AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPa
   return InstantiateTemplate(resPath, resource);
 }
 
-AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPath, ResourcePtr& resource) const {
+AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPath,
+                                                          ResourcePtr& resource) const {
   resource = LoadTemplate(resPath);
   const auto* prefab = dynamic_cast<const Platform::Prefab*>(resource.get());
   return prefab != nullptr ? CloneTemplate(*prefab) : ObjectRef();
 }
 
-AssetManager::ObjectRef AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath) const {
+AssetManager::ObjectRef AssetManager::InstantiateTemplate(const Value& folder,
+                                                          std::string_view resPath) const {
   return InstantiateTemplate(FolderPath(folder, resPath));
 }
 
 AssetManager::ObjectRef AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                         ResourcePtr& resource) const {
+                                                          ResourcePtr& resource) const {
   return InstantiateTemplate(FolderPath(folder, resPath), resource);
 }
 
-AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPath, const ObjectRef& parent) const {
+AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPath,
+                                                          const ObjectRef& parent) const {
   ResourcePtr resource;
   return InstantiateTemplate(resPath, parent, resource);
 }
 
 AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPath, const ObjectRef& parent,
-                                                         ResourcePtr& resource) const {
+                                                          ResourcePtr& resource) const {
   ObjectRef clone = InstantiateTemplate(resPath, resource);
   if (Platform::GameObject* object = clone.Get()) object->SetParent(parent, true);
   return clone;
 }
 
 AssetManager::ObjectRef AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                         const ObjectRef& parent) const {
+                                                          const ObjectRef& parent) const {
   return InstantiateTemplate(FolderPath(folder, resPath), parent);
 }
 
 AssetManager::ObjectRef AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                         const ObjectRef& parent, ResourcePtr& resource) const {
+                                                          const ObjectRef& parent,
+                                                          ResourcePtr& resource) const {
   return InstantiateTemplate(FolderPath(folder, resPath), parent, resource);
 }
 
 // --- Batches -------------------------------------------------------------------------------------------
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::string_view resPath, int count) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::string_view resPath,
+                                                                       int count) const {
   std::vector<ResourcePtr> resources;
   return InstantiateTemplate(resPath, count, InstanciateTemplateDlg(), resources);
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::string_view resPath, int count,
-                                                                      std::vector<ResourcePtr>& resources) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(
+    std::string_view resPath, int count, std::vector<ResourcePtr>& resources) const {
   return InstantiateTemplate(resPath, count, InstanciateTemplateDlg(), resources);
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                                      int count) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(const Value& folder,
+                                                                       std::string_view resPath,
+                                                                       int count) const {
   return InstantiateTemplate(FolderPath(folder, resPath), count);
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                                      int count,
-                                                                      std::vector<ResourcePtr>& resources) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(
+    const Value& folder, std::string_view resPath, int count, std::vector<ResourcePtr>& resources) const {
   return InstantiateTemplate(FolderPath(folder, resPath), count, resources);
 }
 
 std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::string_view resPath, int count,
-                                                                      const ObjectRef& parent) const {
+                                                                       const ObjectRef& parent) const {
   std::vector<ResourcePtr> resources;
   return InstantiateTemplate(resPath, count, parent, resources);
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::string_view resPath, int count,
-                                                                      const ObjectRef& parent,
-                                                                      std::vector<ResourcePtr>& resources) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(
+    std::string_view resPath, int count, const ObjectRef& parent, std::vector<ResourcePtr>& resources) const {
   std::vector<ObjectRef> clones = InstantiateTemplate(resPath, count, InstanciateTemplateDlg(), resources);
   for (const ObjectRef& clone : clones) {
     if (Platform::GameObject* object = clone.Get()) object->SetParent(parent, true);
@@ -169,26 +173,27 @@ std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::stri
   return clones;
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                                      int count, const ObjectRef& parent) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(const Value& folder,
+                                                                       std::string_view resPath, int count,
+                                                                       const ObjectRef& parent) const {
   return InstantiateTemplate(FolderPath(folder, resPath), count, parent);
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                                      int count, const ObjectRef& parent,
-                                                                      std::vector<ResourcePtr>& resources) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(
+    const Value& folder, std::string_view resPath, int count, const ObjectRef& parent,
+    std::vector<ResourcePtr>& resources) const {
   return InstantiateTemplate(FolderPath(folder, resPath), count, parent, resources);
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::string_view resPath, int count,
-                                                                      const InstanciateTemplateDlg& callback) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(
+    std::string_view resPath, int count, const InstanciateTemplateDlg& callback) const {
   std::vector<ResourcePtr> resources;
   return InstantiateTemplate(resPath, count, callback, resources);
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::string_view resPath, int count,
-                                                                      const InstanciateTemplateDlg& callback,
-                                                                      std::vector<ResourcePtr>& resources) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(
+    std::string_view resPath, int count, const InstanciateTemplateDlg& callback,
+    std::vector<ResourcePtr>& resources) const {
   const std::size_t size = count > 0 ? static_cast<std::size_t>(count) : 0;
   std::vector<ObjectRef> clones(size);
   resources.assign(size, nullptr);
@@ -199,33 +204,31 @@ std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(std::stri
   return clones;
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                                      int count,
-                                                                      const InstanciateTemplateDlg& callback) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(
+    const Value& folder, std::string_view resPath, int count, const InstanciateTemplateDlg& callback) const {
   return InstantiateTemplate(FolderPath(folder, resPath), count, callback);
 }
 
-std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(const Value& folder, std::string_view resPath,
-                                                                      int count,
-                                                                      const InstanciateTemplateDlg& callback,
-                                                                      std::vector<ResourcePtr>& resources) const {
+std::vector<AssetManager::ObjectRef> AssetManager::InstantiateTemplate(
+    const Value& folder, std::string_view resPath, int count, const InstanciateTemplateDlg& callback,
+    std::vector<ResourcePtr>& resources) const {
   return InstantiateTemplate(FolderPath(folder, resPath), count, callback, resources);
 }
 
 // --- Placed clones -------------------------------------------------------------------------------------
 
-AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPath, const Platform::Vector3& position,
-                                                         const Platform::Quaternion& rotation,
-                                                         const Platform::Vector3& scale, const ObjectRef& parent,
-                                                         ESpace space) const {
+AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPath,
+                                                          const Platform::Vector3& position,
+                                                          const Platform::Quaternion& rotation,
+                                                          const Platform::Vector3& scale,
+                                                          const ObjectRef& parent, ESpace space) const {
   ResourcePtr resource;
   return InstantiateTemplate(resPath, position, rotation, scale, parent, space, resource);
 }
 
-AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPath, const Platform::Vector3& position,
-                                                         const Platform::Quaternion& rotation,
-                                                         const Platform::Vector3& scale, const ObjectRef& parent,
-                                                         ESpace space, ResourcePtr& resource) const {
+AssetManager::ObjectRef AssetManager::InstantiateTemplate(
+    std::string_view resPath, const Platform::Vector3& position, const Platform::Quaternion& rotation,
+    const Platform::Vector3& scale, const ObjectRef& parent, ESpace space, ResourcePtr& resource) const {
   ObjectRef clone = InstantiateTemplate(resPath, resource);
   if (!clone) return clone;
   // Each object is looked up again after a move: scripts woken or deactivated by it may destroy it.
@@ -246,16 +249,18 @@ AssetManager::ObjectRef AssetManager::InstantiateTemplate(std::string_view resPa
 }
 
 AssetManager::ObjectRef AssetManager::Instantiate(const Value& folder, std::string_view resPath,
-                                                 const Platform::Vector3& position,
-                                                 const Platform::Quaternion& rotation, const Platform::Vector3& scale,
-                                                 const ObjectRef& parent, ESpace space) const {
+                                                  const Platform::Vector3& position,
+                                                  const Platform::Quaternion& rotation,
+                                                  const Platform::Vector3& scale, const ObjectRef& parent,
+                                                  ESpace space) const {
   return InstantiateTemplate(FolderPath(folder, resPath), position, rotation, scale, parent, space);
 }
 
 AssetManager::ObjectRef AssetManager::Instantiate(const Value& folder, std::string_view resPath,
-                                                 const Platform::Vector3& position,
-                                                 const Platform::Quaternion& rotation, const Platform::Vector3& scale,
-                                                 const ObjectRef& parent, ESpace space, ResourcePtr& resource) const {
+                                                  const Platform::Vector3& position,
+                                                  const Platform::Quaternion& rotation,
+                                                  const Platform::Vector3& scale, const ObjectRef& parent,
+                                                  ESpace space, ResourcePtr& resource) const {
   return InstantiateTemplate(FolderPath(folder, resPath), position, rotation, scale, parent, space, resource);
 }
 
@@ -275,7 +280,8 @@ AssetManager::ObjectRef AssetManager::InstantiateTemplateNoRoot(std::string_view
   return clone;
 }
 
-AssetManager::ObjectRef AssetManager::InstantiateTemplateNoRoot(const Value& folder, std::string_view resPath) const {
+AssetManager::ObjectRef AssetManager::InstantiateTemplateNoRoot(const Value& folder,
+                                                                std::string_view resPath) const {
   return InstantiateTemplateNoRoot(FolderPath(folder, resPath));
 }
 

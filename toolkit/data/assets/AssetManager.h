@@ -142,7 +142,8 @@ class AssetManager : public ManagerBase<AssetManager> {
   ObjectRef InstantiateTemplate(const Value& folder, std::string_view resPath, ResourcePtr& resource) const;
   // The same, then moved under `parent` keeping its world placement.
   ObjectRef InstantiateTemplate(std::string_view resPath, const ObjectRef& parent) const;
-  ObjectRef InstantiateTemplate(std::string_view resPath, const ObjectRef& parent, ResourcePtr& resource) const;
+  ObjectRef InstantiateTemplate(std::string_view resPath, const ObjectRef& parent,
+                                ResourcePtr& resource) const;
   ObjectRef InstantiateTemplate(const Value& folder, std::string_view resPath, const ObjectRef& parent) const;
   ObjectRef InstantiateTemplate(const Value& folder, std::string_view resPath, const ObjectRef& parent,
                                 ResourcePtr& resource) const;
@@ -156,13 +157,15 @@ class AssetManager : public ManagerBase<AssetManager> {
   std::vector<ObjectRef> InstantiateTemplate(const Value& folder, std::string_view resPath, int count,
                                              std::vector<ResourcePtr>& resources) const;
   // ... each moved under `parent`, keeping its world placement.
-  std::vector<ObjectRef> InstantiateTemplate(std::string_view resPath, int count, const ObjectRef& parent) const;
+  std::vector<ObjectRef> InstantiateTemplate(std::string_view resPath, int count,
+                                             const ObjectRef& parent) const;
   std::vector<ObjectRef> InstantiateTemplate(std::string_view resPath, int count, const ObjectRef& parent,
                                              std::vector<ResourcePtr>& resources) const;
   std::vector<ObjectRef> InstantiateTemplate(const Value& folder, std::string_view resPath, int count,
                                              const ObjectRef& parent) const;
   std::vector<ObjectRef> InstantiateTemplate(const Value& folder, std::string_view resPath, int count,
-                                             const ObjectRef& parent, std::vector<ResourcePtr>& resources) const;
+                                             const ObjectRef& parent,
+                                             std::vector<ResourcePtr>& resources) const;
   // ... with `callback` (when set) right after each clone.
   std::vector<ObjectRef> InstantiateTemplate(std::string_view resPath, int count,
                                              const InstanciateTemplateDlg& callback) const;
@@ -185,11 +188,11 @@ class AssetManager : public ManagerBase<AssetManager> {
                                 const Platform::Quaternion& rotation, const Platform::Vector3& scale,
                                 const ObjectRef& parent, ESpace space, ResourcePtr& resource) const;
   ObjectRef Instantiate(const Value& folder, std::string_view resPath, const Platform::Vector3& position,
-                        const Platform::Quaternion& rotation, const Platform::Vector3& scale, const ObjectRef& parent,
-                        ESpace space) const;
+                        const Platform::Quaternion& rotation, const Platform::Vector3& scale,
+                        const ObjectRef& parent, ESpace space) const;
   ObjectRef Instantiate(const Value& folder, std::string_view resPath, const Platform::Vector3& position,
-                        const Platform::Quaternion& rotation, const Platform::Vector3& scale, const ObjectRef& parent,
-                        ESpace space, ResourcePtr& resource) const;
+                        const Platform::Quaternion& rotation, const Platform::Vector3& scale,
+                        const ObjectRef& parent, ESpace space, ResourcePtr& resource) const;
 
   // A clone whose root holds exactly one child: that child, made a root (keeping its world placement),
   // and the clone's root destroyed at once. Any other case ("Warning" "Attempt to destroy the root of
@@ -218,7 +221,8 @@ AssetManager::Loaded<T> AssetManager::LoadResource(std::string_view resPath, boo
 }
 
 template <class T>
-AssetManager::Loaded<T> AssetManager::LoadResource(const Value& folder, std::string_view resPath, bool log) const {
+AssetManager::Loaded<T> AssetManager::LoadResource(const Value& folder, std::string_view resPath,
+                                                   bool log) const {
   return LoadResource<T>(FolderPath(folder, resPath), log);
 }
 

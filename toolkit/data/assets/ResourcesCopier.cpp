@@ -8,6 +8,7 @@
 #include "platform/resources/TextAsset.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/engine/EngineExtensions.h"
+#include "toolkit/core/value/StrExtensions.h"
 #include "toolkit/data/io/IO.h"
 
 namespace RQTools {
@@ -21,15 +22,6 @@ struct CopierState {
 
 CopierState& State() {
   return ClassState<CopierState, &ResourcesCopier::ResetState>();
-}
-
-std::string_view Trim(std::string_view text) noexcept {
-  const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!text.empty() && isSpace(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back()))
-    text.remove_suffix(1);
-  return text;
 }
 
 // The text resource of a listed file, or null. A file name that would leave the output folder names
@@ -68,15 +60,16 @@ void ResourcesCopier::CopyFile(std::string_view sourceFile, bool overwrite) {
 std::optional<std::vector<std::string>> ResourcesCopier::LoadDescriptor(std::string_view descPath) {
   const std::string resPath = ResourcesBaseDirectory() + RemoveExtension(descPath);
   const auto descriptor = Platform::Resources::Load<Platform::TextAsset>(resPath);
-  if (!EngineExtensions::IsValid(descriptor,
-                                 "ResourcesCopier.LoadDescriptor() - " + ResourcesBaseDirectory() + std::string(descPath)))
+  if (!EngineExtensions::IsValid(descriptor, "ResourcesCopier.LoadDescriptor() - " +
+                                                 ResourcesBaseDirectory() + std::string(descPath)))
     return std::nullopt;
   std::vector<std::string> lines;
   const std::string_view text = descriptor->Text();
   std::size_t start = 0;
   while (true) {
     const std::size_t feed = text.find('\n', start);
-    lines.emplace_back(Trim(text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start)));
+    lines.emplace_back(StrExtensions::TrimWhiteSpace(
+        text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start)));
     if (feed == std::string_view::npos) return lines;
     start = feed + 1;
   }

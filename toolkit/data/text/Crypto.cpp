@@ -40,7 +40,8 @@ std::string Crypto::GetMd5(std::string_view input) {
   static constexpr std::uint8_t c_Nothing = 0;
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(bytes.empty() ? &c_Nothing : bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
+  if (EVP_Digest(bytes.empty() ? &c_Nothing : bytes.data(), bytes.size(), digest, &length, EVP_md5(),
+                 nullptr) != 1)
     throw std::runtime_error("Crypto.GetMd5() failed - the MD5 digest is not available");
   static constexpr char c_Digits[] = "0123456789abcdef";
   std::string text;
@@ -77,13 +78,13 @@ std::u16string Crypto::EncodeVigenere(std::u16string_view text, std::u16string_v
   return EncodeVigenere(text, key, c_DefaultCharBitLength, c_DefaultCharBitLength);
 }
 
-std::u16string Crypto::EncodeVigenere(std::u16string_view text, std::u16string_view key, int lastCharBitLength,
-                                      int charBitLength) {
+std::u16string Crypto::EncodeVigenere(std::u16string_view text, std::u16string_view key,
+                                      int lastCharBitLength, int charBitLength) {
   return Vigenere(text, key, lastCharBitLength, charBitLength, true);
 }
 
-std::u16string Crypto::DecodeVigenere(std::u16string_view text, std::u16string_view key, int lastCharBitLength,
-                                      int charBitLength) {
+std::u16string Crypto::DecodeVigenere(std::u16string_view text, std::u16string_view key,
+                                      int lastCharBitLength, int charBitLength) {
   return Vigenere(text, key, lastCharBitLength, charBitLength, false);
 }
 

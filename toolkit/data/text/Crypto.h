@@ -43,10 +43,10 @@ class Crypto {
   // --- Cipher -------------------------------------------------------------------------------------
   // With the default bit lengths 8 and 8: a plain additive cipher modulo 255.
   static std::u16string EncodeVigenere(std::u16string_view text, std::u16string_view key);
-  static std::u16string EncodeVigenere(std::u16string_view text, std::u16string_view key, int lastCharBitLength,
-                                       int charBitLength);
-  static std::u16string DecodeVigenere(std::u16string_view text, std::u16string_view key, int lastCharBitLength,
-                                       int charBitLength);
+  static std::u16string EncodeVigenere(std::u16string_view text, std::u16string_view key,
+                                       int lastCharBitLength, int charBitLength);
+  static std::u16string DecodeVigenere(std::u16string_view text, std::u16string_view key,
+                                       int lastCharBitLength, int charBitLength);
 
   // ((n1 & (all ones << (charBitLength - bitOffset))) | (n2 >> bitOffset)) & mask
   static char16_t LeftOverlay(char16_t n1, char16_t n2, int bitOffset, int charBitLength) noexcept;

@@ -9,8 +9,8 @@
 namespace RQTools {
 
 Reader::Reader(std::string_view str) : m_Str(Utf8ToUtf16(str)) {
-  m_Length = static_cast<std::int32_t>(
-      std::min<std::size_t>(m_Str.size(), static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
+  m_Length = static_cast<std::int32_t>(std::min<std::size_t>(
+      m_Str.size(), static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
 }
 
 int Reader::Peek() const noexcept {

@@ -10,6 +10,7 @@
 #include "toolkit/core/engine/EngineExtensions.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/value/NumberText.h"
+#include "toolkit/core/value/StrExtensions.h"
 #include "toolkit/core/value/TextEncoding.h"
 #include "toolkit/data/text/ArgumentErrors.h"
 
@@ -59,19 +60,9 @@ std::string TwoDigits(int value) {
   return fmt::format("{}{:02}", wide < 0 ? "-" : "", wide < 0 ? -wide : wide);
 }
 
-// White space as the invariant integer parse skips it: tab to carriage return, and the blank.
-std::string_view TrimWhiteSpace(std::string_view text) noexcept {
-  const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!text.empty() && isSpace(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 template <class T>
 T ParseInteger(std::string_view str, T defaultValue) {
-  return ParseIntInvariant<T>(TrimWhiteSpace(str)).value_or(defaultValue);
+  return ParseIntInvariant<T>(StrExtensions::TrimWhiteSpace(str)).value_or(defaultValue);
 }
 
 std::vector<std::string_view> SplitAtCommas(std::string_view str) {
@@ -79,7 +70,8 @@ std::vector<std::string_view> SplitAtCommas(std::string_view str) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = str.find(',', start);
-    parts.push_back(str.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    parts.push_back(
+        str.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) return parts;
     start = comma + 1;
   }
@@ -119,7 +111,8 @@ std::string Str::ToString(const Platform::Vector3& v) {
 }
 
 std::string Str::ToString(const Platform::Quaternion& q) {
-  return fmt::format("{0}, {1}, {2}, {3}", FloatToText(q.x), FloatToText(q.y), FloatToText(q.z), FloatToText(q.w));
+  return fmt::format("{0}, {1}, {2}, {3}", FloatToText(q.x), FloatToText(q.y), FloatToText(q.z),
+                     FloatToText(q.w));
 }
 
 Platform::Vector2 Str::FromString(std::string_view str, const Platform::Vector2& defaultValue) {
@@ -136,7 +129,8 @@ Platform::Vector3 Str::FromString(std::string_view str, const Platform::Vector3&
 
 Platform::Quaternion Str::FromString(std::string_view str, const Platform::Quaternion& defaultValue) {
   std::array<float, 4> v{};
-  if (!ReadFloats<4>(str, {defaultValue.x, defaultValue.y, defaultValue.z, defaultValue.w}, v)) return defaultValue;
+  if (!ReadFloats<4>(str, {defaultValue.x, defaultValue.y, defaultValue.z, defaultValue.w}, v))
+    return defaultValue;
   return {v[0], v[1], v[2], v[3]};
 }
 
@@ -162,15 +156,16 @@ std::string Str::ToString(const std::optional<StrDate>& date) {
   const std::chrono::year_month_day ymd(day);
   const std::chrono::hh_mm_ss time(*date - day);
   return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(ymd.year()),
-                     static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), time.hours().count(),
-                     time.minutes().count(), time.seconds().count());
+                     static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                     time.hours().count(), time.minutes().count(), time.seconds().count());
 }
 
 std::optional<StrDate> Str::FromString(std::string_view str, const std::optional<StrDate>& defaultValue) {
   if (str.empty()) return defaultValue;
   if (str.back() == 'Z') str.remove_suffix(1);
   // yyyy-MM-ddTHH:mm:ss
-  if (str.size() != 19 || str[4] != '-' || str[7] != '-' || str[10] != 'T' || str[13] != ':' || str[16] != ':')
+  if (str.size() != 19 || str[4] != '-' || str[7] != '-' || str[10] != 'T' || str[13] != ':' ||
+      str[16] != ':')
     return defaultValue;
   const auto year = Digits(str, 0, 4);
   const auto month = Digits(str, 5, 2);
@@ -179,7 +174,8 @@ std::optional<StrDate> Str::FromString(std::string_view str, const std::optional
   const auto minute = Digits(str, 14, 2);
   const auto second = Digits(str, 17, 2);
   if (!year || !month || !day || !hour || !minute || !second) return defaultValue;
-  const std::chrono::year_month_day ymd{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+  const std::chrono::year_month_day ymd{std::chrono::year(*year),
+                                        std::chrono::month(static_cast<unsigned>(*month)),
                                         std::chrono::day(static_cast<unsigned>(*day))};
   if (*year < 1 || !ymd.ok() || *hour > 23 || *minute > 59 || *second > 59) return defaultValue;
   return StrDate(std::chrono::sys_days(ymd)) + std::chrono::hours(*hour) + std::chrono::minutes(*minute) +
@@ -205,7 +201,8 @@ std::string Str::ToStringTimerHMS(int seconds, bool forceHours) {
   const int h = seconds / 3600;
   const int m = seconds / 60 - h * 60;
   const int s = seconds % 60;
-  if (seconds >= 3600 || forceHours) return fmt::format("{0}:{1}:{2}", TwoDigits(h), TwoDigits(m), TwoDigits(s));
+  if (seconds >= 3600 || forceHours)
+    return fmt::format("{0}:{1}:{2}", TwoDigits(h), TwoDigits(m), TwoDigits(s));
   return fmt::format("{0}:{1}", TwoDigits(m), TwoDigits(s));
 }
 
@@ -241,7 +238,8 @@ std::string Str::FormatNumericToChar(std::string_view text) {
   if (units.size() % 3 != 0) throw ArgumentError("text", "The length of the text must be a multiple of 3");
   std::u16string result;
   for (std::size_t i = 0; i < units.size(); i += 3) {
-    const std::optional<int> code = ParseIntInvariant<int>(TrimWhiteSpace(Utf16ToUtf8(units.substr(i, 3))));
+    const std::string group = Utf16ToUtf8(units.substr(i, 3));
+    const std::optional<int> code = ParseIntInvariant<int>(StrExtensions::TrimWhiteSpace(group));
     // Three characters hold at most 999, always a character of its own; a negative number names none.
     if (!code || *code < 0) {
       RQLog::LogYellow(LogCategory::c_Error, "The given text is not only composed of numeric characters");
@@ -278,7 +276,8 @@ std::string Str::DecodeUnicode(std::string_view value) {
       } else if (d >= L'A' && d <= L'F') {
         digit = static_cast<unsigned>(d - L'A' + 10);
       } else {
-        throw TextFormatError("Str.DecodeUnicode() failed - \"\\u" + FromWideUnits({digits.first, digits.second}) +
+        throw TextFormatError("Str.DecodeUnicode() failed - \"\\u" +
+                              FromWideUnits({digits.first, digits.second}) +
                               "\" is not a hexadecimal character code");
       }
       code = code * 16 + digit;

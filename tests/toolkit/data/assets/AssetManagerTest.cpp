@@ -121,8 +121,9 @@ TEST_F(AssetManagerTest, TypedLoadsGiveTheResourceOrNullWithALine) {
   EXPECT_FALSE(m_Assets->LoadResource<Platform::Texture2D>("UI/Music"));
   EXPECT_FALSE(m_Assets->LoadResource<Prefab>(EFolder::UI, "Music"));
   EXPECT_FALSE(m_Assets->LoadResource<GameObject>("UI/Music"));
-  EXPECT_THAT(Messages("Error"), ElementsAre(std::string(c_Missing) + "UI/Music", std::string(c_Missing) + "UI/Music",
-                                             std::string(c_Missing) + "UI/Music"));
+  EXPECT_THAT(Messages("Error"),
+              ElementsAre(std::string(c_Missing) + "UI/Music", std::string(c_Missing) + "UI/Music",
+                          std::string(c_Missing) + "UI/Music"));
   // Without the log flag a miss writes nothing.
   Platform::Headless::ClearConsole();
   EXPECT_FALSE(m_Assets->LoadResource<TextAsset>("UI/Nothing", false));
@@ -172,7 +173,8 @@ TEST_F(AssetManagerTest, EveryTemplateFormNamesItsCloneAfterTheTemplate) {
   canvas->SetLocalPosition({5, 0, 0});
 
   AssetManager::Loaded<GameObject> prefab;
-  const ObjectRef resource = m_Assets->InstantiateResource<GameObject>(EFolder::UI, "Common/BlackFader", prefab);
+  const ObjectRef resource =
+      m_Assets->InstantiateResource<GameObject>(EFolder::UI, "Common/BlackFader", prefab);
   ASSERT_TRUE(prefab);
   EXPECT_EQ(prefab->Name(), "BlackFader");
   AssetManager::ResourcePtr found;
@@ -210,8 +212,8 @@ TEST_F(AssetManagerTest, TemplateLoadsTakeAnyResourceButOnlyPrefabsInstantiate) 
   EXPECT_FALSE(m_Assets->LoadTemplate(EFolder::UI, "Nothing"));
   EXPECT_FALSE(m_Assets->InstantiateTemplate("UI/Nothing", resource));
   EXPECT_FALSE(resource);
-  EXPECT_THAT(Messages("Error"),
-              ElementsAre(std::string(c_MissingTemplate) + "UI/Nothing", std::string(c_MissingTemplate) + "UI/Nothing"));
+  EXPECT_THAT(Messages("Error"), ElementsAre(std::string(c_MissingTemplate) + "UI/Nothing",
+                                             std::string(c_MissingTemplate) + "UI/Nothing"));
   EXPECT_TRUE(Scene::RootObjects().size() <= 1u);  // only the managers' root
 }
 
@@ -240,8 +242,9 @@ TEST_F(AssetManagerTest, BatchesCallBackAfterEachCloneAndPlaceUnderTheParent) {
         // The clone is there, named, when its callback runs.
         calls.emplace_back(clone ? clone->Name() : "null", index);
       });
-  EXPECT_THAT(calls, ElementsAre(std::pair<std::string, int>{"Star", 0}, std::pair<std::string, int>{"Star", 1},
-                                 std::pair<std::string, int>{"Star", 2}));
+  EXPECT_THAT(calls,
+              ElementsAre(std::pair<std::string, int>{"Star", 0}, std::pair<std::string, int>{"Star", 1},
+                          std::pair<std::string, int>{"Star", 2}));
   ASSERT_EQ(stars.size(), 3u);
   EXPECT_NE(stars[0], stars[1]);
 
@@ -249,11 +252,13 @@ TEST_F(AssetManagerTest, BatchesCallBackAfterEachCloneAndPlaceUnderTheParent) {
   m_Assets->InstantiateTemplate("UI/Missing", 2, [&calls](ObjectRef clone, int index) {
     calls.emplace_back(clone ? clone->Name() : "null", index);
   });
-  EXPECT_THAT(calls, ElementsAre(std::pair<std::string, int>{"null", 0}, std::pair<std::string, int>{"null", 1}));
+  EXPECT_THAT(calls,
+              ElementsAre(std::pair<std::string, int>{"null", 0}, std::pair<std::string, int>{"null", 1}));
 
   ObjectRef board = Scene::CreateObject("Board");
   std::vector<AssetManager::ResourcePtr> resources;
-  const std::vector<ObjectRef> placed = m_Assets->InstantiateTemplate(EFolder::UI, "Star", 2, board, resources);
+  const std::vector<ObjectRef> placed =
+      m_Assets->InstantiateTemplate(EFolder::UI, "Star", 2, board, resources);
   ASSERT_EQ(placed.size(), 2u);
   EXPECT_EQ(board->ChildCount(), 2u);
   EXPECT_EQ(placed[1]->Parent(), board);
@@ -279,8 +284,8 @@ TEST_F(AssetManagerTest, PlacedClonesTakeTheirValuesInTheirSpace) {
 
   // Self: under the parent first, then the values as local ones.
   AssetManager::ResourcePtr resource;
-  const ObjectRef self = m_Assets->InstantiateTemplate("UI/Marker", position, rotation, scale, parent, ESpace::Self,
-                                                       resource);
+  const ObjectRef self =
+      m_Assets->InstantiateTemplate("UI/Marker", position, rotation, scale, parent, ESpace::Self, resource);
   ASSERT_TRUE(self);
   EXPECT_TRUE(resource);
   EXPECT_EQ(self->Name(), "Marker");
@@ -291,7 +296,8 @@ TEST_F(AssetManagerTest, PlacedClonesTakeTheirValuesInTheirSpace) {
   ExpectNear(self->WorldPosition(), parent->TransformPoint(position));
 
   // World: the values in the world, then under the parent keeping them.
-  const ObjectRef world = m_Assets->Instantiate(EFolder::UI, "Marker", position, rotation, scale, parent, ESpace::World);
+  const ObjectRef world =
+      m_Assets->Instantiate(EFolder::UI, "Marker", position, rotation, scale, parent, ESpace::World);
   ASSERT_TRUE(world);
   EXPECT_EQ(world->Parent(), parent);
   ExpectNear(world->WorldPosition(), position);
@@ -302,7 +308,8 @@ TEST_F(AssetManagerTest, PlacedClonesTakeTheirValuesInTheirSpace) {
   // A missing template places nothing.
   const std::size_t children = parent->ChildCount();
   EXPECT_FALSE(m_Assets->InstantiateTemplate("UI/Missing", position, rotation, scale, parent, ESpace::World));
-  EXPECT_FALSE(m_Assets->Instantiate(EFolder::UI, "Missing", position, rotation, scale, parent, ESpace::Self));
+  EXPECT_FALSE(
+      m_Assets->Instantiate(EFolder::UI, "Missing", position, rotation, scale, parent, ESpace::Self));
   EXPECT_EQ(parent->ChildCount(), children);
 }
 
@@ -328,8 +335,10 @@ TEST_F(AssetManagerTest, WithoutTheRootOnlyASingleChildIsKept) {
   ASSERT_TRUE(none);
   EXPECT_EQ(none->Name(), "None");
   EXPECT_FALSE(m_Assets->InstantiateTemplateNoRoot("UI/Missing"));
-  const std::string warning = "Attempt to destroy the root of an instanciated resources which does have one child: ";
-  EXPECT_THAT(Messages("Warning"), ElementsAre(warning + "UI/Two", warning + "UI/None", warning + "UI/Missing"));
+  const std::string warning =
+      "Attempt to destroy the root of an instanciated resources which does have one child: ";
+  EXPECT_THAT(Messages("Warning"),
+              ElementsAre(warning + "UI/Two", warning + "UI/None", warning + "UI/Missing"));
   EXPECT_THAT(Messages("Error"), ElementsAre(std::string(c_MissingTemplate) + "UI/Missing"));
 }
 
@@ -352,9 +361,10 @@ TEST_F(AssetManagerCreationTest, CreatingItOutsideTheRegistryWarnsAndRegistersIt
   ASSERT_FALSE(RQTools::SingletonConstructor::ContainsConstructor(RQTools::Type::Of<AssetManager>()));
   const auto created = std::dynamic_pointer_cast<AssetManager>(AssetManager::CreateInstance());
   ASSERT_TRUE(created);
-  EXPECT_THAT(Messages("Warning"),
-              ElementsAre("AssetManager.CreateInstance() was called without being defined in SingletonCreator "
-                          "tables. This function is not meant to be used directly!"));
+  EXPECT_THAT(
+      Messages("Warning"),
+      ElementsAre("AssetManager.CreateInstance() was called without being defined in SingletonCreator "
+                  "tables. This function is not meant to be used directly!"));
   EXPECT_TRUE(RQTools::SingletonConstructor::ContainsConstructor(RQTools::Type::Of<AssetManager>()));
   // A new manager: no folders, not initialised.
   EXPECT_FALSE(created->SceneObject());

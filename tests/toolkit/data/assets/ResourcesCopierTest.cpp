@@ -18,9 +18,9 @@
 
 namespace {
 
-using Platform::Files::FileExists;
 using Platform::Resources;
 using Platform::TextAsset;
+using Platform::Files::FileExists;
 using RQTest::Messages;
 using RQTools::ResourcesCopier;
 using ::testing::ElementsAre;
@@ -103,9 +103,10 @@ TEST_F(ResourcesCopierTest, NoLineWritesOutsideTheOutputFolder) {
   EXPECT_FALSE(FileExists(outside));
   EXPECT_FALSE(FileExists(m_Root + "/out/../escaped.txt"));
   EXPECT_FALSE(FileExists(m_Out + "..\\escaped.txt"));
-  EXPECT_THAT(Messages("Error"), ElementsAre("Res/" + ResourcesCopier::RemoveExtension(outside) + " is invalid",
-                                             "Res/../escaped is invalid", "Res/sub/../../escaped is invalid",
-                                             "Res/..\\escaped is invalid"));
+  EXPECT_THAT(Messages("Error"),
+              ElementsAre("Res/" + ResourcesCopier::RemoveExtension(outside) + " is invalid",
+                          "Res/../escaped is invalid", "Res/sub/../../escaped is invalid",
+                          "Res/..\\escaped is invalid"));
   EXPECT_TRUE(FileExists(m_Out + "Evil.txt"));
 }
 

@@ -21,7 +21,8 @@ class CryptoTest : public RQTest::FreshProcessTest {};
 TEST_F(CryptoTest, Md5IsThePublishedDigestOfTheAsciiBytes) {
   EXPECT_EQ(Crypto::GetMd5(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(Crypto::GetMd5("abc"), "900150983cd24fb0d6963f7d28e17f72");
-  EXPECT_EQ(Crypto::GetMd5("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+  EXPECT_EQ(Crypto::GetMd5("The quick brown fox jumps over the lazy dog"),
+            "9e107d9d372bb6826bd81d3542a419d6");
   // A character outside ASCII is digested as '?'.
   EXPECT_EQ(Crypto::GetMd5("caf\xC3\xA9"), Crypto::GetMd5("caf?"));
 }

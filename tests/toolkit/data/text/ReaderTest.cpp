@@ -27,14 +27,9 @@ struct CursorCase {
 TEST_F(ReaderTest, TheCursorReadsInsideTheTextAndNothingOutsideIt) {
   // "ab\ncd": five units.
   const CursorCase cases[] = {
-      {0, 'a', 1, "ab\ncd", ""},
-      {2, '\n', 3, "\ncd", "ab"},
-      {4, 'd', 5, "d", "ab\nc"},
-      {5, -1, 5, "", "ab\ncd"},
-      {9, -1, 9, "", "ab\ncd"},
-      {INT_MAX, -1, INT_MAX, "", "ab\ncd"},
-      {-1, -1, -1, "", ""},
-      {INT_MIN, -1, INT_MIN, "", ""},
+      {0, 'a', 1, "ab\ncd", ""}, {2, '\n', 3, "\ncd", "ab"},     {4, 'd', 5, "d", "ab\nc"},
+      {5, -1, 5, "", "ab\ncd"},  {9, -1, 9, "", "ab\ncd"},       {INT_MAX, -1, INT_MAX, "", "ab\ncd"},
+      {-1, -1, -1, "", ""},      {INT_MIN, -1, INT_MIN, "", ""},
   };
   for (const CursorCase& c : cases) {
     Reader reader("ab\ncd");

@@ -52,12 +52,8 @@ TEST_F(StrTest, VectorsAreReadPartByPart) {
     Vector2 Expected;
   };
   const Case cases[] = {
-      {"1,2", {}, {1, 2}},
-      {" 1.5 , -2 ", {}, {1.5f, -2}},
-      {"1, 2, 3", {5, 6}, {5, 6}},
-      {"1", {5, 6}, {5, 6}},
-      {"", {5, 6}, {5, 6}},
-      {"1,x", {5, 6}, {1, 6}},
+      {"1,2", {}, {1, 2}},   {" 1.5 , -2 ", {}, {1.5f, -2}}, {"1, 2, 3", {5, 6}, {5, 6}},
+      {"1", {5, 6}, {5, 6}}, {"", {5, 6}, {5, 6}},           {"1,x", {5, 6}, {1, 6}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Str::FromString(c.Text, c.Default), c.Expected) << c.Text;
@@ -74,9 +70,17 @@ TEST_F(StrTest, IntegersAreReadSilentlyOrGiveTheDefault) {
     std::string Text;
     int Expected;
   };
-  const Case cases[] = {{"42", 42},          {" 42 ", 42},        {"\t-5\n", -5}, {"+5", 5},
-                        {"12a", 7},          {"1.0", 7},          {"", 7},        {"- 5", 7},
-                        {"2147483647", INT_MAX}, {"2147483648", 7}, {"-2147483648", INT_MIN}};
+  const Case cases[] = {{"42", 42},
+                        {" 42 ", 42},
+                        {"\t-5\n", -5},
+                        {"+5", 5},
+                        {"12a", 7},
+                        {"1.0", 7},
+                        {"", 7},
+                        {"- 5", 7},
+                        {"2147483647", INT_MAX},
+                        {"2147483648", 7},
+                        {"-2147483648", INT_MIN}};
   for (const Case& c : cases)
     EXPECT_EQ(Str::FromString(c.Text, 7), c.Expected) << c.Text;
   EXPECT_EQ(Str::FromString("9223372036854775807", std::int64_t{7}), INT64_MAX);
@@ -115,10 +119,15 @@ TEST_F(StrTest, TimersHaveTwoDigitsAndSignedNegatives) {
     bool ForceHours;
     std::string Expected;
   };
-  const Case hms[] = {{59, false, "00:59"},     {3661, false, "01:01:01"}, {61, true, "00:01:01"},
-                      {3600, false, "01:00:00"}, {0, false, "00:00"},     {360000, false, "100:00:00"},
+  const Case hms[] = {{59, false, "00:59"},
+                      {3661, false, "01:01:01"},
+                      {61, true, "00:01:01"},
+                      {3600, false, "01:00:00"},
+                      {0, false, "00:00"},
+                      {360000, false, "100:00:00"},
                       // A negative count: "-01", where a field width of two would give "-1".
-                      {-61, false, "-01:-01"},   {-3661, true, "-01:-01:-01"}};
+                      {-61, false, "-01:-01"},
+                      {-3661, true, "-01:-01:-01"}};
   for (const Case& c : hms)
     EXPECT_EQ(Str::ToStringTimerHMS(c.Seconds, c.ForceHours), c.Expected) << c.Seconds;
   EXPECT_EQ(Str::ToStringTimer(6000), "100:00");
@@ -173,8 +182,9 @@ TEST_F(StrTest, BadCharacterCodesAreRefusedOrLoggedPerGroup) {
 // --- E-mail addresses -----------------------------------------------------------------------------------
 
 TEST_F(StrTest, AddressesMatchThePatternInAnyCase) {
-  for (const char* address : {"john.doe@example.com", "John.Doe@EXAMPLE.Com", "a@b.co", "x+tag@mail.example.org",
-                              "\"john doe\"@example.com", "caf\xC3\xA9@exemple.fr", "john@example.com."})
+  for (const char* address :
+       {"john.doe@example.com", "John.Doe@EXAMPLE.Com", "a@b.co", "x+tag@mail.example.org",
+        "\"john doe\"@example.com", "caf\xC3\xA9@exemple.fr", "john@example.com."})
     EXPECT_TRUE(Str::CheckEmailValidity(address)) << address;
   for (const char* address : {"john.doe@example", "", "john..doe@example.com", "john@.com", "@example.com",
                               "john doe@example.com", "john@exa mple.com", "john@example.c0"})
@@ -202,7 +212,7 @@ TEST_F(StrTest, UnicodeEscapesBecomeTheirCharacters) {
   EXPECT_EQ(Str::DecodeUnicode("\\u00e9t"), "\xC3\xA9t");
   EXPECT_EQ(Str::DecodeUnicode("x\\u0041y\\u0042"), "xAyB");
   EXPECT_EQ(Str::DecodeUnicode("\\uD83D\\uDE00"), "\xF0\x9F\x98\x80");  // a pair gives one character
-  EXPECT_EQ(Str::DecodeUnicode("\\uD800!"), "\xEF\xBF\xBD!");            // a lone half does not
+  EXPECT_EQ(Str::DecodeUnicode("\\uD800!"), "\xEF\xBF\xBD!");           // a lone half does not
   EXPECT_EQ(Str::DecodeUnicode("\\u00e"), "\\u00e");
   EXPECT_EQ(Str::DecodeUnicode("no escape"), "no escape");
   EXPECT_THROW(Str::DecodeUnicode("ok \\uzzzz"), RQTools::TextFormatError);
@@ -211,7 +221,9 @@ TEST_F(StrTest, UnicodeEscapesBecomeTheirCharacters) {
 TEST_F(StrTest, SortingOrdersCodeUnits) {
   EXPECT_EQ(Str::AlphabeticalSort("bca"), "abc");
   EXPECT_EQ(Str::AlphabeticalSort("baBA"), "ABab");
-  EXPECT_EQ(Str::AlphabeticalSort("\xC3\xA9" "a"), "a\xC3\xA9");
+  EXPECT_EQ(Str::AlphabeticalSort("\xC3\xA9"
+                                  "a"),
+            "a\xC3\xA9");
   EXPECT_EQ(Str::AlphabeticalSort(""), "");
 }
 
