@@ -1,0 +1,17 @@
+#include "app/BuiltInCreators.h"
+
+#include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/managers/SingletonConstructor.h"
+#include "toolkit/data/assets/AssetManager.h"
+
+namespace DEZuri {
+
+void InstallBuiltInCreators() {
+  using RQTools::Type;
+  // One line per manager, in the registry's order; the managers still to come take their places.
+  RQTools::SingletonConstructor::SetBuiltInCreators({
+      {Type::Of<RQTools::AssetManager>(), &RQTools::AssetManager::CreateInstance},
+  });
+}
+
+}  // namespace DEZuri
