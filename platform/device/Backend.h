@@ -3,15 +3,18 @@
 //
 // The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source)
 // is one implementation; what it needs from the device goes through this interface: where console
-// entries go, the real-time clock, the platform facts, the screen, and the input latched at the start
-// of a frame. One backend is installed at a time. Until one is, a null backend answers: default facts
-// and screen, real time 0, warnings and errors echoed to stderr, nothing recorded. The headless
-// backend installs itself when its library is used (platform/headless/Headless.h).
+// entries go, the real-time clock, the platform facts, the screen with its auto-rotation permissions,
+// and the input latched at the start of a frame. One backend is installed at a time. Until one is, a
+// null backend answers: default facts and screen, real time 0, no input, warnings and errors echoed
+// to stderr, nothing recorded. The headless backend installs itself when its library is used
+// (platform/headless/Headless.h). A backend that has no input or cannot turn its screen may keep the
+// defaults of the input operations below: no input, and every rotation allowed.
 
 #include <string>
 
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
+#include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 
 namespace Platform {
@@ -55,10 +58,17 @@ class Backend {
   // --- Screen ---------------------------------------------------------------------------------------
   // The screen as latched for the current frame (Screen.h).
   virtual ScreenFacts CurrentScreen() const = 0;
+  // The auto-rotation permissions, kept as set (Screen.h).
+  virtual ScreenAutorotation Autorotation() const { return {}; }
+  virtual void SetAutorotation(const ScreenAutorotation& autorotation) { (void)autorotation; }
 
   // --- Input ----------------------------------------------------------------------------------------
-  // Step 1 of every frame: take this frame's touches, mouse, keys, wheel and screen size.
+  // Step 1 of every frame: take this frame's touches, mouse, keys, axes, motion, splash state and
+  // screen.
   virtual void LatchInput() {}
+  // The input as latched for the current frame (Input.h); the reference stays valid until the next
+  // latch or reset.
+  virtual const InputState& CurrentInput() const;
 
   // --- Installation ---------------------------------------------------------------------------------
   // The backend is not owned; it must outlive its installation. nullptr puts the null backend back.
