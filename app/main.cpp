@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BuiltInCreators.h"
 #include "platform/headless/Headless.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/core/component/RQBehaviour.h"
@@ -45,6 +46,8 @@ class Demo : public RQTools::RQBehaviour {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 90;
   Platform::Headless::Reset();
+  DEZuri::SetBuiltInCreators();
+  DEZuri::RegisterScriptTypes();
   RQTools::RQLog::SetProjectName("DEZuri");
   RQTools::RQLog::EnableLogType("Game", true);
 
