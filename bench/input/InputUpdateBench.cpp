@@ -126,7 +126,8 @@ void BM_InputUpdate(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   state.counters["touches"] = static_cast<double>(Durazad::TouchCount());
-  state.counters["allocs/frame"] = frames == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      frames == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frames);
   Headless::Reset();
   RQTools::ClassResets::ResetAll();
 }

@@ -18,10 +18,10 @@ struct KeyRun {
   EKeyCode Last;
 };
 constexpr KeyRun c_NamedKeyRuns[] = {
-    {EKeyCode::Backspace, EKeyCode::Tab},       {EKeyCode::Return, EKeyCode::Return},
-    {EKeyCode::Escape, EKeyCode::Escape},       {EKeyCode::Space, EKeyCode::Space},
-    {EKeyCode::Alpha0, EKeyCode::Alpha9},       {EKeyCode::A, EKeyCode::Z},
-    {EKeyCode::Delete, EKeyCode::Delete},       {EKeyCode::UpArrow, EKeyCode::F12},
+    {EKeyCode::Backspace, EKeyCode::Tab},      {EKeyCode::Return, EKeyCode::Return},
+    {EKeyCode::Escape, EKeyCode::Escape},      {EKeyCode::Space, EKeyCode::Space},
+    {EKeyCode::Alpha0, EKeyCode::Alpha9},      {EKeyCode::A, EKeyCode::Z},
+    {EKeyCode::Delete, EKeyCode::Delete},      {EKeyCode::UpArrow, EKeyCode::F12},
     {EKeyCode::RightShift, EKeyCode::LeftAlt},
 };
 
@@ -48,7 +48,8 @@ constexpr std::array<EKeyCode, c_AllKeyCount> AllKeyCodes() {
 
 constexpr std::array<EKeyCode, c_AllKeyCount> c_KeyCodes = AllKeyCodes();
 
-static_assert(std::is_sorted(c_KeyCodes.begin(), c_KeyCodes.end()), "key codes are listed in ascending order");
+static_assert(std::is_sorted(c_KeyCodes.begin(), c_KeyCodes.end()),
+              "key codes are listed in ascending order");
 static_assert(static_cast<int>(c_KeyCodes.back()) < c_KeyCodeLimit, "every key code is below the limit");
 
 // The index of `key` in the key bitsets; -1 outside them.

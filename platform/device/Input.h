@@ -35,7 +35,7 @@ enum class ETouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
   int FingerId = 0;
   Vector2 Position;
-  Vector2 DeltaPosition;  // since the finger's previous sample
+  Vector2 DeltaPosition;   // since the finger's previous sample
   float DeltaTime = 0.0f;  // seconds since that sample
   int TapCount = 1;
   ETouchPhase Phase = ETouchPhase::Began;
@@ -57,6 +57,8 @@ enum class EDeviceOrientation {
 // Key codes. The numbers are stored in saves and never change: letters 97-122, space 32, return 13,
 // the arrows 273-276, right shift 303, right control 305, joystick n button k 350 + 20(n - 1) + k
 // (JoystickButton), none 0.
+// The runs of consecutive codes stay on one line each.
+// clang-format off
 enum class EKeyCode : int {
   None = 0,
   Backspace = 8,
@@ -84,6 +86,7 @@ enum class EKeyCode : int {
   RightAlt = 307,
   LeftAlt = 308,
 };
+// clang-format on
 
 inline constexpr int c_JoystickCount = 16;
 inline constexpr int c_JoystickButtonCount = 20;

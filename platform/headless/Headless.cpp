@@ -192,7 +192,8 @@ void SetTouches(std::vector<Touch> touches) {
 }
 
 void TouchDown(int fingerId, Vector2 position, int tapCount) {
-  CheckFinger("TouchDown", fingerId, RequestedInput().TouchDown(fingerId, position, tapCount), "is already down");
+  CheckFinger("TouchDown", fingerId, RequestedInput().TouchDown(fingerId, position, tapCount),
+              "is already down");
 }
 
 void TouchMove(int fingerId, Vector2 position) {

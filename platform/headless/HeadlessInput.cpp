@@ -65,7 +65,8 @@ void HeadlessInput::LatchFingers(std::vector<Touch>& touches, float deltaTime) {
                              finger.Position.y - finger.LatchedPosition.y};
       touch.DeltaTime = deltaTime;
       if (finger.End == EEnd::None)
-        touch.Phase = finger.Position == finger.LatchedPosition ? ETouchPhase::Stationary : ETouchPhase::Moved;
+        touch.Phase =
+            finger.Position == finger.LatchedPosition ? ETouchPhase::Stationary : ETouchPhase::Moved;
       else
         touch.Phase = finger.End == EEnd::Ended ? ETouchPhase::Ended : ETouchPhase::Canceled;
       finger.Gone = finger.End != EEnd::None;

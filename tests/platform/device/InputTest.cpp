@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/device/Input.h"
-#include "platform/device/Time.h"
 #include "platform/device/Screen.h"
+#include "platform/device/Time.h"
 #include "tests/platform/PlatformTest.h"
 
 namespace PlatformTests {
@@ -163,8 +163,20 @@ TEST_F(InputTest, AFingersPhasesAndDeltasComeFromItsPositionsBetweenLatches) {
     float deltaTime;
   };
   const Step steps[] = {
-      {[] { Headless::TouchDown(5, {10.0f, 20.0f}, 2); }, ETouchPhase::Began, {10.0f, 20.0f}, {}, 0.0f},
-      {[] { Headless::TouchMove(5, {16.0f, 18.0f}); }, ETouchPhase::Moved, {16.0f, 18.0f}, {6.0f, -2.0f}, c_Frame},
+      {[] {
+         Headless::TouchDown(5, {10.0f, 20.0f}, 2);
+       },
+       ETouchPhase::Began,
+       {10.0f, 20.0f},
+       {},
+       0.0f},
+      {[] {
+         Headless::TouchMove(5, {16.0f, 18.0f});
+       },
+       ETouchPhase::Moved,
+       {16.0f, 18.0f},
+       {6.0f, -2.0f},
+       c_Frame},
       {[] {}, ETouchPhase::Stationary, {16.0f, 18.0f}, {}, c_Frame},
       {[] {
          Headless::TouchMove(5, {20.0f, 18.0f});

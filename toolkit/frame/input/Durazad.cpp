@@ -169,7 +169,8 @@ bool Durazad::IsDesktopEditorOrPlayer() {
 
 void Durazad::ActivateFeature(EFeatureType feature, bool on) {
   Write([feature, on](Durazad& self) {
-    const int bits = on ? Bits(self.m_EnableFeatures) | Bits(feature) : Bits(self.m_EnableFeatures) & ~Bits(feature);
+    const int bits =
+        on ? Bits(self.m_EnableFeatures) | Bits(feature) : Bits(self.m_EnableFeatures) & ~Bits(feature);
     self.m_EnableFeatures = static_cast<EFeatureType>(bits);
   });
 }
@@ -356,7 +357,8 @@ bool Durazad::IsDeviceOrientationGUIEnabled(EDeviceOrientation orientation) {
 }
 
 Durazad::EDeviceOrientation Durazad::DeviceOrientation() {
-  return Read(s_DefaultDeviceOrientation, [](const Durazad& self) { return self.m_OrientationUpdater.Orientation(); });
+  return Read(s_DefaultDeviceOrientation,
+              [](const Durazad& self) { return self.m_OrientationUpdater.Orientation(); });
 }
 
 void Durazad::SetDeviceOrientation(EDeviceOrientation orientation) {

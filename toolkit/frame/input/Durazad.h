@@ -57,10 +57,11 @@ class Durazad : public ManagerBase<Durazad> {
   RQ_NESTED_ENUM(RQTools.Durazad, EFiringGesture, int, None = 0, LeftMove = 1, RightMove = 2, UpMove = 3,
                  DownMove = 4, PinchIn = 5, PinchOut = 6, SingleTap = 7, DoubleTap = 8, TripleTap = 9,
                  LongTap = 10)
-  RQ_NESTED_ENUM(RQTools.Durazad, EGestureInfos, int, None = 0, LongTapEnd = 1, LongTapStart = 2, PinchStart = 3,
-                 PinchEnd = 4)
-  RQ_NESTED_ENUM(RQTools.Durazad, EKeyboardType, int, Default = 0, ASCIICapable = 1, NumbersAndPunctuation = 2,
-                 URL = 3, NumberPad = 4, PhonePad = 5, NamePhonePad = 6, EmailAddress = 7)
+  RQ_NESTED_ENUM(RQTools.Durazad, EGestureInfos, int, None = 0, LongTapEnd = 1, LongTapStart = 2,
+                 PinchStart = 3, PinchEnd = 4)
+  RQ_NESTED_ENUM(RQTools.Durazad, EKeyboardType, int, Default = 0, ASCIICapable = 1,
+                 NumbersAndPunctuation = 2, URL = 3, NumberPad = 4, PhonePad = 5, NamePhonePad = 6,
+                 EmailAddress = 7)
 
   using EDeviceOrientation = Platform::EDeviceOrientation;
   using EScreenOrientation = Platform::EScreenOrientation;
@@ -82,8 +83,8 @@ class Durazad : public ManagerBase<Durazad> {
   // --- Touch records --------------------------------------------------------------------------------
   struct STouch {
     EPhase Phase = EPhase::None;
-    bool Moved = false;  // moved beyond the tolerance at some time since it began
-    Vector2 Position;    // pixels
+    bool Moved = false;        // moved beyond the tolerance at some time since it began
+    Vector2 Position;          // pixels
     Vector2 RelativePosition;  // Position / (screen width, height)
     Vector2 BeganPosition;
     Vector2 RelativeBeganPosition;
@@ -145,8 +146,8 @@ class Durazad : public ManagerBase<Durazad> {
 
   // --- Class-wide events ----------------------------------------------------------------------------
   using InputNotifier = Event<>;
-  using TouchCountChanger = Event<int, int>;                  // from, to
-  using GestureRecognizer = Event<EFiringGesture, const Value&>;  // data: a null value
+  using TouchCountChanger = Event<int, int>;                               // from, to
+  using GestureRecognizer = Event<EFiringGesture, const Value&>;           // data: a null value
   using KeyboardNotifier = Event<const std::string&, const std::string&>;  // item id, text
   using DeviceOrientationChanger = Event<EDeviceOrientation, EDeviceOrientation>;
   using ScreenOrientationChanger = Event<EScreenOrientation, EScreenOrientation>;
@@ -316,8 +317,8 @@ class Durazad : public ManagerBase<Durazad> {
   float m_DpiScale = 1.0f;
 
   bool m_UseGest = true;
-  int m_MaxDistTrigger = 1600;  // squared pixels: 40 px
-  int m_MinDistTrigger = 25;    // squared pixels: 5 px
+  int m_MaxDistTrigger = 1600;   // squared pixels: 40 px
+  int m_MinDistTrigger = 25;     // squared pixels: 5 px
   int m_DBTapDistTrigger = 225;  // times the tolerance: the squared radius of a repeat tap
   float m_DoubleTimeDelay = 0.185f;
   float m_LongTouchMinDelay = 0.5f;

@@ -101,8 +101,9 @@ Durazad::DeviceOrientationUpdater::DeviceOrientationUpdater(int disabledDeviceOr
                                                             EDeviceOrientation defaultOrientation, bool gui)
     : m_DisabledDeviceOrientations(disabledDeviceOrientations), m_DeviceOrientationGUIEvent(gui) {
   if (!IsOrientationEnabled(defaultOrientation)) {
-    RQLog::LogRed(LogCategory::c_Error,
-                  "Durazad::DeviceOrientationUpdater - defaultOrientation is not enabled : reset to LandscapeLeft");
+    RQLog::LogRed(
+        LogCategory::c_Error,
+        "Durazad::DeviceOrientationUpdater - defaultOrientation is not enabled : reset to LandscapeLeft");
     defaultOrientation = EDeviceOrientation::LandscapeLeft;
   }
   m_LastValidDeviceOrientation = defaultOrientation;
@@ -116,10 +117,12 @@ bool Durazad::DeviceOrientationUpdater::IsOrientationEnabled(EDeviceOrientation 
 void Durazad::DeviceOrientationUpdater::EnableOrientation(EDeviceOrientation o, bool enabled) noexcept {
   if (!IsDeviceOrientation(o)) return;
   const int bit = 1 << static_cast<int>(o);
-  m_DisabledDeviceOrientations = enabled ? m_DisabledDeviceOrientations & ~bit : m_DisabledDeviceOrientations | bit;
+  m_DisabledDeviceOrientations =
+      enabled ? m_DisabledDeviceOrientations & ~bit : m_DisabledDeviceOrientations | bit;
 }
 
-Durazad::EDeviceOrientation Durazad::DeviceOrientationUpdater::EnsureOrientation(EDeviceOrientation o) const noexcept {
+Durazad::EDeviceOrientation Durazad::DeviceOrientationUpdater::EnsureOrientation(
+    EDeviceOrientation o) const noexcept {
   if (IsOrientationEnabled(o)) return o;
   if (IsOrientationEnabled(m_ForceDeviceOrientation)) return m_ForceDeviceOrientation;
   return m_LastValidDeviceOrientation;
@@ -161,8 +164,8 @@ void Durazad::StartScreenOrientation() {
   m_ScreenOrientation = Platform::Screen::Orientation();
   m_PreviousScreenOrientation = m_ScreenOrientation;
   m_LastValidScreenOrientation = m_ScreenOrientation;
-  m_IsLandscape =
-      m_ScreenOrientation == EScreenOrientation::LandscapeLeft || m_ScreenOrientation == EScreenOrientation::LandscapeRight;
+  m_IsLandscape = m_ScreenOrientation == EScreenOrientation::LandscapeLeft ||
+                  m_ScreenOrientation == EScreenOrientation::LandscapeRight;
 }
 
 void Durazad::StartScreenshot() {
@@ -182,8 +185,8 @@ void Durazad::UpdateScreenOrientation() {
   m_PreviousScreenOrientation = m_ScreenOrientation;
   m_ScreenOrientation = Platform::Screen::Orientation();
   m_LastValidScreenOrientation = m_ScreenOrientation;
-  m_IsLandscape =
-      m_ScreenOrientation == EScreenOrientation::LandscapeLeft || m_ScreenOrientation == EScreenOrientation::LandscapeRight;
+  m_IsLandscape = m_ScreenOrientation == EScreenOrientation::LandscapeLeft ||
+                  m_ScreenOrientation == EScreenOrientation::LandscapeRight;
   if (m_ScreenOrientation != m_PreviousScreenOrientation)
     OnScreenOrientationChanged().Raise(m_PreviousScreenOrientation, m_ScreenOrientation);
 }
@@ -207,7 +210,8 @@ void Durazad::ActivateScreenAutoRotate(bool bLeft, bool bRight, bool bUp, bool b
 
 Durazad::Vector2 Durazad::TransformWithOrientation(Vector2 v) {
   const std::shared_ptr<Durazad> self = Instance();
-  const EScreenOrientation orientation = self ? self->m_LastValidScreenOrientation : s_DefaultScreenOrientation;
+  const EScreenOrientation orientation =
+      self ? self->m_LastValidScreenOrientation : s_DefaultScreenOrientation;
   switch (orientation) {
     case EScreenOrientation::LandscapeRight:
       return {v.y, -v.x};

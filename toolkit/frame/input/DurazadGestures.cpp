@@ -175,7 +175,8 @@ void Durazad::TwoFingerUpdate(Vector2 p0, Vector2 p1) {
   if (m_FingersBaseDist != 0)
     m_PinchValue = s / base;
   else  // fingers that began at one point: an infinite ratio, undefined while they stay there
-    m_PinchValue = s > 0.0f ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
+    m_PinchValue =
+        s > 0.0f ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
   if (s > c_PinchOutRatio * base)
     FireGesture(EFiringGesture::PinchOut);
   else if (s < c_PinchInRatio * base)

@@ -29,8 +29,8 @@ bool IsSlot(int fingerId) noexcept {
 
 void LogCaughtTouchFailure(std::string_view typeName, const char* message, const std::string& stackTrace) {
   const std::string text(message);
-  RQLog::LogRed(LogCategory::c_Error, "Exception catched : " + std::string(typeName) + ": " + text + " : " + text +
-                                          " stack trace : " + stackTrace);
+  RQLog::LogRed(LogCategory::c_Error, "Exception catched : " + std::string(typeName) + ": " + text + " : " +
+                                          text + " stack trace : " + stackTrace);
 }
 
 }  // namespace
@@ -122,7 +122,8 @@ void Durazad::FillMobileTouch(const Platform::Touch& touch) {
   cur.BeganPosition = prev.BeganPosition;
   cur.RelativeBeganPosition = prev.RelativeBeganPosition;
 
-  const bool ended = touch.Phase == Platform::ETouchPhase::Ended || touch.Phase == Platform::ETouchPhase::Canceled;
+  const bool ended =
+      touch.Phase == Platform::ETouchPhase::Ended || touch.Phase == Platform::ETouchPhase::Canceled;
   switch (touch.Phase) {
     case Platform::ETouchPhase::Began:
       cur.Phase = EPhase::Began;
@@ -276,8 +277,8 @@ bool Durazad::InvalidateTouch() {
 
   const bool mobile = IsMobilePlatform();
   if (mobile ? !UIWrapper::IsPointerOverUIWithParam().IsBound() : !UIWrapper::IsPointerOverUI().IsBound()) {
-    RQLog::LogRed(LogCategory::c_Error,
-                  mobile ? "IsPointerOverUIWithParam shouldn't be null" : "IsPointerOverUI shouldn't be null");
+    RQLog::LogRed(LogCategory::c_Error, mobile ? "IsPointerOverUIWithParam shouldn't be null"
+                                               : "IsPointerOverUI shouldn't be null");
     return false;
   }
   for (int k = 0; k < m_TouchCount; ++k) {
@@ -296,8 +297,8 @@ bool Durazad::InvalidateTouch() {
 bool Durazad::CheckFinalIndex(std::string_view operation, int i) const {
   if (i >= 0 && i < m_TouchCount) return true;
   RQLog::LogRed(LogCategory::c_Error, "Durazad." + std::string(operation) + "() failed - index " +
-                                          std::to_string(i) + " is outside [0, " + std::to_string(m_TouchCount) +
-                                          ")");
+                                          std::to_string(i) + " is outside [0, " +
+                                          std::to_string(m_TouchCount) + ")");
   return false;
 }
 

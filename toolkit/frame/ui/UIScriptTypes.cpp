@@ -45,9 +45,13 @@ ObjectRef Counterpart(const ObjectRef& target, const ObjectRef& originalRoot, co
 
 void RegisterTextLocalizer() {
   Platform::ScriptTypeOptions<TextLocalizer> options;
-  options.Fields = {{"m_OverridenTextId", Platform::ScriptTypes::Property(&TextLocalizer::SetOverridenTextId)}};
-  options.Clone = [](const TextLocalizer& from, TextLocalizer& to) { to.SetOverridenTextId(from.OverridenTextId()); };
-  Platform::ScriptTypes::Register<TextLocalizer>(std::string(TextLocalizer::c_FullTypeName), std::move(options));
+  options.Fields = {
+      {"m_OverridenTextId", Platform::ScriptTypes::Property(&TextLocalizer::SetOverridenTextId)}};
+  options.Clone = [](const TextLocalizer& from, TextLocalizer& to) {
+    to.SetOverridenTextId(from.OverridenTextId());
+  };
+  Platform::ScriptTypes::Register<TextLocalizer>(std::string(TextLocalizer::c_FullTypeName),
+                                                 std::move(options));
 }
 
 void RegisterDropdown() {

@@ -25,7 +25,8 @@ static_assert(std::is_same_v<UIWrapper::IsPointerOverUIWithParamHook::Handler, I
 static_assert(std::is_same_v<UIWrapper::LocalizeTextHook::Handler, UIWrapper::LocalizeTextDlg>);
 static_assert(std::is_same_v<UIWrapper::GetVerticalLayoutGroupContainerHook::Handler,
                              UIWrapper::GetVerticalLayoutGroupContainerDlg>);
-static_assert(std::is_same_v<UIWrapper::CurrentEventSystemIsNullHook::Handler, UIWrapper::CurrentEventSystemIsNullDlg>);
+static_assert(
+    std::is_same_v<UIWrapper::CurrentEventSystemIsNullHook::Handler, UIWrapper::CurrentEventSystemIsNullDlg>);
 
 }  // namespace
 

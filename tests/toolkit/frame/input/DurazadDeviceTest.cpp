@@ -17,12 +17,12 @@
 namespace InputTests {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using ::testing::Pair;
 using Platform::EDeviceOrientation;
 using Platform::EScreenOrientation;
 using Platform::Vector3;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
 
 // Exposes the graphics-chip table.
 class ChipTable : public Durazad {
@@ -267,10 +267,10 @@ TEST_F(DurazadDeviceTest, TheGraphicsChipTableGivesEachChipItsLargestTextureSide
   const auto table = ChipTable::ComputeMaxTextureSizeByGPU();
   EXPECT_EQ(table.size(), 35u);
   const std::pair<const char*, int> samples[] = {
-      {"PowerVR MBX Lite", 1024},    {"PowerVR MBX Lite 3D", 1024}, {"PowerVR SGX 535", 2048},
-      {"PowerVR SGX 543 MP3", 2048}, {"PowerVR SGX 543 MP4", 4096}, {"PowerVR SGX 554 MP4", 4096},
-      {"PowerVR SGX 530", 2048},     {"PowerVR SGX 544", 2048},     {"Tegra 2/3", 2048},
-      {"Videocore IV", 2048},        {"Mali 400 MP", 4096},         {"Mali T604", 4096},
+      {"PowerVR MBX Lite", 1024},    {"PowerVR MBX Lite 3D", 1024},  {"PowerVR SGX 535", 2048},
+      {"PowerVR SGX 543 MP3", 2048}, {"PowerVR SGX 543 MP4", 4096},  {"PowerVR SGX 554 MP4", 4096},
+      {"PowerVR SGX 530", 2048},     {"PowerVR SGX 544", 2048},      {"Tegra 2/3", 2048},
+      {"Videocore IV", 2048},        {"Mali 400 MP", 4096},          {"Mali T604", 4096},
       {"Adreno 200", 4096},          {"Android PixelFlinger", 4096}, {"GC 400", 8192},
       {"Immersion.16", 8192}};
   for (const auto& [chip, side] : samples) {

@@ -33,8 +33,8 @@ class DurazadGestureTest : public InputTest {
   void Step() {
     ++frame;
     Frame();
-    EXPECT_EQ(Durazad::Gesture(), fired.empty() || fired.back().first != frame ? EFiringGesture::None
-                                                                                 : fired.back().second);
+    EXPECT_EQ(Durazad::Gesture(),
+              fired.empty() || fired.back().first != frame ? EFiringGesture::None : fired.back().second);
     infos.push_back(Durazad::GestureInfo());
   }
   void Steps(int count) {
@@ -146,14 +146,13 @@ TEST_F(DurazadGestureTest, AFingerMovingFarEnoughInOneDirectionSwipes) {
     Vector2 move;
     EFiringGesture expected;
   };
-  const Case cases[] = {{{41.0f, 0.0f}, EFiringGesture::RightMove},
-                        {{-41.0f, 0.0f}, EFiringGesture::LeftMove},
-                        {{0.0f, 41.0f}, EFiringGesture::UpMove},
-                        {{5.0f, -45.0f}, EFiringGesture::DownMove},
-                        {{40.0f, 0.0f}, EFiringGesture::None},
-                        {{42.43f, 42.43f}, EFiringGesture::None}};
+  const Case cases[] = {
+      {{41.0f, 0.0f}, EFiringGesture::RightMove}, {{-41.0f, 0.0f}, EFiringGesture::LeftMove},
+      {{0.0f, 41.0f}, EFiringGesture::UpMove},    {{5.0f, -45.0f}, EFiringGesture::DownMove},
+      {{40.0f, 0.0f}, EFiringGesture::None},      {{42.43f, 42.43f}, EFiringGesture::None}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(RQTools::EnumName(c.expected) + " " + std::to_string(c.move.x) + "," + std::to_string(c.move.y));
+    SCOPED_TRACE(RQTools::EnumName(c.expected) + " " + std::to_string(c.move.x) + "," +
+                 std::to_string(c.move.y));
     ResetEverything();
     SetUp();
     frame = 0;

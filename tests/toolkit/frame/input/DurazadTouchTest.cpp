@@ -18,13 +18,13 @@
 namespace InputTests {
 namespace {
 
+using Platform::ETouchPhase;
+using Platform::Touch;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Pair;
 using ::testing::StartsWith;
-using Platform::Touch;
-using Platform::ETouchPhase;
 
 using DurazadTouchTest = InputTest;
 
@@ -71,7 +71,8 @@ TEST_F(DurazadTouchTest, TheFingerToleranceDependsOnThePlatformAndTheDensity) {
                         {ERuntimePlatform::Android, 90.0f, 12.8f, 1.0f},
                         {ERuntimePlatform::IPhone, 0.0f, 12.8f, 1.0f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(Platform::Application::PlatformName(c.platform)) + " at " + std::to_string(c.dpi));
+    SCOPED_TRACE(std::string(Platform::Application::PlatformName(c.platform)) + " at " +
+                 std::to_string(c.dpi));
     ResetEverything();
     SetUp();
     Headless::SetScreenDpi(c.dpi);
@@ -245,15 +246,16 @@ TEST_F(DurazadTouchTest, ATouchWithAFingerIdThatIsNoSlotIsLoggedAndTheOthersAreR
     touch.Position = position;
     return touch;
   };
-  Headless::SetTouches({began(25, {1.0f, 1.0f}), began(2, {10.0f, 10.0f}), began(-1, {2.0f, 2.0f}),
-                        began(20, {3.0f, 3.0f})});
+  Headless::SetTouches(
+      {began(25, {1.0f, 1.0f}), began(2, {10.0f, 10.0f}), began(-1, {2.0f, 2.0f}), began(20, {3.0f, 3.0f})});
   Frame();
   ASSERT_EQ(Durazad::TouchCount(), 1);
   EXPECT_EQ(Durazad::Touches()[0].FingerID, 2);
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_THAT(errors[0], StartsWith("Exception catched : RQTools.Durazad.FingerIdError: finger id 25 is outside "
-                                    "0..19 : finger id 25 is outside 0..19 stack trace : "));
+  EXPECT_THAT(errors[0],
+              StartsWith("Exception catched : RQTools.Durazad.FingerIdError: finger id 25 is outside "
+                         "0..19 : finger id 25 is outside 0..19 stack trace : "));
   EXPECT_THAT(errors[1], HasSubstr("finger id -1 is outside 0..19 stack trace : "));
   EXPECT_THAT(errors[2], HasSubstr("finger id 20 is outside"));
 }
@@ -351,8 +353,9 @@ TEST_F(DurazadTouchTest, AStaleRecordsFingerIdNeverIndexesASlot) {
   Durazad::SetTouchCount(3);
   Durazad::InvalidateTouch(2);
   EXPECT_EQ(Durazad::Touches()[2].Phase, EPhase::Invalid);
-  EXPECT_THAT(Errors(), ElementsAre("Durazad.InvalidateTouch() failed - the finger id -1 of touch 2 is no slot; "
-                                    "only the touch is changed"));
+  EXPECT_THAT(Errors(),
+              ElementsAre("Durazad.InvalidateTouch() failed - the finger id -1 of touch 2 is no slot; "
+                          "only the touch is changed"));
   Frame();
   EXPECT_EQ(Durazad::TouchCount(), 0);
 }

@@ -40,7 +40,8 @@ class RQDropdownTest : public RQTest::FreshProcessTest {
   Platform::Ref<RQDropdown> AddDropdown(bool startOpened = false, bool withContainer = true) {
     Platform::FieldValues fields = {{"m_StartOpened", startOpened}};
     if (withContainer) fields.emplace_back("m_Container", list);
-    return Platform::RefCast<RQDropdown>(Platform::ScriptTypes::AddByName(menu, "RQTools.RQDropdown", fields));
+    return Platform::RefCast<RQDropdown>(
+        Platform::ScriptTypes::AddByName(menu, "RQTools.RQDropdown", fields));
   }
 
   // Frames of 1/fps seconds until the state is `state`; the number of frames, or -1 at the limit.
@@ -110,7 +111,9 @@ TEST_P(RQDropdownRateTest, OpeningAndClosingEndAtEveryFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesPerSecond, RQDropdownRateTest, ::testing::Values(12.0f, 30.0f, 60.0f),
-                         [](const auto& param) { return std::to_string(static_cast<int>(param.param)) + "fps"; });
+                         [](const auto& param) {
+                           return std::to_string(static_cast<int>(param.param)) + "fps";
+                         });
 
 TEST_F(RQDropdownTest, AFrameTimeOfZeroChangesNothing) {
   const auto dropdown = AddDropdown();
@@ -163,7 +166,6 @@ TEST_F(RQDropdownTest, AnImmediateOpenBeforeTheStartOpensAtTheStartWithoutAnimat
   Headless::Step(1);
   EXPECT_EQ(dropdown->CurrentState(), EDropState::Opened);
   EXPECT_EQ(ListScale(), 1.0f);
-
 }
 
 TEST_F(RQDropdownTest, AnImmediateRequestBeforeTheStartWinsOverEarlierOnes) {
@@ -234,7 +236,8 @@ TEST_F(RQDropdownTest, AToggleBeforeTheStartThatEndsClosingClosesFromOpen) {
 }
 
 TEST_F(RQDropdownTest, TheHookFindsTheContainerWhenTheSceneSetsNone) {
-  UIWrapper::GetVerticalLayoutGroupContainer().Add([](ObjectRef object) { return object->FindChild("List"); });
+  UIWrapper::GetVerticalLayoutGroupContainer().Add(
+      [](ObjectRef object) { return object->FindChild("List"); });
   const auto dropdown = AddDropdown(false, false);
   EXPECT_FALSE(dropdown->Container());
   Headless::Step(1);

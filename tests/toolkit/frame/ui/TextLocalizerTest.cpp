@@ -18,11 +18,11 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using Platform::ObjectRef;
 using RQTools::TextLocalizer;
 using RQTools::UIWrapper;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class TextLocalizerTest : public RQTest::FreshProcessTest {
  protected:
@@ -39,8 +39,8 @@ class TextLocalizerTest : public RQTest::FreshProcessTest {
   }
 
   static Platform::Ref<TextLocalizer> AddLocalizer(const ObjectRef& object, std::string id) {
-    const Platform::ScriptRef script =
-        Platform::ScriptTypes::AddByName(object, "RQTools.TextLocalizer", {{"m_OverridenTextId", std::move(id)}});
+    const Platform::ScriptRef script = Platform::ScriptTypes::AddByName(
+        object, "RQTools.TextLocalizer", {{"m_OverridenTextId", std::move(id)}});
     return Platform::RefCast<TextLocalizer>(script);
   }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using RQTools::UIWrapper;
+using ::testing::ElementsAre;
 
 class UIWrapperTest : public RQTest::FreshProcessTest {};
 
@@ -72,8 +72,10 @@ TEST_F(UIWrapperTest, SeveralHandlersAreAllCalledInOrderAndTheLastOneAnswers) {
 
 TEST_F(UIWrapperTest, AVoidHookCallsEveryHandler) {
   std::vector<std::string> texts;
-  UIWrapper::LocalizeText().Add([&texts](Platform::ObjectRef, const std::string& id) { texts.push_back("a:" + id); });
-  UIWrapper::LocalizeText().Add([&texts](Platform::ObjectRef, const std::string& id) { texts.push_back("b:" + id); });
+  UIWrapper::LocalizeText().Add(
+      [&texts](Platform::ObjectRef, const std::string& id) { texts.push_back("a:" + id); });
+  UIWrapper::LocalizeText().Add(
+      [&texts](Platform::ObjectRef, const std::string& id) { texts.push_back("b:" + id); });
   UIWrapper::LocalizeText().Invoke({}, "Title");
   EXPECT_THAT(texts, ElementsAre("a:Title", "b:Title"));
 }
@@ -90,7 +92,8 @@ TEST_F(UIWrapperTest, TheResetEmptiesEveryHook) {
   UIWrapper::GetVerticalLayoutGroupContainer().Add([](Platform::ObjectRef o) { return o; });
   UIWrapper::CurrentEventSystemIsNull().Add([] { return false; });
   RQTools::ClassResets::ResetAll();
-  EXPECT_EQ(UIWrapper::IsPointerOverUI().HandlerCount() + UIWrapper::IsPointerOverUIWithParam().HandlerCount() +
+  EXPECT_EQ(UIWrapper::IsPointerOverUI().HandlerCount() +
+                UIWrapper::IsPointerOverUIWithParam().HandlerCount() +
                 UIWrapper::LocalizeText().HandlerCount() +
                 UIWrapper::GetVerticalLayoutGroupContainer().HandlerCount() +
                 UIWrapper::CurrentEventSystemIsNull().HandlerCount(),
