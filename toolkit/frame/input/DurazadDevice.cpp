@@ -27,6 +27,10 @@ bool IsDeviceOrientation(EDeviceOrientation o) noexcept {
   return value >= 0 && value <= static_cast<int>(EDeviceOrientation::FaceDown);
 }
 
+bool IsLandscapeOrientation(EScreenOrientation o) noexcept {
+  return o == EScreenOrientation::LandscapeLeft || o == EScreenOrientation::LandscapeRight;
+}
+
 }  // namespace
 
 // --- Keyboard -----------------------------------------------------------------------------------------
@@ -164,8 +168,7 @@ void Durazad::StartScreenOrientation() {
   m_ScreenOrientation = Platform::Screen::Orientation();
   m_PreviousScreenOrientation = m_ScreenOrientation;
   m_LastValidScreenOrientation = m_ScreenOrientation;
-  m_IsLandscape = m_ScreenOrientation == EScreenOrientation::LandscapeLeft ||
-                  m_ScreenOrientation == EScreenOrientation::LandscapeRight;
+  m_IsLandscape = IsLandscapeOrientation(m_ScreenOrientation);
 }
 
 void Durazad::StartScreenshot() {
@@ -185,8 +188,7 @@ void Durazad::UpdateScreenOrientation() {
   m_PreviousScreenOrientation = m_ScreenOrientation;
   m_ScreenOrientation = Platform::Screen::Orientation();
   m_LastValidScreenOrientation = m_ScreenOrientation;
-  m_IsLandscape = m_ScreenOrientation == EScreenOrientation::LandscapeLeft ||
-                  m_ScreenOrientation == EScreenOrientation::LandscapeRight;
+  m_IsLandscape = IsLandscapeOrientation(m_ScreenOrientation);
   if (m_ScreenOrientation != m_PreviousScreenOrientation)
     OnScreenOrientationChanged().Raise(m_PreviousScreenOrientation, m_ScreenOrientation);
 }
