@@ -50,9 +50,10 @@ class Demo : public RQTools::RQBehaviour {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 90;
   Platform::Headless::Reset();
+  DEZuri::InstallBuiltInCreators();
+  DEZuri::RegisterScriptTypes();
   RQTools::RQLog::SetProjectName("DEZuri");
   RQTools::RQLog::EnableLogType("Game", true);
-  DEZuri::InstallBuiltInCreators();
 
   const Platform::ContentFolder::MountReport content =
       Platform::ContentFolder::Mount(Platform::Application::DataPath() + "/content");
