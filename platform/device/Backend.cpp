@@ -27,10 +27,16 @@ class NullBackend final : public Backend {
   ScreenFacts CurrentScreen() const override { return ScreenFacts{}; }
   ScreenAutorotation Autorotation() const override { return m_Autorotation; }
   void SetAutorotation(const ScreenAutorotation& autorotation) override { m_Autorotation = autorotation; }
+  int VSyncCount() const override { return m_VSyncCount; }
+  void SetVSyncCount(int count) override { m_VSyncCount = count; }
+  int TargetFrameRate() const override { return m_TargetFrameRate; }
+  void SetTargetFrameRate(int framesPerSecond) override { m_TargetFrameRate = framesPerSecond; }
 
  private:
   const AppFacts m_Facts{};
   ScreenAutorotation m_Autorotation{};
+  int m_VSyncCount = FrameRate::c_DefaultVSyncCount;
+  int m_TargetFrameRate = FrameRate::c_DefaultTargetFrameRate;
 };
 
 std::atomic<Backend*> s_Installed{nullptr};

@@ -10,7 +10,8 @@
 // 0, no input, warnings and errors echoed to stderr as "Level: text", plain entries dropped, nothing
 // recorded. The headless backend installs itself in every program that uses its library (Headless.h).
 // A backend that has no input or cannot turn its screen may keep the defaults of the input operations
-// below: no input, and every rotation allowed.
+// below: no input, and every rotation allowed; one that cannot change its frame rate keeps the
+// frame-rate defaults (FrameRate.h) and ignores the settings.
 // Ownership: an installed backend is not owned; it must outlive its installation. The null backend is
 // never destroyed, so it answers during static initialisation and at exit. Install and Current may be
 // called from any thread; ConsoleWrite is called from any thread, one call at a time; the rest on the
@@ -22,6 +23,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
+#include "platform/device/FrameRate.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 
@@ -69,6 +71,14 @@ class Backend {
   // The auto-rotation permissions, kept as set (Screen.h).
   virtual ScreenAutorotation Autorotation() const { return {}; }
   virtual void SetAutorotation(const ScreenAutorotation& autorotation) { (void)autorotation; }
+
+  // --- Frame rate -----------------------------------------------------------------------------------
+  // The vertical-sync count and target frame rate (FrameRate.h), kept as set; the count reaches here
+  // already checked.
+  virtual int VSyncCount() const { return FrameRate::c_DefaultVSyncCount; }
+  virtual void SetVSyncCount(int count) { (void)count; }
+  virtual int TargetFrameRate() const { return FrameRate::c_DefaultTargetFrameRate; }
+  virtual void SetTargetFrameRate(int framesPerSecond) { (void)framesPerSecond; }
 
   // --- Input ----------------------------------------------------------------------------------------
   // Step 1 of every frame: take this frame's touches, mouse, keys, axes, motion, splash state and

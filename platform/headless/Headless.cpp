@@ -252,6 +252,14 @@ void SetSplashShowing(bool showing) {
   RequestedInput().SetSplashShowing(showing);
 }
 
+std::vector<FrameRateChange> FrameRateChanges() {
+  return Device().FrameRateChanges();
+}
+
+void ClearFrameRateChanges() {
+  Device().ClearFrameRateChanges();
+}
+
 void Reset() {
   if (Engine::IsBusy()) {
     Console::Write(ELogLevel::Error, "Headless::Reset cannot run inside a frame or a callback; ignored");

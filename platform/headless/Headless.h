@@ -19,6 +19,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
+#include "platform/device/FrameRate.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -109,11 +110,17 @@ void SetAcceleration(Vector3 acceleration);
 void SetDeviceOrientation(EDeviceOrientation orientation);
 void SetSplashShowing(bool showing);
 
+// --- Frame rate -------------------------------------------------------------------------------------
+// Every vertical-sync count and target frame rate accepted (FrameRate.h) since the last reset or
+// clear, in the order they were set, repeats included.
+std::vector<FrameRateChange> FrameRateChanges();
+void ClearFrameRateChanges();
+
 // --- State ------------------------------------------------------------------------------------------
 // A fresh process: the engine's reset (Engine.h: objects dropped without callbacks, boot scene, empty
 // scene registry, no resources, only the platform's own script types, clocks, random seed, nothing
-// pending) and the backend's (console, echo, real time, facts, screen, rotation permissions, input
-// latched and asked for, scratch folder). Handles made
+// pending) and the backend's (console, echo, real time, facts, screen, rotation permissions,
+// frame-rate settings and their record, input latched and asked for, scratch folder). Handles made
 // before it test as empty afterwards; ids keep counting.
 void Reset();
 

@@ -51,6 +51,16 @@ void HeadlessBackend::LatchInput() {
   m_RequestedInput.Latch(m_Input, Time::UnscaledDeltaTime());
 }
 
+void HeadlessBackend::SetVSyncCount(int count) {
+  m_VSyncCount = count;
+  m_FrameRateChanges.push_back({EFrameRateSetting::VSyncCount, count});
+}
+
+void HeadlessBackend::SetTargetFrameRate(int framesPerSecond) {
+  m_TargetFrameRate = framesPerSecond;
+  m_FrameRateChanges.push_back({EFrameRateSetting::TargetFrameRate, framesPerSecond});
+}
+
 void HeadlessBackend::RequestScreen(const ScreenFacts& screen, bool now) noexcept {
   m_RequestedScreen = screen;
   if (now) m_Screen = screen;
@@ -99,6 +109,9 @@ void HeadlessBackend::Reset() {
   m_Screen = ScreenFacts{};
   m_RequestedScreen = ScreenFacts{};
   m_Autorotation = ScreenAutorotation{};
+  m_VSyncCount = FrameRate::c_DefaultVSyncCount;
+  m_TargetFrameRate = FrameRate::c_DefaultTargetFrameRate;
+  m_FrameRateChanges.clear();
   m_Input = InputState{};
   m_RequestedInput.Reset();
   RemoveScratch();

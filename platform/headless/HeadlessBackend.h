@@ -5,7 +5,8 @@
 // stepped (or by AdvanceRealtime), and reports the facts, the screen and the input a test sets. Nothing
 // is drawn. A requested screen becomes current at once when asked between frames, and otherwise at the
 // next frame's input latch, so that every frame sees one screen from start to end. Input asked for
-// (HeadlessInput.h) always waits for the next latch. The auto-rotation permissions are kept as set.
+// (HeadlessInput.h) always waits for the next latch. The auto-rotation permissions are kept as set;
+// so are the frame-rate settings, each accepted setting also recorded in order.
 // Ownership: Headless::Device() holds the one instance. The persistent data and temporary cache folders
 // default to "Persistent" and "Cache" in a fresh folder under the system's temporary folder, made on
 // first use; the backend made it, so it removes it, at Reset and at exit. The data folder defaults to
@@ -47,6 +48,10 @@ class HeadlessBackend final : public ::Platform::Backend {
   ScreenFacts CurrentScreen() const override { return m_Screen; }
   ScreenAutorotation Autorotation() const override { return m_Autorotation; }
   void SetAutorotation(const ScreenAutorotation& autorotation) override { m_Autorotation = autorotation; }
+  int VSyncCount() const override { return m_VSyncCount; }
+  void SetVSyncCount(int count) override;
+  int TargetFrameRate() const override { return m_TargetFrameRate; }
+  void SetTargetFrameRate(int framesPerSecond) override;
   void LatchInput() override;
   const InputState& CurrentInput() const override { return m_Input; }
 
@@ -63,8 +68,11 @@ class HeadlessBackend final : public ::Platform::Backend {
   const ScreenFacts& RequestedScreen() const noexcept { return m_RequestedScreen; }
   // The input for the next latch.
   HeadlessInput& RequestedInput() noexcept { return m_RequestedInput; }
-  // Defaults again: no entries, echo off, real time 0, default facts, screen and rotation permissions,
-  // no input latched or asked for, scratch folder removed.
+  // Every frame-rate setting accepted since the last reset or clear, in order.
+  const std::vector<FrameRateChange>& FrameRateChanges() const noexcept { return m_FrameRateChanges; }
+  void ClearFrameRateChanges() noexcept { m_FrameRateChanges.clear(); }
+  // Defaults again: no entries, echo off, real time 0, default facts, screen, rotation permissions and
+  // frame-rate settings with no record, no input latched or asked for, scratch folder removed.
   void Reset();
 
  private:
@@ -79,6 +87,9 @@ class HeadlessBackend final : public ::Platform::Backend {
   ScreenFacts m_Screen;
   ScreenFacts m_RequestedScreen;
   ScreenAutorotation m_Autorotation;
+  int m_VSyncCount = FrameRate::c_DefaultVSyncCount;
+  int m_TargetFrameRate = FrameRate::c_DefaultTargetFrameRate;
+  std::vector<FrameRateChange> m_FrameRateChanges;
   InputState m_Input;
   HeadlessInput m_RequestedInput;
   std::string m_ScratchRoot;  // made by us, so ours to remove
