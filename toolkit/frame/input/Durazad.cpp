@@ -262,6 +262,10 @@ float Durazad::Roll() {
   return Read(0.0f, [](const Durazad& self) { return self.m_Roll; });
 }
 
+float Durazad::ScreenDpi() {
+  return Read(c_ScreenDpiLowReference, [](const Durazad& self) { return self.m_ScreenDpi; });
+}
+
 float Durazad::DpiScale() {
   return Read(1.0f, [](const Durazad& self) { return self.m_DpiScale; });
 }

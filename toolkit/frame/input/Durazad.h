@@ -202,6 +202,8 @@ class Durazad : public ManagerBase<Durazad> {
   static void SetDetectMouseOverUI(bool detect);
   static Vector2 MousePosition();
   static float Roll();
+  // The screen density measured at start (160 when the platform reports less than 100).
+  static float ScreenDpi();
   static float DpiScale();
 
   // --- Recogniser -----------------------------------------------------------------------------------
