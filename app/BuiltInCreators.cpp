@@ -3,6 +3,7 @@
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
 #include "toolkit/data/assets/AssetManager.h"
+#include "toolkit/frame/input/ControllerManager.h"
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
 
@@ -13,6 +14,7 @@ void InstallBuiltInCreators() {
   // One line per manager, in the registry's order; the managers still to come take their places.
   RQTools::SingletonConstructor::SetBuiltInCreators({
       {Type::Of<RQTools::AssetManager>(), &RQTools::AssetManager::CreateInstance},
+      {Type::Of<RQTools::ControllerManager>(), &RQTools::ControllerManager::CreateInstance},
       {Type::Of<RQTools::Durazad>(), &RQTools::Durazad::CreateInstance},
   });
 }
