@@ -131,7 +131,16 @@ class ControllerManagerTest : public RQTest::FreshProcessTest {
   }
   static std::vector<std::string> Errors() { return RQTest::Messages("Error"); }
 
+  // A probe that notes its calls in `log`.
+  std::shared_ptr<Probe> MakeProbe(std::string name) {
+    const auto probe = RQTools::MakeRQ<Probe>();
+    probe->name = std::move(name);
+    probe->log = &log;
+    return probe;
+  }
+
   std::shared_ptr<ControllerManager> manager;
+  std::vector<std::string> log;
 };
 
 TEST_F(ControllerManagerTest, AFreshSaveDeclaresEveryKeyPlayerByPlayerInOrder) {
@@ -399,12 +408,8 @@ TEST_F(ControllerManagerTest, CreatedOutsideTheTablesTheManagerWarnsAndRegisters
 
 TEST_F(ControllerManagerTest, OnlyEnabledControllersAreUpdatedInRegistrationOrder) {
   Start();
-  std::vector<std::string> log;
-  const auto first = RQTools::MakeRQ<Probe>();
-  const auto second = RQTools::MakeRQ<Probe>();
-  first->name = "first";
-  second->name = "second";
-  first->log = second->log = &log;
+  const auto first = MakeProbe("first");
+  const auto second = MakeProbe("second");
   manager->RegisterController(first, true);
   manager->RegisterController(second, false);
   manager->Update();
@@ -425,12 +430,8 @@ TEST_F(ControllerManagerTest, OnlyEnabledControllersAreUpdatedInRegistrationOrde
 
 TEST_F(ControllerManagerTest, AControllerMayUnregisterItselfDuringTheUpdate) {
   Start();
-  std::vector<std::string> log;
-  const auto leaving = RQTools::MakeRQ<Probe>();
-  const auto staying = RQTools::MakeRQ<Probe>();
-  leaving->name = "leaving";
-  staying->name = "staying";
-  leaving->log = staying->log = &log;
+  const auto leaving = MakeProbe("leaving");
+  const auto staying = MakeProbe("staying");
   leaving->onUpdate = [&] { manager->UnRegisterController(leaving); };
   manager->RegisterController(leaving, true);
   manager->RegisterController(staying, true);
