@@ -128,7 +128,7 @@ ObjectRef Scene::Instantiate(const Prefab& prefab, ObjectRef parent) {
     DestroyImmediate(root);
     return {};
   }
-  if (GameObject* built = root.Get()) built->SetActive(true);
+  if (GameObject* built = root.Get()) built->SetActive(prefab.RootActive());
   return root;
 }
 

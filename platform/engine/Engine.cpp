@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/content/DataAssetReaders.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/device/Backend.h"
@@ -95,6 +96,7 @@ void Engine::Reset() {
   world.Reset();
   Resources::Clear();
   ScriptTypes::Reset();
+  DataAssetReaders::Clear();
   Time::Reset();
   Random::Seed(Random::c_DefaultSeed);
   s_QuitRequested = false;

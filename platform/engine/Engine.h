@@ -42,8 +42,8 @@ class Engine {
   static bool IsBusy() noexcept;
 
   // Back to the boot state: no objects (dropped without callbacks), the boot scene, an empty scene
-  // registry, no resources, only the platform's own script types, clocks at 0, the default random
-  // seed, nothing pending. Refused inside a frame or a callback, with an error line.
+  // registry, no resources, no data-asset readers, only the platform's own script types, clocks at 0,
+  // the default random seed, nothing pending. Refused inside a frame or a callback, with an error line.
   static void Reset();
 };
 

@@ -4,6 +4,7 @@
 
 namespace Platform {
 
-Prefab::Prefab(std::string name, Build build) : Resource(std::move(name)), m_Build(std::move(build)) {}
+Prefab::Prefab(std::string name, Build build, bool rootActive)
+    : Resource(std::move(name)), m_Build(std::move(build)), m_RootActive(rootActive) {}
 
 }  // namespace Platform

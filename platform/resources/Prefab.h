@@ -6,9 +6,9 @@
 // to the build, which adds the root's scripts and children. Each instance is thus built afresh, and
 // no template objects sit anywhere in the scenes.
 // Invariants: while the build runs the root is inactive, so no script of the new tree wakes before the
-// whole tree is there; when the build returns the root is made active and the tree's scripts wake,
-// parents first, each object's in the order they were added. The build may deactivate any object below
-// the root to keep it asleep.
+// whole tree is there; when the build returns the root takes the prefab's RootActive flag (true unless
+// made otherwise) and, when active, the tree's scripts wake, parents first, each object's in the order
+// they were added. The build may deactivate any object below the root to keep it asleep.
 // Ownership: immutable once made; one prefab may be instantiated any number of times. The build gets
 // the root's handle; the tree it makes belongs to the world like any other.
 // Failures: Scene::Instantiate logs a build that throws and destroys its partial tree (Scene.h).
@@ -25,12 +25,15 @@ class Prefab : public Resource {
  public:
   using Build = std::function<void(ObjectRef root)>;
 
-  Prefab(std::string name, Build build);
+  Prefab(std::string name, Build build, bool rootActive = true);
 
   const Build& Builder() const noexcept { return m_Build; }
+  // The own active flag of each instance's root once it is built.
+  bool RootActive() const noexcept { return m_RootActive; }
 
  private:
   Build m_Build;
+  bool m_RootActive = true;
 };
 
 }  // namespace Platform

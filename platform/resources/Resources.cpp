@@ -1,5 +1,6 @@
 #include "platform/resources/Resources.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <typeinfo>
@@ -26,10 +27,22 @@ std::string_view LastPart(std::string_view path) noexcept {
 
 }  // namespace
 
+bool Resources::IsValidPath(std::string_view path) noexcept {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (path.substr(start, slash - start) == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
 void Resources::Register(const std::string& path, std::shared_ptr<Resource> resource) {
-  if (resource == nullptr || path.empty()) {
-    Console::Write(ELogLevel::Error,
-                   "Resources::Register: a resource needs a path and an object; '" + path + "' is refused");
+  if (resource == nullptr || !IsValidPath(path)) {
+    Console::Write(ELogLevel::Error, "Resources::Register: a resource needs an object and a path inside the "
+                                     "store (no leading \"/\", backslash or \"..\"); '" +
+                                         path + "' is refused");
     return;
   }
   if (resource->m_Name.empty()) resource->m_Name = std::string(LastPart(path));
@@ -56,6 +69,7 @@ void Resources::Clear() {
 }
 
 std::shared_ptr<const Resource> Resources::Load(std::string_view path) {
+  if (!IsValidPath(path)) return {};
   const Table& table = Registry();
   const auto it = table.find(path);
   if (it == table.end() || it->second.empty()) return {};
@@ -63,6 +77,7 @@ std::shared_ptr<const Resource> Resources::Load(std::string_view path) {
 }
 
 std::vector<std::shared_ptr<const Resource>> Resources::LoadAll(std::string_view path) {
+  if (!IsValidPath(path)) return {};
   const Table& table = Registry();
   const auto it = table.find(path);
   if (it == table.end()) return {};

@@ -5,6 +5,9 @@
 // Invariants:
 // - A path names a resource without its extension, with "/" between folders ("UI/Menu/Main"), and is
 //   compared exactly (case-sensitive, no trimming).
+// - Paths stay inside the store: an empty path, one with a leading "/", a backslash or a ".." segment
+//   names no resource (IsValidPath). Registering at such a path is refused with an error line; loading
+//   from one gives nothing, silently, like any other miss.
 // - Several resources may share a path if their types differ; the details are at Register and Load.
 // - Registering gives a resource without a name the last part of its path ("Main" for "UI/Menu/Main").
 // - Engine::Reset (and so Headless::Reset) empties the store; tests and the program's start-up register
@@ -13,7 +16,7 @@
 // to the same object, const, so that no loader changes what the others see; a copy to change is made by
 // the one who wants it (the resource types are copyable). A pointer handed out stays valid after the
 // resource is unregistered or the store emptied. The store is never destroyed. Main thread only.
-// Failures: an empty pointer or an empty path to register is refused with an error line. A missing path,
+// Failures: an empty pointer or a path that is not valid is refused with an error line. A missing path,
 // or a path with no resource of the type asked for, gives an empty pointer and writes nothing: callers
 // decide what a miss means.
 
@@ -46,9 +49,14 @@ class Resource {
 
 class Resources {
  public:
+  // --- Paths ------------------------------------------------------------------------------------------
+  // False for the empty path and for one with a leading "/", a backslash or a ".." segment.
+  static bool IsValidPath(std::string_view path) noexcept;
+
   // --- Registering ------------------------------------------------------------------------------------
   // Registers `resource` at `path`. A resource of the same exact type as one already there replaces it in
-  // its place; one of another type is added after those already there. An empty pointer or an empty path
+  // its place; one of another type is added after those already there. An empty pointer or a path that
+  // is not valid
   // is refused with an error line.
   static void Register(const std::string& path, std::shared_ptr<Resource> resource);
   // Takes every resource off `path`; loaders holding one keep it.

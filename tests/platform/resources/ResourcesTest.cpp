@@ -101,6 +101,23 @@ TEST_F(ResourcesTest, AnEmptyPathOrObjectIsRefused) {
   EXPECT_TRUE(Resources::Paths().empty());
 }
 
+TEST_F(ResourcesTest, PathsThatLeaveTheStoreAreRefusedAndNameNothing) {
+  for (const char* path : {"/A", "A\\B", "\\A", "..", "../A", "A/..", "A/../B", "A/../../B"}) {
+    EXPECT_FALSE(Resources::IsValidPath(path)) << path;
+    Platform::Headless::ClearConsole();
+    Resources::Register(path, std::make_shared<TextAsset>("x"));
+    EXPECT_EQ(EntriesAt(Platform::ELogLevel::Error).size(), 1u) << path;
+    EXPECT_FALSE(Resources::Load(path)) << path;
+  }
+  EXPECT_TRUE(Resources::Paths().empty());
+  // Dots are only refused as a whole ".." segment.
+  for (const char* path : {"A", "A/B", "A..B", "..A", "A/..B", "A/.../B", "A/./B"}) {
+    EXPECT_TRUE(Resources::IsValidPath(path)) << path;
+    Resources::Register(path, std::make_shared<TextAsset>(path));
+    EXPECT_EQ(Resources::Load<TextAsset>(path)->Text(), path);
+  }
+}
+
 // --- Text assets ----------------------------------------------------------------------------------------
 
 TEST(TextAssetTest, TextAndBytesAreTheSameData) {

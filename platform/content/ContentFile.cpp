@@ -1,0 +1,423 @@
+#include "platform/content/ContentFile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/DataAssetReaders.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/render/Bounds.h"
+
+namespace Platform {
+
+namespace {
+
+// Objects keep their keys in the file's order, so fields are set in the order they are written.
+using Json = nlohmann::ordered_json;
+
+// The first fault of a file; the readers below stop at it.
+class Fault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& location, const std::string& problem) {
+  throw Fault((location.empty() ? std::string("/") : location) + ": " + problem);
+}
+
+std::string At(const std::string& location, std::string_view key) {
+  return location + "/" + std::string(key);
+}
+
+std::string At(const std::string& location, std::size_t index) {
+  return location + "/" + std::to_string(index);
+}
+
+// --- Parsing ----------------------------------------------------------------------------------------
+
+std::string WithoutLibraryPrefix(std::string message) {
+  // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
+  if (!message.empty() && message.front() == '[') {
+    const std::size_t end = message.find("] ");
+    if (end != std::string::npos) message.erase(0, end + 2);
+  }
+  return message;
+}
+
+Json Parse(std::string_view text) {
+  // Repeated keys would silently lose a value, and nesting is bounded before anything recurses on it.
+  std::vector<std::set<std::string, std::less<>>> openObjects;
+  const Json::parser_callback_t check = [&openObjects](int depth, Json::parse_event_t event, Json& parsed) {
+    if (depth > ContentFile::c_MaxNesting)
+      throw Fault("the data nests deeper than " + std::to_string(ContentFile::c_MaxNesting) + " levels");
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        openObjects.emplace_back();
+        break;
+      case Json::parse_event_t::key: {
+        const std::string& key = parsed.get_ref<const std::string&>();
+        if (!openObjects.empty() && !openObjects.back().insert(key).second)
+          throw Fault("the key \"" + key + "\" appears twice in one object");
+        break;
+      }
+      case Json::parse_event_t::object_end:
+        if (!openObjects.empty()) openObjects.pop_back();
+        break;
+      default:
+        break;
+    }
+    return true;
+  };
+  try {
+    return Json::parse(text.begin(), text.end(), check);
+  } catch (const Json::exception& error) {
+    throw Fault(WithoutLibraryPrefix(error.what()));
+  }
+}
+
+// --- Values -----------------------------------------------------------------------------------------
+
+const Json& RequireObject(const Json& json, const std::string& location, std::string_view what) {
+  if (!json.is_object()) Fail(location, std::string(what) + " is a JSON object");
+  return json;
+}
+
+void RequireKnownKeys(const Json& json, const std::string& location, std::initializer_list<std::string_view> keys) {
+  for (const auto& member : json.items()) {
+    bool known = false;
+    for (const std::string_view key : keys)
+      known = known || member.key() == key;
+    if (!known) Fail(location, "unknown key \"" + member.key() + "\"");
+  }
+}
+
+const Json* Member(const Json& json, std::string_view key) {
+  const auto it = json.find(key);
+  return it == json.end() ? nullptr : &*it;
+}
+
+std::string ReadString(const Json& json, const std::string& location) {
+  if (!json.is_string()) Fail(location, "is a text");
+  return json.get<std::string>();
+}
+
+bool ReadBool(const Json& json, const std::string& location) {
+  if (!json.is_boolean()) Fail(location, "is true or false");
+  return json.get<bool>();
+}
+
+std::int64_t ReadInteger(const Json& json, const std::string& location) {
+  if (json.is_number_unsigned()) {
+    const std::uint64_t value = json.get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      Fail(location, "is beyond the range of a 64-bit integer");
+    return static_cast<std::int64_t>(value);
+  }
+  if (!json.is_number_integer()) Fail(location, "is a whole number");
+  return json.get<std::int64_t>();
+}
+
+double ReadDouble(const Json& json, const std::string& location) {
+  if (!json.is_number()) Fail(location, "is a number");
+  const double value = json.get<double>();
+  if (!std::isfinite(value)) Fail(location, "is beyond the range of a number");
+  return value;
+}
+
+float ReadFloat(const Json& json, const std::string& location) {
+  const double value = ReadDouble(json, location);
+  // Converting a double beyond a float's range is undefined, so it is a fault of the file.
+  if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    Fail(location, "is beyond the range of a float");
+  return static_cast<float>(value);
+}
+
+// Exactly `count` numbers as floats.
+std::vector<float> ReadFloats(const Json& json, const std::string& location, std::size_t count) {
+  if (!json.is_array() || json.size() != count)
+    Fail(location, "is an array of " + std::to_string(count) + " numbers");
+  std::vector<float> values;
+  values.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    values.push_back(ReadFloat(json[i], At(location, i)));
+  return values;
+}
+
+Vector3 ReadVector3(const Json& json, const std::string& location) {
+  const std::vector<float> v = ReadFloats(json, location, 3);
+  return {v[0], v[1], v[2]};
+}
+
+Quaternion ReadQuaternion(const Json& json, const std::string& location) {
+  const std::vector<float> v = ReadFloats(json, location, 4);
+  return {v[0], v[1], v[2], v[3]};
+}
+
+Color32 ReadColor32(const Json& json, const std::string& location) {
+  if (!json.is_array() || json.size() != 4) Fail(location, "is an array of 4 whole numbers in [0, 255]");
+  std::uint8_t channels[4] = {};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::int64_t value = ReadInteger(json[i], At(location, i));
+    if (value < 0 || value > 255) Fail(At(location, i), "is not in [0, 255]");
+    channels[i] = static_cast<std::uint8_t>(value);
+  }
+  return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+// A field: one tag and its value. An "object" tag gives a reference, resolved once the file is read.
+struct ReadField {
+  FieldValue Value;
+  std::optional<std::string> ReferencePath;
+};
+
+ReadField ReadTagged(const Json& json, const std::string& location, bool allowReferences) {
+  if (!json.is_object() || json.size() != 1)
+    Fail(location, "a field's value is an object with one tag, such as {\"int\": 3}");
+  const std::string& tag = json.begin().key();
+  const Json& value = json.begin().value();
+  const std::string inner = At(location, tag);
+  if (tag == "null") {
+    if (!value.is_null()) Fail(inner, "is null");
+    return {FieldValue(std::monostate{}), {}};
+  }
+  if (tag == "bool") return {FieldValue(ReadBool(value, inner)), {}};
+  if (tag == "int") return {FieldValue(ReadInteger(value, inner)), {}};
+  if (tag == "double") return {FieldValue(ReadDouble(value, inner)), {}};
+  if (tag == "string") return {FieldValue(ReadString(value, inner)), {}};
+  if (tag == "vector2") {
+    const std::vector<float> v = ReadFloats(value, inner, 2);
+    return {FieldValue(Vector2{v[0], v[1]}), {}};
+  }
+  if (tag == "vector3") return {FieldValue(ReadVector3(value, inner)), {}};
+  if (tag == "vector4") {
+    const std::vector<float> v = ReadFloats(value, inner, 4);
+    return {FieldValue(Vector4{v[0], v[1], v[2], v[3]}), {}};
+  }
+  if (tag == "quaternion") return {FieldValue(ReadQuaternion(value, inner)), {}};
+  if (tag == "color") {
+    const std::vector<float> v = ReadFloats(value, inner, 4);
+    return {FieldValue(Color{v[0], v[1], v[2], v[3]}), {}};
+  }
+  if (tag == "color32") return {FieldValue(ReadColor32(value, inner)), {}};
+  if (tag == "rect") {
+    const std::vector<float> v = ReadFloats(value, inner, 4);
+    return {FieldValue(Rect{v[0], v[1], v[2], v[3]}), {}};
+  }
+  if (tag == "bounds") {
+    const std::vector<float> v = ReadFloats(value, inner, 6);
+    return {FieldValue(Bounds{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}}), {}};
+  }
+  if (tag == "object") {
+    if (!allowReferences) Fail(inner, "a data asset has no objects to refer to");
+    return {FieldValue(ObjectRef()), ReadString(value, inner)};
+  }
+  Fail(location, "unknown tag \"" + tag + "\"");
+}
+
+// --- Object trees -----------------------------------------------------------------------------------
+
+class TreeReader {
+ public:
+  // Reads one object and its subtree; `defaultName`, when given, stands for a missing "name".
+  void ReadObject(const Json& json, std::size_t parent, const std::string& location,
+                  std::optional<std::string_view> defaultName) {
+    RequireObject(json, location, "an object");
+    RequireKnownKeys(json, location, {"name", "active", "layer", "position", "rotation", "scale", "scripts", "children"});
+    ContentObject object;
+    object.Parent = parent;
+    if (const Json* name = Member(json, "name")) {
+      object.Name = ReadString(*name, At(location, "name"));
+    } else if (defaultName) {
+      object.Name = std::string(*defaultName);
+    } else {
+      Fail(location, "an object needs a \"name\"");
+    }
+    if (const Json* active = Member(json, "active")) object.Active = ReadBool(*active, At(location, "active"));
+    if (const Json* layer = Member(json, "layer")) {
+      const std::int64_t value = ReadInteger(*layer, At(location, "layer"));
+      if (value < 0 || value > 31) Fail(At(location, "layer"), "is not a layer in [0, 31]");
+      object.Layer = static_cast<int>(value);
+    }
+    if (const Json* position = Member(json, "position"))
+      object.Position = ReadVector3(*position, At(location, "position"));
+    if (const Json* rotation = Member(json, "rotation"))
+      object.Rotation = ReadQuaternion(*rotation, At(location, "rotation"));
+    if (const Json* scale = Member(json, "scale")) object.Scale = ReadVector3(*scale, At(location, "scale"));
+
+    const std::size_t index = m_Objects.size();
+    m_Objects.push_back(std::move(object));
+    if (const Json* scripts = Member(json, "scripts")) ReadScripts(*scripts, index, At(location, "scripts"));
+    if (const Json* children = Member(json, "children")) {
+      const std::string childrenAt = At(location, "children");
+      if (!children->is_array()) Fail(childrenAt, "is an array of objects");
+      for (std::size_t i = 0; i < children->size(); ++i)
+        ReadObject((*children)[i], index, At(childrenAt, i), std::nullopt);
+    }
+  }
+
+  // Gives every reference its object, then the objects.
+  std::vector<ContentObject> Finish() {
+    for (const Pending& reference : m_Pending) {
+      const std::size_t target = Resolve(reference.Path);
+      if (target == ContentField::c_NoReference)
+        Fail(reference.Location, "\"" + reference.Path + "\" names no object of this file");
+      m_Objects[reference.Object].Scripts[reference.Script].Fields[reference.Field].Reference = target;
+    }
+    return std::move(m_Objects);
+  }
+
+ private:
+  struct Pending {
+    std::size_t Object = 0;
+    std::size_t Script = 0;
+    std::size_t Field = 0;
+    std::string Path;
+    std::string Location;
+  };
+
+  void ReadScripts(const Json& scripts, std::size_t object, const std::string& location) {
+    if (!scripts.is_array()) Fail(location, "is an array of scripts");
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+      const std::string scriptAt = At(location, i);
+      const Json& json = RequireObject(scripts[i], scriptAt, "a script");
+      RequireKnownKeys(json, scriptAt, {"type", "fields"});
+      ContentScript script;
+      const Json* type = Member(json, "type");
+      if (type == nullptr) Fail(scriptAt, "a script needs a \"type\"");
+      script.Type = ReadString(*type, At(scriptAt, "type"));
+      if (script.Type.empty()) Fail(At(scriptAt, "type"), "is the registered name of a script type");
+      if (const Json* fields = Member(json, "fields")) {
+        const std::string fieldsAt = At(scriptAt, "fields");
+        RequireObject(*fields, fieldsAt, "the fields");
+        for (const auto& member : fields->items()) {
+          const std::string fieldAt = At(fieldsAt, member.key());
+          ReadField read = ReadTagged(member.value(), fieldAt, true);
+          if (read.ReferencePath)
+            m_Pending.push_back({object, i, script.Fields.size(), std::move(*read.ReferencePath), fieldAt});
+          script.Fields.push_back({member.key(), std::move(read.Value), ContentField::c_NoReference});
+        }
+      }
+      m_Objects[object].Scripts.push_back(std::move(script));
+    }
+  }
+
+  // "Root/Child/Leaf": a root by name, then a child by name at each step (the first of that name).
+  std::size_t Resolve(std::string_view path) const {
+    std::size_t current = ContentField::c_NoReference;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      const std::size_t slash = std::min(path.find('/', start), path.size());
+      const std::string_view name = path.substr(start, slash - start);
+      if (name.empty()) return ContentField::c_NoReference;
+      std::size_t found = ContentField::c_NoReference;
+      for (std::size_t i = 0; i < m_Objects.size() && found == ContentField::c_NoReference; ++i) {
+        const std::size_t wanted = current == ContentField::c_NoReference ? ContentObject::c_NoParent : current;
+        if (m_Objects[i].Parent == wanted && m_Objects[i].Name == name) found = i;
+      }
+      if (found == ContentField::c_NoReference) return found;
+      current = found;
+      start = slash + 1;
+    }
+    return current;
+  }
+
+  std::vector<ContentObject> m_Objects;
+  std::vector<Pending> m_Pending;
+};
+
+template <class Read>
+auto Guarded(std::string& fault, Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const Fault& error) {
+    fault = error.what();
+  } catch (const std::exception& error) {
+    fault = std::string("the file could not be read: ") + error.what();
+  }
+  return nullptr;
+}
+
+std::size_t NameStart(std::string_view relativePath) noexcept {
+  const std::size_t slash = relativePath.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+bool EndsWith(std::string_view text, std::string_view ending) noexcept {
+  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+}  // namespace
+
+ContentFile::EKind ContentFile::KindOf(std::string_view fileName) noexcept {
+  if (EndsWith(fileName, c_TemplateEnding)) return EKind::Template;
+  if (EndsWith(fileName, c_SceneEnding)) return EKind::Scene;
+  if (EndsWith(fileName, c_AssetEnding)) return EKind::Asset;
+  return EKind::Text;
+}
+
+std::string ContentFile::ResourcePathOf(std::string_view relativePath) {
+  const std::size_t dot = relativePath.find('.', NameStart(relativePath));
+  return std::string(relativePath.substr(0, dot));
+}
+
+std::string ContentFile::BaseNameOf(std::string_view relativePath) {
+  const std::string_view name = relativePath.substr(NameStart(relativePath));
+  return std::string(name.substr(0, name.find('.')));
+}
+
+std::shared_ptr<const ContentTree> ContentFile::ReadTemplate(std::string_view text, std::string_view defaultName,
+                                                             std::string& fault) {
+  return Guarded(fault, [&]() -> std::shared_ptr<const ContentTree> {
+    const Json json = Parse(text);
+    TreeReader reader;
+    reader.ReadObject(json, ContentObject::c_NoParent, "", defaultName);
+    return std::make_shared<const ContentTree>(reader.Finish());
+  });
+}
+
+std::shared_ptr<const ContentTree> ContentFile::ReadScene(std::string_view text, std::string& fault) {
+  return Guarded(fault, [&]() -> std::shared_ptr<const ContentTree> {
+    const Json json = Parse(text);
+    RequireObject(json, "", "a scene");
+    RequireKnownKeys(json, "", {"roots"});
+    TreeReader reader;
+    if (const Json* roots = Member(json, "roots")) {
+      if (!roots->is_array()) Fail("/roots", "is an array of objects");
+      for (std::size_t i = 0; i < roots->size(); ++i)
+        reader.ReadObject((*roots)[i], ContentObject::c_NoParent, At("/roots", i), std::nullopt);
+    }
+    return std::make_shared<const ContentTree>(reader.Finish());
+  });
+}
+
+std::shared_ptr<Resource> ContentFile::ReadAsset(std::string_view text, std::string& fault) {
+  return Guarded(fault, [&]() -> std::shared_ptr<Resource> {
+    const Json json = Parse(text);
+    RequireObject(json, "", "a data asset");
+    RequireKnownKeys(json, "", {"type", "fields"});
+    const Json* type = Member(json, "type");
+    if (type == nullptr) Fail("", "a data asset needs a \"type\"");
+    const std::string typeName = ReadString(*type, "/type");
+    FieldValues fields;
+    if (const Json* members = Member(json, "fields")) {
+      RequireObject(*members, "/fields", "the fields");
+      for (const auto& member : members->items())
+        fields.emplace_back(member.key(), ReadTagged(member.value(), At("/fields", member.key()), false).Value);
+    }
+    std::string refusal;
+    std::shared_ptr<Resource> asset = DataAssetReaders::Read(typeName, fields, refusal);
+    if (asset == nullptr) throw Fault(refusal);
+    return asset;
+  });
+}
+
+}  // namespace Platform

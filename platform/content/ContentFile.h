@@ -1,0 +1,57 @@
+#pragma once
+// ContentFile: the reader of one content file, JSON text from outside the program.
+//
+// The file's ending gives its kind: ".template.json" an object tree that a Prefab builds,
+// ".scene.json" the roots of a scene, ".asset.json" a data asset made by the reader registered for its
+// type (DataAssetReaders.h); any other file is a text asset and is not read here. Its resource path is
+// its path under the content folder up to the first "." of the file name ("UI/Menu.template.json"
+// gives "UI/Menu"). The format, key by key, is docs/content.md.
+//
+// Invariants:
+// - The text is parsed once, whole, by nlohmann-json and checked completely before anything is made:
+//   unknown or repeated keys, values of the wrong kind, numbers out of range (a layer outside [0, 31],
+//   a float beyond single precision), a nesting deeper than c_MaxNesting levels and an object
+//   reference that names no object of the same file are faults.
+// - A read that fails gives none and sets `fault` to the first fault, with its place in the file as a
+//   JSON pointer ("/children/0/layer: ..."). Nothing is logged and nothing is registered here.
+// - Reading never touches the scene: a ContentTree is built only when an instance is asked for.
+// Stateless; safe on any bytes (fuzzed: fuzz/ContentFileFuzz.cpp).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/content/ContentTree.h"
+#include "platform/resources/Resources.h"
+
+namespace Platform {
+
+class ContentFile {
+ public:
+  enum class EKind { Template, Scene, Asset, Text };
+
+  static constexpr std::string_view c_TemplateEnding = ".template.json";
+  static constexpr std::string_view c_SceneEnding = ".scene.json";
+  static constexpr std::string_view c_AssetEnding = ".asset.json";
+  // JSON levels a file may nest (an object of a template's third generation is at level 4).
+  static constexpr int c_MaxNesting = 128;
+
+  // --- Names --------------------------------------------------------------------------------------
+  static EKind KindOf(std::string_view fileName) noexcept;
+  // The path up to the first "." of the file name: "UI/Menu.template.json" -> "UI/Menu",
+  // "Notes/read.me.txt" -> "Notes/read".
+  static std::string ResourcePathOf(std::string_view relativePath);
+  // The file name up to its first ".": "Maps/Basilique.scene.json" -> "Basilique".
+  static std::string BaseNameOf(std::string_view relativePath);
+
+  // --- Reading ------------------------------------------------------------------------------------
+  // A template: one object, the root. Its "name" may be left out; it is then `defaultName`.
+  static std::shared_ptr<const ContentTree> ReadTemplate(std::string_view text, std::string_view defaultName,
+                                                         std::string& fault);
+  // A scene: its roots, in order.
+  static std::shared_ptr<const ContentTree> ReadScene(std::string_view text, std::string& fault);
+  // A data asset: its type and fields, handed to the type's reader.
+  static std::shared_ptr<Resource> ReadAsset(std::string_view text, std::string& fault);
+};
+
+}  // namespace Platform

@@ -1,0 +1,43 @@
+#pragma once
+// DataAssetReaders: the registry of data-asset readers, by type name.
+//
+// A content file ending in ".asset.json" names a type and gives fields (ContentFile.h); the reader
+// registered under that type name turns the fields into the resource that the file's path then holds.
+// A higher layer registers its readers at start-up, before the content folder is mounted (the sheet
+// data registers one for its asset); the platform never includes their headers.
+//
+// Invariants:
+// - One reader per name; registering a name again replaces it. An empty name or an empty reader is
+//   refused with an error line.
+// - Read gives the reader's resource, or none with `fault` saying why: no reader under the name, the
+//   reader threw (its message) or gave nothing. Nothing is logged by Read: the caller names the file.
+// - Engine::Reset (so Headless::Reset) empties the registry.
+// Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/ScriptTypes.h"
+#include "platform/resources/Resources.h"
+
+namespace Platform {
+
+class DataAssetReaders {
+ public:
+  // Makes the asset from the file's fields, in the file's order; may throw to refuse them.
+  using Reader = std::function<std::shared_ptr<Resource>(const FieldValues& fields)>;
+
+  static void Register(std::string typeName, Reader reader);
+  static void Unregister(std::string_view typeName);
+  static bool IsRegistered(std::string_view typeName);
+  static std::vector<std::string> Names();  // sorted
+  static void Clear();
+
+  static std::shared_ptr<Resource> Read(std::string_view typeName, const FieldValues& fields,
+                                        std::string& fault);
+};
+
+}  // namespace Platform

@@ -1,0 +1,305 @@
+// Reading one content file: kinds and resource paths from file names, the tagged form of every field
+// kind, object references resolved inside the file, data assets through their readers, and the first
+// fault of a bad file with its place.
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/content/ContentFile.h"
+#include "platform/content/DataAssetReaders.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/render/Bounds.h"
+#include "platform/resources/TextAsset.h"
+#include "tests/platform/PlatformTest.h"
+
+namespace PlatformTests {
+namespace {
+
+using Platform::ContentField;
+using Platform::ContentFile;
+using Platform::ContentObject;
+using Platform::ContentTree;
+using Platform::DataAssetReaders;
+using Platform::FieldValue;
+using Platform::FieldValues;
+using ::testing::HasSubstr;
+
+class ContentFileTest : public PlatformTest {};
+
+struct NameCase {
+  std::string Name;
+  std::string File;
+  ContentFile::EKind Kind;
+  std::string Path;
+  std::string BaseName;
+};
+
+class ContentFileNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ContentFileNameTest, TheEndingGivesTheKindAndTheFirstDotEndsThePath) {
+  const NameCase& c = GetParam();
+  EXPECT_EQ(ContentFile::KindOf(c.File), c.Kind);
+  EXPECT_EQ(ContentFile::ResourcePathOf(c.File), c.Path);
+  EXPECT_EQ(ContentFile::BaseNameOf(c.File), c.BaseName);
+}
+
+using EKind = ContentFile::EKind;
+INSTANTIATE_TEST_SUITE_P(
+    Names, ContentFileNameTest,
+    ::testing::Values(NameCase{"Template", "UI/Common/BlackFader.template.json", EKind::Template,
+                               "UI/Common/BlackFader", "BlackFader"},
+                      NameCase{"Scene", "Maps/Basilique.scene.json", EKind::Scene, "Maps/Basilique", "Basilique"},
+                      NameCase{"Asset", "Tablino/TBL.asset.json", EKind::Asset, "Tablino/TBL", "TBL"},
+                      NameCase{"PlainJson", "Data/levels.json", EKind::Text, "Data/levels", "levels"},
+                      NameCase{"TwoDots", "Notes/read.me.txt", EKind::Text, "Notes/read", "read"},
+                      NameCase{"VersionedTemplate", "UI/Menu.v2.template.json", EKind::Template, "UI/Menu", "Menu"},
+                      NameCase{"DotInFolder", "v1.0/Notes", EKind::Text, "v1.0/Notes", "Notes"},
+                      NameCase{"TopLevel", "README.md", EKind::Text, "README", "README"}),
+    CaseName());
+
+// --- Field values ---------------------------------------------------------------------------------------
+
+TEST_F(ContentFileTest, EveryFieldKindHasOneTaggedForm) {
+  std::string fault;
+  const auto tree = ContentFile::ReadTemplate(R"({
+    "scripts": [{"type": "Tests.Sampler", "fields": {
+      "m_Null": {"null": null}, "m_Bool": {"bool": true}, "m_Int": {"int": -9007199254740993},
+      "m_Double": {"double": 2.5}, "m_WholeDouble": {"double": 3}, "m_String": {"string": "h\u00e9"},
+      "m_Vector2": {"vector2": [1, 2]}, "m_Vector3": {"vector3": [1, 2, 3]},
+      "m_Vector4": {"vector4": [1, 2, 3, 4]}, "m_Quaternion": {"quaternion": [0, 0, 0, 1]},
+      "m_Color": {"color": [0.5, 0.25, 1, 1]}, "m_Color32": {"color32": [255, 0, 128, 7]},
+      "m_Rect": {"rect": [1, 2, 30, 40]}, "m_Bounds": {"bounds": [1, 2, 3, 0.5, 0.5, 0.5]},
+      "m_Self": {"object": "Panel"}}}]})",
+                                              "Panel", fault);
+  ASSERT_TRUE(tree) << fault;
+  ASSERT_EQ(tree->Objects().size(), 1u);
+  const ContentObject& root = tree->Objects()[0];
+  EXPECT_EQ(root.Name, "Panel");  // a template root without a name takes the file's
+  ASSERT_EQ(root.Scripts.size(), 1u);
+  const std::vector<ContentField>& fields = root.Scripts[0].Fields;
+  ASSERT_EQ(fields.size(), 15u);
+  // The file's order is kept: fields are set in the order they are written.
+  EXPECT_EQ(fields[0].Name, "m_Null");
+  EXPECT_EQ(fields[14].Name, "m_Self");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(fields[0].Value));
+  EXPECT_EQ(std::get<bool>(fields[1].Value), true);
+  EXPECT_EQ(std::get<std::int64_t>(fields[2].Value), -9007199254740993);  // not rounded through a double
+  EXPECT_EQ(std::get<double>(fields[3].Value), 2.5);
+  EXPECT_EQ(std::get<double>(fields[4].Value), 3.0);
+  EXPECT_EQ(std::get<std::string>(fields[5].Value), "h\xC3\xA9");
+  EXPECT_EQ(std::get<Platform::Vector2>(fields[6].Value), (Platform::Vector2{1, 2}));
+  EXPECT_EQ(std::get<Platform::Vector3>(fields[7].Value), (Platform::Vector3{1, 2, 3}));
+  EXPECT_EQ(std::get<Platform::Vector4>(fields[8].Value), (Platform::Vector4{1, 2, 3, 4}));
+  EXPECT_EQ(std::get<Platform::Quaternion>(fields[9].Value), Platform::Quaternion::Identity);
+  EXPECT_EQ(std::get<Platform::Color>(fields[10].Value), (Platform::Color{0.5f, 0.25f, 1, 1}));
+  EXPECT_EQ(std::get<Platform::Color32>(fields[11].Value), (Platform::Color32{255, 0, 128, 7}));
+  EXPECT_EQ(std::get<Platform::Rect>(fields[12].Value), (Platform::Rect{1, 2, 30, 40}));
+  const auto& bounds = std::get<Platform::Bounds>(fields[13].Value);
+  EXPECT_EQ(bounds.center, (Platform::Vector3{1, 2, 3}));
+  EXPECT_EQ(bounds.extents, (Platform::Vector3{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(fields[14].Reference, 0u);
+  for (std::size_t i = 0; i < 14; ++i)
+    EXPECT_EQ(fields[i].Reference, ContentField::c_NoReference) << fields[i].Name;
+}
+
+TEST_F(ContentFileTest, AnObjectIsPlacedAsWrittenAndDefaultsOtherwise) {
+  std::string fault;
+  const auto tree = ContentFile::ReadTemplate(R"({"name": "Door", "active": false, "layer": 31,
+      "position": [1, 2, 3], "rotation": [0, 1, 0, 0], "scale": [2, 2, 2],
+      "children": [{"name": "Frame"}]})",
+                                              "File", fault);
+  ASSERT_TRUE(tree) << fault;
+  ASSERT_EQ(tree->Objects().size(), 2u);
+  const ContentObject& door = tree->Objects()[0];
+  EXPECT_EQ(door.Name, "Door");
+  EXPECT_FALSE(door.Active);
+  EXPECT_EQ(door.Layer, 31);
+  EXPECT_EQ(door.Position, (Platform::Vector3{1, 2, 3}));
+  EXPECT_EQ(door.Rotation, (Platform::Quaternion{0, 1, 0, 0}));
+  EXPECT_EQ(door.Scale, (Platform::Vector3{2, 2, 2}));
+  const ContentObject& frame = tree->Objects()[1];
+  EXPECT_EQ(frame.Parent, 0u);
+  EXPECT_TRUE(frame.Active);
+  EXPECT_EQ(frame.Layer, 0);
+  EXPECT_EQ(frame.Position, (Platform::Vector3{}));
+  EXPECT_EQ(frame.Rotation, Platform::Quaternion::Identity);
+  EXPECT_EQ(frame.Scale, Platform::Vector3::One);
+}
+
+// --- References -----------------------------------------------------------------------------------------
+
+// The index of the object the first field of the first script of the last object refers to.
+std::size_t ReferenceOf(const ContentTree& tree) {
+  return tree.Objects().back().Scripts.at(0).Fields.at(0).Reference;
+}
+
+TEST_F(ContentFileTest, AReferenceIsAPathOfNamesFromTheTopOfTheFile) {
+  // Objects in file order: 0 Root, 1 A, 2 B (first "B"), 3 B (second), 4 C below it, 5 Holder.
+  const std::string tree = R"({"name": "Root", "children": [
+      {"name": "A", "children": [{"name": "B"}, {"name": "B", "children": [{"name": "C"}]}]},
+      {"name": "Holder", "scripts": [{"type": "T", "fields": {"m_Target": {"object": "%"}}}]}]})";
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"Root", 0}, {"Root/A", 1}, {"Root/A/B", 2}, {"Root/Holder", 5}};
+  for (const auto& [path, index] : cases) {
+    std::string text = tree;
+    text.replace(text.find('%'), 1, path);
+    std::string fault;
+    const auto read = ContentFile::ReadTemplate(text, "File", fault);
+    ASSERT_TRUE(read) << path << ": " << fault;
+    EXPECT_EQ(ReferenceOf(*read), index) << path;
+  }
+}
+
+TEST_F(ContentFileTest, ASceneReferenceStartsAtOneOfItsRoots) {
+  std::string fault;
+  const auto tree = ContentFile::ReadScene(R"({"roots": [
+      {"name": "Camera"}, {"name": "Canvas", "children": [{"name": "Panel"}]},
+      {"name": "Main", "scripts": [{"type": "T", "fields": {"m_Panel": {"object": "Canvas/Panel"}}}]}]})",
+                                           fault);
+  ASSERT_TRUE(tree) << fault;
+  EXPECT_EQ(ReferenceOf(*tree), 2u);
+  std::string emptyFault;
+  const auto empty = ContentFile::ReadScene("{}", emptyFault);
+  ASSERT_TRUE(empty) << emptyFault;
+  EXPECT_TRUE(empty->Objects().empty());
+}
+
+// --- Data assets ----------------------------------------------------------------------------------------
+
+// What a reader made of its fields.
+class Sheet : public Platform::Resource {
+ public:
+  explicit Sheet(FieldValues fields) : m_Fields(std::move(fields)) {}
+  FieldValues m_Fields;
+};
+
+TEST_F(ContentFileTest, ADataAssetIsMadeByTheReaderOfItsType) {
+  DataAssetReaders::Register("Tests.Sheet", [](const FieldValues& fields) { return std::make_shared<Sheet>(fields); });
+  std::string fault;
+  const auto asset = ContentFile::ReadAsset(
+      R"({"type": "Tests.Sheet", "fields": {"m_Url": {"string": "http://x"}, "m_Rows": {"int": 4}}})", fault);
+  ASSERT_TRUE(asset) << fault;
+  const auto* sheet = dynamic_cast<const Sheet*>(asset.get());
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->m_Fields.size(), 2u);
+  EXPECT_EQ(sheet->m_Fields[0].first, "m_Url");
+  EXPECT_EQ(std::get<std::string>(sheet->m_Fields[0].second), "http://x");
+  EXPECT_EQ(sheet->m_Fields[1].first, "m_Rows");
+  EXPECT_EQ(std::get<std::int64_t>(sheet->m_Fields[1].second), 4);
+}
+
+TEST_F(ContentFileTest, ADataAssetWithoutAWillingReaderIsRefused) {
+  DataAssetReaders::Register("Tests.Strict", [](const FieldValues& fields) -> std::shared_ptr<Platform::Resource> {
+    if (fields.empty()) throw std::invalid_argument("m_Url is missing");
+    return nullptr;
+  });
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"type": "Tests.Unknown"})", "no data-asset reader is registered for the type 'Tests.Unknown'"},
+      {R"({"type": "Tests.Strict"})", "refused the fields: m_Url is missing"},
+      {R"({"type": "Tests.Strict", "fields": {"m_X": {"int": 1}}})", "made nothing"},
+      {R"({"fields": {}})", "needs a \"type\""},
+      {R"({"type": "Tests.Strict", "fields": {"m_Owner": {"object": "Root"}}})",
+       "/fields/m_Owner/object: a data asset has no objects to refer to"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string fault;
+    EXPECT_FALSE(ContentFile::ReadAsset(text, fault)) << text;
+    EXPECT_THAT(fault, HasSubstr(expected)) << text;
+  }
+}
+
+// --- Faults ---------------------------------------------------------------------------------------------
+
+struct FaultCase {
+  std::string Name;
+  std::string Text;
+  std::string Fault;
+};
+
+class ContentFileFaultTest : public ContentFileTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ContentFileFaultTest, ABadTemplateGivesItsFirstFaultAndItsPlace) {
+  const FaultCase& c = GetParam();
+  std::string fault;
+  EXPECT_FALSE(ContentFile::ReadTemplate(c.Text, "File", fault));
+  EXPECT_THAT(fault, HasSubstr(c.Fault));
+}
+
+// A template nested `levels` objects deep.
+std::string Nested(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i)
+    text += R"({"name": "N", "children": [)";
+  for (int i = 0; i < levels; ++i)
+    text += "]}";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ContentFileFaultTest,
+    ::testing::Values(
+        FaultCase{"NotJson", R"({"name": )", "parse error"},
+        FaultCase{"Trailing", R"({"name": "A"} x)", "parse error"},
+        FaultCase{"NotAnObject", R"([1, 2])", "/: an object is a JSON object"},
+        FaultCase{"UnknownKey", R"({"nmae": "A"})", "/: unknown key \"nmae\""},
+        FaultCase{"RepeatedKey", R"({"name": "A", "layer": 1, "layer": 2})", "the key \"layer\" appears twice"},
+        FaultCase{"LayerOutOfRange", R"({"layer": 32})", "/layer: is not a layer in [0, 31]"},
+        FaultCase{"NegativeLayer", R"({"layer": -1})", "/layer: is not a layer in [0, 31]"},
+        FaultCase{"FractionalLayer", R"({"layer": 1.5})", "/layer: is a whole number"},
+        FaultCase{"ActiveAsText", R"({"active": "yes"})", "/active: is true or false"},
+        FaultCase{"ShortPosition", R"({"position": [1, 2]})", "/position: is an array of 3 numbers"},
+        FaultCase{"FloatOverflow", R"({"scale": [1, 1e39, 1]})", "/scale/1: is beyond the range of a float"},
+        FaultCase{"NumberOverflow", R"({"scale": [1, 1e999, 1]})", "number overflow"},
+        FaultCase{"ChildWithoutName", R"({"children": [{"layer": 1}]})", "/children/0: an object needs a \"name\""},
+        FaultCase{"ChildrenNotArray", R"({"children": {}})", "/children: is an array of objects"},
+        FaultCase{"ScriptWithoutType", R"({"scripts": [{"fields": {}}]})", "/scripts/0: a script needs a \"type\""},
+        FaultCase{"EmptyScriptType", R"({"scripts": [{"type": ""}]})", "/scripts/0/type"},
+        FaultCase{"UntaggedField", R"({"scripts": [{"type": "T", "fields": {"m_A": 3}}]})",
+                  "/scripts/0/fields/m_A: a field's value is an object with one tag"},
+        FaultCase{"TwoTags", R"({"scripts": [{"type": "T", "fields": {"m_A": {"int": 1, "bool": true}}}]})",
+                  "/scripts/0/fields/m_A: a field's value is an object with one tag"},
+        FaultCase{"UnknownTag", R"({"scripts": [{"type": "T", "fields": {"m_A": {"float": 1}}}]})",
+                  "/scripts/0/fields/m_A: unknown tag \"float\""},
+        FaultCase{"IntBeyondRange", R"({"scripts": [{"type": "T", "fields": {"m_A": {"int": 9223372036854775808}}}]})",
+                  "/scripts/0/fields/m_A/int: is beyond the range of a 64-bit integer"},
+        FaultCase{"IntAsFraction", R"({"scripts": [{"type": "T", "fields": {"m_A": {"int": 0.5}}}]})",
+                  "/scripts/0/fields/m_A/int: is a whole number"},
+        FaultCase{"Color32OutOfRange", R"({"scripts": [{"type": "T", "fields": {"m_A": {"color32": [0, 0, 256, 0]}}}]})",
+                  "/scripts/0/fields/m_A/color32/2: is not in [0, 255]"},
+        FaultCase{"NullWithValue", R"({"scripts": [{"type": "T", "fields": {"m_A": {"null": 0}}}]})",
+                  "/scripts/0/fields/m_A/null: is null"},
+        FaultCase{"DanglingReference",
+                  R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"object": "Root/Missing"}}}]})",
+                  "/scripts/0/fields/m_A: \"Root/Missing\" names no object of this file"},
+        FaultCase{"ReferenceWithEmptySegment",
+                  R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"object": "Root/"}}}]})",
+                  "names no object of this file"},
+        FaultCase{"BadUtf8", "{\"name\": \"\xC3\x28\"}", "parse error"},
+        FaultCase{"TooDeep", Nested(70), "nests deeper than 128 levels"}),
+    CaseName());
+
+TEST_F(ContentFileTest, NestingUpToTheBoundIsRead) {
+  std::string fault;
+  const auto tree = ContentFile::ReadTemplate(Nested(60), "File", fault);
+  ASSERT_TRUE(tree) << fault;
+  EXPECT_EQ(tree->Objects().size(), 60u);
+  EXPECT_EQ(tree->Objects().back().Parent, 58u);
+}
+
+TEST_F(ContentFileTest, ASceneIsAnObjectWithRootsAndNothingElse) {
+  for (const std::string text : {R"([])", R"({"roots": {}})", R"({"name": "A"})", R"({"roots": [{"layer": 1}]})"}) {
+    std::string fault;
+    EXPECT_FALSE(ContentFile::ReadScene(text, fault)) << text;
+    EXPECT_FALSE(fault.empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace PlatformTests
