@@ -91,7 +91,8 @@ const Json& RequireObject(const Json& json, const std::string& location, std::st
   return json;
 }
 
-void RequireKnownKeys(const Json& json, const std::string& location, std::initializer_list<std::string_view> keys) {
+void RequireKnownKeys(const Json& json, const std::string& location,
+                      std::initializer_list<std::string_view> keys) {
   for (const auto& member : json.items()) {
     bool known = false;
     for (const std::string_view key : keys)
@@ -216,6 +217,12 @@ ReadField ReadTagged(const Json& json, const std::string& location, bool allowRe
     const std::vector<float> v = ReadFloats(value, inner, 6);
     return {FieldValue(Bounds{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}}), {}};
   }
+  if (tag == "json") {
+    // Any JSON, handed on as its compact text (keys in the file's order), for a data asset's reader
+    // that takes structured data (a list of records, a table of rows).
+    if (allowReferences) Fail(inner, "only data assets take JSON values");
+    return {FieldValue(value.dump()), {}};
+  }
   if (tag == "object") {
     if (!allowReferences) Fail(inner, "a data asset has no objects to refer to");
     return {FieldValue(ObjectRef()), ReadString(value, inner)};
@@ -231,7 +238,8 @@ class TreeReader {
   void ReadObject(const Json& json, std::size_t parent, const std::string& location,
                   std::optional<std::string_view> defaultName) {
     RequireObject(json, location, "an object");
-    RequireKnownKeys(json, location, {"name", "active", "layer", "position", "rotation", "scale", "scripts", "children"});
+    RequireKnownKeys(json, location,
+                     {"name", "active", "layer", "position", "rotation", "scale", "scripts", "children"});
     ContentObject object;
     object.Parent = parent;
     if (const Json* name = Member(json, "name")) {
@@ -241,7 +249,8 @@ class TreeReader {
     } else {
       Fail(location, "an object needs a \"name\"");
     }
-    if (const Json* active = Member(json, "active")) object.Active = ReadBool(*active, At(location, "active"));
+    if (const Json* active = Member(json, "active"))
+      object.Active = ReadBool(*active, At(location, "active"));
     if (const Json* layer = Member(json, "layer")) {
       const std::int64_t value = ReadInteger(*layer, At(location, "layer"));
       if (value < 0 || value > 31) Fail(At(location, "layer"), "is not a layer in [0, 31]");
@@ -320,7 +329,8 @@ class TreeReader {
       if (name.empty()) return ContentField::c_NoReference;
       std::size_t found = ContentField::c_NoReference;
       for (std::size_t i = 0; i < m_Objects.size() && found == ContentField::c_NoReference; ++i) {
-        const std::size_t wanted = current == ContentField::c_NoReference ? ContentObject::c_NoParent : current;
+        const std::size_t wanted =
+            current == ContentField::c_NoReference ? ContentObject::c_NoParent : current;
         if (m_Objects[i].Parent == wanted && m_Objects[i].Name == name) found = i;
       }
       if (found == ContentField::c_NoReference) return found;
@@ -374,7 +384,8 @@ std::string ContentFile::BaseNameOf(std::string_view relativePath) {
   return std::string(name.substr(0, name.find('.')));
 }
 
-std::shared_ptr<const ContentTree> ContentFile::ReadTemplate(std::string_view text, std::string_view defaultName,
+std::shared_ptr<const ContentTree> ContentFile::ReadTemplate(std::string_view text,
+                                                             std::string_view defaultName,
                                                              std::string& fault) {
   return Guarded(fault, [&]() -> std::shared_ptr<const ContentTree> {
     const Json json = Parse(text);
@@ -411,7 +422,8 @@ std::shared_ptr<Resource> ContentFile::ReadAsset(std::string_view text, std::str
     if (const Json* members = Member(json, "fields")) {
       RequireObject(*members, "/fields", "the fields");
       for (const auto& member : members->items())
-        fields.emplace_back(member.key(), ReadTagged(member.value(), At("/fields", member.key()), false).Value);
+        fields.emplace_back(member.key(),
+                            ReadTagged(member.value(), At("/fields", member.key()), false).Value);
     }
     std::string refusal;
     std::shared_ptr<Resource> asset = DataAssetReaders::Read(typeName, fields, refusal);

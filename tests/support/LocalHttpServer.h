@@ -34,7 +34,8 @@ class LocalHttpServer {
   // An HTTPS server with the certificate and key in these PEM files.
   LocalHttpServer(const std::string& certificate, const std::string& key)
       : m_Server(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())) {
-    if (!m_Server->is_valid()) throw std::runtime_error("the HTTPS test server could not load its certificate");
+    if (!m_Server->is_valid())
+      throw std::runtime_error("the HTTPS test server could not load its certificate");
     Begin();
   }
   ~LocalHttpServer() {
@@ -58,7 +59,7 @@ class LocalHttpServer {
 
   void Get(const std::string& pattern, Handler handler) {
     m_Server->Get(pattern, [this, handler = std::move(handler)](const httplib::Request& request,
-                                                               httplib::Response& response) {
+                                                                httplib::Response& response) {
       ++m_Requests;
       handler(request, response);
     });
@@ -87,10 +88,11 @@ class LocalHttpServer {
   // A chunked body of one byte every `step`, without end until the client goes or the server stops.
   Handler Drip(std::chrono::milliseconds step) {
     return [this, step](const httplib::Request&, httplib::Response& response) {
-      response.set_chunked_content_provider("application/json", [this, step](size_t, httplib::DataSink& sink) {
-        if (WaitForStop(step)) return false;
-        return sink.write("{", 1);
-      });
+      response.set_chunked_content_provider("application/json",
+                                            [this, step](size_t, httplib::DataSink& sink) {
+                                              if (WaitForStop(step)) return false;
+                                              return sink.write("{", 1);
+                                            });
     };
   }
   // Announces `announced` bytes, sends `body` (fewer) and closes the connection.
@@ -112,15 +114,16 @@ class LocalHttpServer {
         return;
       }
       auto sent = std::make_shared<std::size_t>(0);
-      response.set_chunked_content_provider("application/json", [size, sent](size_t, httplib::DataSink& sink) {
-        if (*sent >= size) {
-          sink.done();
-          return true;
-        }
-        const std::size_t piece = std::min<std::size_t>(4096, size - *sent);
-        *sent += piece;
-        return sink.write(std::string(piece, ' ').data(), piece);
-      });
+      response.set_chunked_content_provider(
+          "application/json", [size, sent](size_t, httplib::DataSink& sink) {
+            if (*sent >= size) {
+              sink.done();
+              return true;
+            }
+            const std::size_t piece = std::min<std::size_t>(4096, size - *sent);
+            *sent += piece;
+            return sink.write(std::string(piece, ' ').data(), piece);
+          });
     };
   }
 
@@ -134,8 +137,8 @@ class LocalHttpServer {
     X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
     X509_set_pubkey(x509, pkey);
     X509_NAME* name = X509_get_subject_name(x509);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(x509, name);
     const bool signedOk = X509_sign(x509, pkey, EVP_sha256()) > 0;
     FILE* certFile = std::fopen(certificate.c_str(), "wb");

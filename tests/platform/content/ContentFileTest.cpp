@@ -53,15 +53,16 @@ TEST_P(ContentFileNameTest, TheEndingGivesTheKindAndTheFirstDotEndsThePath) {
 using EKind = ContentFile::EKind;
 INSTANTIATE_TEST_SUITE_P(
     Names, ContentFileNameTest,
-    ::testing::Values(NameCase{"Template", "UI/Common/BlackFader.template.json", EKind::Template,
-                               "UI/Common/BlackFader", "BlackFader"},
-                      NameCase{"Scene", "Maps/Basilique.scene.json", EKind::Scene, "Maps/Basilique", "Basilique"},
-                      NameCase{"Asset", "Tablino/TBL.asset.json", EKind::Asset, "Tablino/TBL", "TBL"},
-                      NameCase{"PlainJson", "Data/levels.json", EKind::Text, "Data/levels", "levels"},
-                      NameCase{"TwoDots", "Notes/read.me.txt", EKind::Text, "Notes/read", "read"},
-                      NameCase{"VersionedTemplate", "UI/Menu.v2.template.json", EKind::Template, "UI/Menu", "Menu"},
-                      NameCase{"DotInFolder", "v1.0/Notes", EKind::Text, "v1.0/Notes", "Notes"},
-                      NameCase{"TopLevel", "README.md", EKind::Text, "README", "README"}),
+    ::testing::Values(
+        NameCase{"Template", "UI/Common/BlackFader.template.json", EKind::Template, "UI/Common/BlackFader",
+                 "BlackFader"},
+        NameCase{"Scene", "Maps/Basilique.scene.json", EKind::Scene, "Maps/Basilique", "Basilique"},
+        NameCase{"Asset", "Tablino/TBL.asset.json", EKind::Asset, "Tablino/TBL", "TBL"},
+        NameCase{"PlainJson", "Data/levels.json", EKind::Text, "Data/levels", "levels"},
+        NameCase{"TwoDots", "Notes/read.me.txt", EKind::Text, "Notes/read", "read"},
+        NameCase{"VersionedTemplate", "UI/Menu.v2.template.json", EKind::Template, "UI/Menu", "Menu"},
+        NameCase{"DotInFolder", "v1.0/Notes", EKind::Text, "v1.0/Notes", "Notes"},
+        NameCase{"TopLevel", "README.md", EKind::Text, "README", "README"}),
     CaseName());
 
 // --- Field values ---------------------------------------------------------------------------------------
@@ -181,7 +182,8 @@ class Sheet : public Platform::Resource {
 };
 
 TEST_F(ContentFileTest, ADataAssetIsMadeByTheReaderOfItsType) {
-  DataAssetReaders::Register("Tests.Sheet", [](const FieldValues& fields) { return std::make_shared<Sheet>(fields); });
+  DataAssetReaders::Register("Tests.Sheet",
+                             [](const FieldValues& fields) { return std::make_shared<Sheet>(fields); });
   std::string fault;
   const auto asset = ContentFile::ReadAsset(
       R"({"type": "Tests.Sheet", "fields": {"m_Url": {"string": "http://x"}, "m_Rows": {"int": 4}}})", fault);
@@ -195,11 +197,31 @@ TEST_F(ContentFileTest, ADataAssetIsMadeByTheReaderOfItsType) {
   EXPECT_EQ(std::get<std::int64_t>(sheet->m_Fields[1].second), 4);
 }
 
+TEST_F(ContentFileTest, ADataAssetTakesAnyJsonAsItsCompactText) {
+  // Structured fields (a list of records, a table of rows) reach the reader as compact JSON text, keys
+  // in the file's order; templates and scenes have no such tag.
+  DataAssetReaders::Register("Tests.Sheet",
+                             [](const FieldValues& fields) { return std::make_shared<Sheet>(fields); });
+  std::string fault;
+  const auto asset = ContentFile::ReadAsset(
+      R"({"type": "Tests.Sheet", "fields": {"m_Rows": {"json": {"z": [1, 2.5, "é"], "a": {"b": null}}}}})",
+      fault);
+  ASSERT_TRUE(asset) << fault;
+  const auto* sheet = dynamic_cast<const Sheet*>(asset.get());
+  ASSERT_EQ(sheet->m_Fields.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(sheet->m_Fields[0].second), "{\"z\":[1,2.5,\"é\"],\"a\":{\"b\":null}}");
+  EXPECT_FALSE(ContentFile::ReadTemplate(
+      R"({"name": "A", "scripts": [{"type": "Platform.Camera", "fields": {"m_Size": {"json": 1}}}]})", "A",
+      fault));
+  EXPECT_THAT(fault, HasSubstr("/scripts/0/fields/m_Size/json: only data assets take JSON values"));
+}
+
 TEST_F(ContentFileTest, ADataAssetWithoutAWillingReaderIsRefused) {
-  DataAssetReaders::Register("Tests.Strict", [](const FieldValues& fields) -> std::shared_ptr<Platform::Resource> {
-    if (fields.empty()) throw std::invalid_argument("m_Url is missing");
-    return nullptr;
-  });
+  DataAssetReaders::Register("Tests.Strict",
+                             [](const FieldValues& fields) -> std::shared_ptr<Platform::Resource> {
+                               if (fields.empty()) throw std::invalid_argument("m_Url is missing");
+                               return nullptr;
+                             });
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"type": "Tests.Unknown"})", "no data-asset reader is registered for the type 'Tests.Unknown'"},
       {R"({"type": "Tests.Strict"})", "refused the fields: m_Url is missing"},
@@ -249,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Trailing", R"({"name": "A"} x)", "parse error"},
         FaultCase{"NotAnObject", R"([1, 2])", "/: an object is a JSON object"},
         FaultCase{"UnknownKey", R"({"nmae": "A"})", "/: unknown key \"nmae\""},
-        FaultCase{"RepeatedKey", R"({"name": "A", "layer": 1, "layer": 2})", "the key \"layer\" appears twice"},
+        FaultCase{"RepeatedKey", R"({"name": "A", "layer": 1, "layer": 2})",
+                  "the key \"layer\" appears twice"},
         FaultCase{"LayerOutOfRange", R"({"layer": 32})", "/layer: is not a layer in [0, 31]"},
         FaultCase{"NegativeLayer", R"({"layer": -1})", "/layer: is not a layer in [0, 31]"},
         FaultCase{"FractionalLayer", R"({"layer": 1.5})", "/layer: is a whole number"},
@@ -257,9 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ShortPosition", R"({"position": [1, 2]})", "/position: is an array of 3 numbers"},
         FaultCase{"FloatOverflow", R"({"scale": [1, 1e39, 1]})", "/scale/1: is beyond the range of a float"},
         FaultCase{"NumberOverflow", R"({"scale": [1, 1e999, 1]})", "number overflow"},
-        FaultCase{"ChildWithoutName", R"({"children": [{"layer": 1}]})", "/children/0: an object needs a \"name\""},
+        FaultCase{"ChildWithoutName", R"({"children": [{"layer": 1}]})",
+                  "/children/0: an object needs a \"name\""},
         FaultCase{"ChildrenNotArray", R"({"children": {}})", "/children: is an array of objects"},
-        FaultCase{"ScriptWithoutType", R"({"scripts": [{"fields": {}}]})", "/scripts/0: a script needs a \"type\""},
+        FaultCase{"ScriptWithoutType", R"({"scripts": [{"fields": {}}]})",
+                  "/scripts/0: a script needs a \"type\""},
         FaultCase{"EmptyScriptType", R"({"scripts": [{"type": ""}]})", "/scripts/0/type"},
         FaultCase{"UntaggedField", R"({"scripts": [{"type": "T", "fields": {"m_A": 3}}]})",
                   "/scripts/0/fields/m_A: a field's value is an object with one tag"},
@@ -267,17 +292,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "/scripts/0/fields/m_A: a field's value is an object with one tag"},
         FaultCase{"UnknownTag", R"({"scripts": [{"type": "T", "fields": {"m_A": {"float": 1}}}]})",
                   "/scripts/0/fields/m_A: unknown tag \"float\""},
-        FaultCase{"IntBeyondRange", R"({"scripts": [{"type": "T", "fields": {"m_A": {"int": 9223372036854775808}}}]})",
+        FaultCase{"IntBeyondRange",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"int": 9223372036854775808}}}]})",
                   "/scripts/0/fields/m_A/int: is beyond the range of a 64-bit integer"},
         FaultCase{"IntAsFraction", R"({"scripts": [{"type": "T", "fields": {"m_A": {"int": 0.5}}}]})",
                   "/scripts/0/fields/m_A/int: is a whole number"},
-        FaultCase{"Color32OutOfRange", R"({"scripts": [{"type": "T", "fields": {"m_A": {"color32": [0, 0, 256, 0]}}}]})",
+        FaultCase{"Color32OutOfRange",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"color32": [0, 0, 256, 0]}}}]})",
                   "/scripts/0/fields/m_A/color32/2: is not in [0, 255]"},
         FaultCase{"NullWithValue", R"({"scripts": [{"type": "T", "fields": {"m_A": {"null": 0}}}]})",
                   "/scripts/0/fields/m_A/null: is null"},
-        FaultCase{"DanglingReference",
-                  R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"object": "Root/Missing"}}}]})",
-                  "/scripts/0/fields/m_A: \"Root/Missing\" names no object of this file"},
+        FaultCase{
+            "DanglingReference",
+            R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"object": "Root/Missing"}}}]})",
+            "/scripts/0/fields/m_A: \"Root/Missing\" names no object of this file"},
         FaultCase{"ReferenceWithEmptySegment",
                   R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"object": "Root/"}}}]})",
                   "names no object of this file"},
@@ -294,7 +322,8 @@ TEST_F(ContentFileTest, NestingUpToTheBoundIsRead) {
 }
 
 TEST_F(ContentFileTest, ASceneIsAnObjectWithRootsAndNothingElse) {
-  for (const std::string text : {R"([])", R"({"roots": {}})", R"({"name": "A"})", R"({"roots": [{"layer": 1}]})"}) {
+  for (const std::string text :
+       {R"([])", R"({"roots": {}})", R"({"name": "A"})", R"({"roots": [{"layer": 1}]})"}) {
     std::string fault;
     EXPECT_FALSE(ContentFile::ReadScene(text, fault)) << text;
     EXPECT_FALSE(fault.empty()) << text;

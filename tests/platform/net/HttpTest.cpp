@@ -103,7 +103,8 @@ TEST_F(CurlHttpTest, FailuresAreErrorTexts) {
     response.set_content("nothing", "text/plain");
   });
   m_Server.Get("/stall", m_Server.Stall());
-  m_Server.Get("/loop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
+  m_Server.Get("/loop",
+               [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
   m_Server.Get("/big", RQTest::LocalHttpServer::Large(5000, true));
   m_Server.Get("/bigchunks", RQTest::LocalHttpServer::Large(50000, false));
   HttpSettings small = Short();
