@@ -18,6 +18,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
+#include "tests/toolkit/data/sheet/SheetClientFixture.h"
 #include "tests/toolkit/data/sheet/SheetRows.h"
 #include "toolkit/core/value/JsonHelper.h"
 #include "toolkit/core/value/TextEncoding.h"
@@ -44,69 +45,9 @@ namespace Headless = Platform::Headless;
 using Bytes = std::vector<std::uint8_t>;
 using Dimension = TBLSheetDesc::Dimension;
 
-// The baked text: settings with a Skip row, one camera row; non-ASCII text to show the UTF-16 form.
-constexpr std::string_view c_Baked =
-    R"({"Settings!A1:Z50":[{"Id":"speed","Value":"1.5"},{"Id":"hidden","Value":"2","Skip":"TRUE"},)"
-    R"({"Id":"café","Value":"3"}],"Camera":[{"Zoom":"4"}]})";
-// A pulled answer, compact as the server sends it.
-constexpr std::string_view c_Pulled =
-    R"({"Settings":[{"Id":"speed","Value":"9.5"},{"Id":"new","Value":"8"}],"Camera":[{"Zoom":"7"}]})";
-
-class TBLClientTest : public RQTest::FreshProcessTest {
- protected:
-  void SetUp() override {
-    FreshProcessTest::SetUp();
-    m_Folder = Platform::Application::PersistentDataPath() + "/TBL";
-    Register(Fields());
-  }
-  void TearDown() override {
-    Files::SetWriteFaultHook({});
-    FreshProcessTest::TearDown();
-  }
-
-  static TBLAssetFields Fields(std::string version = "v1") {
-    TBLAssetFields fields;
-    fields.ServerURL = "http://sheets.test/api";
-    fields.SpreadsheetId = "sheet-42";
-    // CameraTBL is a short name two classes share: only the full name finds it.
-    fields.Sheets = {TBLSheetDesc("Settings", "SettingsTBL", Dimension::Rows),
-                     TBLSheetDesc("Camera", "SheetTest.CameraTBL", Dimension::Columns)};
-    fields.VersionId = std::move(version);
-    fields.CachedJsonData = std::string(c_Baked);
-    return fields;
-  }
-  static void Register(TBLAssetFields fields) {
-    Platform::Resources::Register(std::string(TBLAsset::c_ResourcePath),
-                                  std::make_shared<TBLAsset>(std::move(fields)));
-  }
-  // A new run of the program on the same data folder: the access point starts again.
-  static void Restart(TBLAssetFields fields) {
-    TBL::ResetState();
-    Register(std::move(fields));
-  }
-
-  std::string Path(std::string_view name) const { return m_Folder + "/" + std::string(name); }
-  std::string CacheText() const { return RQTools::FromUtf16LeBytes(Files::ReadAllBytes(Path("TBL.bin"))); }
-  void PutCache(std::string_view text) const {
-    Files::WriteAllBytes(Path("TBL.bin"), RQTools::ToUtf16LeBytes(text));
-  }
-  Bytes FileBytes(std::string_view name) const { return Files::ReadAllBytes(Path(name)); }
-
-  static std::vector<std::string> SettingIds(const std::vector<std::shared_ptr<SettingsTBL>>& rows) {
-    std::vector<std::string> ids;
-    for (const auto& row : rows)
-      ids.push_back(row->Id + "=" + std::to_string(static_cast<int>(row->Value * 10)));
-    return ids;
-  }
-  static std::vector<std::string> Lines(ELogLevel level) {
-    std::vector<std::string> texts;
-    for (const auto& entry : Headless::ConsoleEntries())
-      if (entry.Level == level) texts.push_back(entry.Text);
-    return texts;
-  }
-
-  std::string m_Folder;
-};
+using TBLClientTest = RQTest::SheetClientFixture;
+using RQTest::c_Baked;
+using RQTest::c_Pulled;
 
 // --- The cache --------------------------------------------------------------------------------------
 
