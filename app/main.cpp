@@ -1,11 +1,16 @@
 // The game's executable on the headless platform. Until the entry script exists it boots the
-// engine, runs a small component tree for a number of frames and prints what the console recorded.
+// engine, hands the built-in managers' creators to the singleton registry, mounts the content folder
+// beside the executable, runs a small component tree for a number of frames and prints what the
+// console recorded.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/BuiltInCreators.h"
+#include "platform/content/ContentFolder.h"
+#include "platform/device/Application.h"
 #include "platform/headless/Headless.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/core/component/RQBehaviour.h"
@@ -45,8 +50,15 @@ class Demo : public RQTools::RQBehaviour {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 90;
   Platform::Headless::Reset();
+  DEZuri::InstallBuiltInCreators();
+  DEZuri::RegisterScriptTypes();
   RQTools::RQLog::SetProjectName("DEZuri");
   RQTools::RQLog::EnableLogType("Game", true);
+
+  const Platform::ContentFolder::MountReport content =
+      Platform::ContentFolder::Mount(Platform::Application::DataPath() + "/content");
+  RQTools::RQLog::Log("Game", "Content mounted: " + std::to_string(content.Loaded) + " files, " +
+                                  std::to_string(content.Refused) + " refused");
 
   auto root = Platform::Scene::CreateObject("Main");
   root->AddScript<Demo>();

@@ -6,11 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfmt-dev libpugixml-dev
+  libfmt-dev libpugixml-dev nlohmann-json3-dev libssl-dev
   # HTTP: libcurl for the engine's client, cpp-httplib for the local servers of the tests.
   libcurl4-openssl-dev libcpp-httplib-dev
   # The reference libraries of the benchmarks (bench/ is built by default).
-  libprotobuf-dev libmsgpack-cxx-dev nlohmann-json3-dev rapidjson-dev
+  libprotobuf-dev libmsgpack-cxx-dev rapidjson-dev
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -60,7 +60,8 @@ class Mounter {
   }
 
  private:
-  void Collect(const std::string& folder, const std::string& relative, int depth, std::vector<Entry>& entries) {
+  void Collect(const std::string& folder, const std::string& relative, int depth,
+               std::vector<Entry>& entries) {
     try {
       for (const std::string& name : Files::ListFiles(folder)) {
         if (!name.empty() && name.front() != '.') entries.push_back({folder + "/" + name, relative + name});
@@ -71,14 +72,16 @@ class Mounter {
         std::error_code error;
         if (std::filesystem::is_symlink(sub, error)) continue;
         if (depth >= ContentFolder::c_MaxFolderDepth) {
-          Refuse(relative + name + "/", "folders nest deeper than " + std::to_string(ContentFolder::c_MaxFolderDepth) +
+          Refuse(relative + name + "/", "folders nest deeper than " +
+                                            std::to_string(ContentFolder::c_MaxFolderDepth) +
                                             " levels; its files are left out");
           continue;
         }
         Collect(sub, relative + name + "/", depth + 1, entries);
       }
     } catch (const Files::IOError& error) {
-      Refuse(relative.empty() ? std::string(".") : relative, std::string("the folder cannot be listed: ") + error.what());
+      Refuse(relative.empty() ? std::string(".") : relative,
+             std::string("the folder cannot be listed: ") + error.what());
     }
   }
 
@@ -107,8 +110,8 @@ class Mounter {
     std::string fault;
     switch (kind) {
       case EKind::Template: {
-        std::shared_ptr<Prefab> prefab =
-            ContentTree::MakePrefab(ContentFile::ReadTemplate(text, ContentFile::BaseNameOf(entry.RelativePath), fault));
+        std::shared_ptr<Prefab> prefab = ContentTree::MakePrefab(
+            ContentFile::ReadTemplate(text, ContentFile::BaseNameOf(entry.RelativePath), fault));
         if (prefab == nullptr) return Refuse(entry.RelativePath, fault);
         Resources::Register(path, std::move(prefab));
         break;

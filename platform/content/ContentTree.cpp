@@ -38,7 +38,8 @@ std::vector<ObjectRef> ContentTree::Build(const ObjectRef& givenRoot) const {
         if (field.Reference == ContentField::c_NoReference) {
           fields.emplace_back(field.Name, field.Value);
         } else {
-          fields.emplace_back(field.Name, field.Reference < made.size() ? made[field.Reference] : ObjectRef());
+          fields.emplace_back(field.Name,
+                              field.Reference < made.size() ? made[field.Reference] : ObjectRef());
         }
       }
       ScriptTypes::AddByName(made[i], script.Type, fields);

@@ -22,8 +22,9 @@ Table& Registry() {
 
 void DataAssetReaders::Register(std::string typeName, Reader reader) {
   if (typeName.empty() || !reader) {
-    Console::Write(ELogLevel::Error, "DataAssetReaders::Register: a reader needs a type name and a function; '" +
-                                         typeName + "' is refused");
+    Console::Write(ELogLevel::Error,
+                   "DataAssetReaders::Register: a reader needs a type name and a function; '" + typeName +
+                       "' is refused");
     return;
   }
   Registry().insert_or_assign(std::move(typeName), std::move(reader));

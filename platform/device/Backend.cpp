@@ -25,9 +25,12 @@ class NullBackend final : public Backend {
   std::string DataPath() override { return m_Facts.DataPath; }
   std::string TemporaryCachePath() override { return m_Facts.TemporaryCachePath; }
   ScreenFacts CurrentScreen() const override { return ScreenFacts{}; }
+  ScreenAutorotation Autorotation() const override { return m_Autorotation; }
+  void SetAutorotation(const ScreenAutorotation& autorotation) override { m_Autorotation = autorotation; }
 
  private:
   const AppFacts m_Facts{};
+  ScreenAutorotation m_Autorotation{};
 };
 
 std::atomic<Backend*> s_Installed{nullptr};
@@ -39,6 +42,11 @@ Backend& NullInstance() {
 }
 
 }  // namespace
+
+const InputState& Backend::CurrentInput() const {
+  static const InputState* const s_None = new InputState();
+  return *s_None;
+}
 
 void Backend::Install(Backend* backend) noexcept {
   s_Installed.store(backend, std::memory_order_release);

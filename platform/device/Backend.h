@@ -3,12 +3,14 @@
 //
 // The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source)
 // is one implementation; what it needs from the device goes through this interface: where console
-// entries go, the real-time clock, the platform facts, the screen, and the input latched at the start
-// of a frame.
+// entries go, the real-time clock, the platform facts, the screen with its auto-rotation permissions,
+// and the input latched at the start of a frame.
 // Invariants: one backend answers at a time, Current(). Until one is installed (and after
 // Install(nullptr)) a null backend does: default facts with empty folders, the default screen, real time
-// 0, warnings and errors echoed to stderr as "Level: text", plain entries dropped, nothing recorded. The
-// headless backend installs itself in every program that uses its library (Headless.h).
+// 0, no input, warnings and errors echoed to stderr as "Level: text", plain entries dropped, nothing
+// recorded. The headless backend installs itself in every program that uses its library (Headless.h).
+// A backend that has no input or cannot turn its screen may keep the defaults of the input operations
+// below: no input, and every rotation allowed.
 // Ownership: an installed backend is not owned; it must outlive its installation. The null backend is
 // never destroyed, so it answers during static initialisation and at exit. Install and Current may be
 // called from any thread; ConsoleWrite is called from any thread, one call at a time; the rest on the
@@ -20,6 +22,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
+#include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 
 namespace Platform {
@@ -63,10 +66,17 @@ class Backend {
   // --- Screen ---------------------------------------------------------------------------------------
   // The screen as latched for the current frame (Screen.h).
   virtual ScreenFacts CurrentScreen() const = 0;
+  // The auto-rotation permissions, kept as set (Screen.h).
+  virtual ScreenAutorotation Autorotation() const { return {}; }
+  virtual void SetAutorotation(const ScreenAutorotation& autorotation) { (void)autorotation; }
 
   // --- Input ----------------------------------------------------------------------------------------
-  // Step 1 of every frame: take this frame's touches, mouse, keys, wheel and screen size.
+  // Step 1 of every frame: take this frame's touches, mouse, keys, axes, motion, splash state and
+  // screen.
   virtual void LatchInput() {}
+  // The input as latched for the current frame (Input.h); the reference stays valid until the next
+  // latch or reset.
+  virtual const InputState& CurrentInput() const;
 
   // --- Installation ---------------------------------------------------------------------------------
   // The backend is not owned; it must outlive its installation. nullptr puts the null backend back.

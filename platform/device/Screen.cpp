@@ -24,6 +24,49 @@ EScreenOrientation Screen::Orientation() {
   return Backend::Current().CurrentScreen().Orientation;
 }
 
+namespace {
+
+// Sets one permission, keeping the other three.
+void SetAutorotation(bool ScreenAutorotation::*permission, bool allowed) {
+  ScreenAutorotation autorotation = Backend::Current().Autorotation();
+  autorotation.*permission = allowed;
+  Backend::Current().SetAutorotation(autorotation);
+}
+
+}  // namespace
+
+bool Screen::AutorotateToLandscapeLeft() {
+  return Backend::Current().Autorotation().LandscapeLeft;
+}
+
+void Screen::SetAutorotateToLandscapeLeft(bool allowed) {
+  SetAutorotation(&ScreenAutorotation::LandscapeLeft, allowed);
+}
+
+bool Screen::AutorotateToLandscapeRight() {
+  return Backend::Current().Autorotation().LandscapeRight;
+}
+
+void Screen::SetAutorotateToLandscapeRight(bool allowed) {
+  SetAutorotation(&ScreenAutorotation::LandscapeRight, allowed);
+}
+
+bool Screen::AutorotateToPortrait() {
+  return Backend::Current().Autorotation().Portrait;
+}
+
+void Screen::SetAutorotateToPortrait(bool allowed) {
+  SetAutorotation(&ScreenAutorotation::Portrait, allowed);
+}
+
+bool Screen::AutorotateToPortraitUpsideDown() {
+  return Backend::Current().Autorotation().PortraitUpsideDown;
+}
+
+void Screen::SetAutorotateToPortraitUpsideDown(bool allowed) {
+  SetAutorotation(&ScreenAutorotation::PortraitUpsideDown, allowed);
+}
+
 std::string_view Screen::OrientationName(EScreenOrientation orientation) noexcept {
   switch (orientation) {
     case EScreenOrientation::Portrait:

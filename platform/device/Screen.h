@@ -1,5 +1,6 @@
 #pragma once
-// Screen: the size, density, safe area and orientation of the device's screen.
+// Screen: the size, density, safe area and orientation of the device's screen, and the orientations
+// the screen may turn to by itself.
 //
 // Invariants:
 // - The values come from the installed backend (Backend.h) as it latched them for the current frame;
@@ -10,6 +11,8 @@
 //   coordinates; by default the whole screen.
 // - Defaults, those of a portrait phone: 1080 x 1920 pixels, 420 dots per inch, the whole screen safe,
 //   orientation Portrait. A dpi of 0 means the device does not report one.
+// - The orientations have fixed numbers, 1 to 4. The four auto-rotation permissions are kept by the
+//   backend as set and read back as set; all four are allowed at start-up.
 // Ownership: the values are copies. Main thread only.
 // Failures: nothing is checked or logged here; the headless setters refuse bad values (Headless.h).
 // OrientationName gives "Unknown" for a value outside the enumeration.
@@ -21,10 +24,20 @@
 namespace Platform {
 
 enum class EScreenOrientation {
-  Portrait,            // the device upright, its home side at the bottom
-  PortraitUpsideDown,  // upright, home side at the top
-  LandscapeLeft,       // turned a quarter anticlockwise from Portrait, home side to the right
-  LandscapeRight,      // turned a quarter clockwise from Portrait, home side to the left
+  Portrait = 1,            // the device upright, its home side at the bottom
+  PortraitUpsideDown = 2,  // upright, home side at the top
+  LandscapeLeft = 3,       // turned a quarter anticlockwise from Portrait, home side to the right
+  LandscapeRight = 4,      // turned a quarter clockwise from Portrait, home side to the left
+};
+
+// The orientations the screen may turn to by itself when the device turns.
+struct ScreenAutorotation {
+  bool LandscapeLeft = true;
+  bool LandscapeRight = true;
+  bool Portrait = true;
+  bool PortraitUpsideDown = true;
+
+  friend bool operator==(const ScreenAutorotation&, const ScreenAutorotation&) = default;
 };
 
 // What a backend reports about its screen.
@@ -49,6 +62,15 @@ class Screen {
   static float Dpi();
   static Rect SafeArea();
   static EScreenOrientation Orientation();
+
+  static bool AutorotateToLandscapeLeft();
+  static void SetAutorotateToLandscapeLeft(bool allowed);
+  static bool AutorotateToLandscapeRight();
+  static void SetAutorotateToLandscapeRight(bool allowed);
+  static bool AutorotateToPortrait();
+  static void SetAutorotateToPortrait(bool allowed);
+  static bool AutorotateToPortraitUpsideDown();
+  static void SetAutorotateToPortraitUpsideDown(bool allowed);
 
   // The member's name, e.g. "LandscapeLeft".
   static std::string_view OrientationName(EScreenOrientation orientation) noexcept;

@@ -166,6 +166,99 @@ void SetScreenOrientation(EScreenOrientation orientation) {
   RequestScreen(screen);
 }
 
+namespace {
+
+HeadlessInput& RequestedInput() {
+  return Device().RequestedInput();
+}
+
+bool CheckButton(std::string_view operation, int button) {
+  if (button >= 0 && button < Input::c_MouseButtonCount) return true;
+  Console::Write(ELogLevel::Error, "Headless::" + std::string(operation) + ": mouse button " +
+                                       std::to_string(button) + " is not 0, 1 or 2; ignored");
+  return false;
+}
+
+bool CheckKey(std::string_view operation, EKeyCode key) {
+  if (Input::IsKeyCode(key)) return true;
+  Console::Write(ELogLevel::Error, "Headless::" + std::string(operation) + ": " +
+                                       std::to_string(static_cast<int>(key)) + " is no key code; ignored");
+  return false;
+}
+
+void CheckFinger(std::string_view operation, int fingerId, bool done, std::string_view refusal) {
+  if (done) return;
+  Console::Write(ELogLevel::Error, "Headless::" + std::string(operation) + ": finger " +
+                                       std::to_string(fingerId) + " " + std::string(refusal) + "; ignored");
+}
+
+}  // namespace
+
+void SetTouches(std::vector<Touch> touches) {
+  RequestedInput().SetTouches(std::move(touches));
+}
+
+void TouchDown(int fingerId, Vector2 position, int tapCount) {
+  CheckFinger("TouchDown", fingerId, RequestedInput().TouchDown(fingerId, position, tapCount),
+              "is already down");
+}
+
+void TouchMove(int fingerId, Vector2 position) {
+  CheckFinger("TouchMove", fingerId, RequestedInput().TouchMove(fingerId, position), "is not down");
+}
+
+void TouchUp(int fingerId) {
+  CheckFinger("TouchUp", fingerId, RequestedInput().TouchUp(fingerId, false), "is not down");
+}
+
+void TouchCancel(int fingerId) {
+  CheckFinger("TouchCancel", fingerId, RequestedInput().TouchUp(fingerId, true), "is not down");
+}
+
+void SetMousePosition(Vector2 position) {
+  RequestedInput().SetMousePosition(position);
+}
+
+void PressMouseButton(int button) {
+  if (CheckButton("PressMouseButton", button)) RequestedInput().PressMouseButton(button);
+}
+
+void ReleaseMouseButton(int button) {
+  if (CheckButton("ReleaseMouseButton", button)) RequestedInput().ReleaseMouseButton(button);
+}
+
+void ClickMouseButton(int button) {
+  if (CheckButton("ClickMouseButton", button)) RequestedInput().ClickMouseButton(button);
+}
+
+void PressKey(EKeyCode key) {
+  if (CheckKey("PressKey", key)) RequestedInput().PressKey(key);
+}
+
+void ReleaseKey(EKeyCode key) {
+  if (CheckKey("ReleaseKey", key)) RequestedInput().ReleaseKey(key);
+}
+
+void TapKey(EKeyCode key) {
+  if (CheckKey("TapKey", key)) RequestedInput().TapKey(key);
+}
+
+void SetAxis(std::string name, float value) {
+  RequestedInput().SetAxis(std::move(name), value);
+}
+
+void SetAcceleration(Vector3 acceleration) {
+  RequestedInput().SetAcceleration(acceleration);
+}
+
+void SetDeviceOrientation(EDeviceOrientation orientation) {
+  RequestedInput().SetDeviceOrientation(orientation);
+}
+
+void SetSplashShowing(bool showing) {
+  RequestedInput().SetSplashShowing(showing);
+}
+
 void Reset() {
   if (Engine::IsBusy()) {
     Console::Write(ELogLevel::Error, "Headless::Reset cannot run inside a frame or a callback; ignored");

@@ -20,6 +20,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
+#include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessHttp.h"
@@ -83,11 +84,39 @@ void SetScreenDpi(float dpi);
 void SetSafeArea(const Rect& area);
 void SetScreenOrientation(EScreenOrientation orientation);
 
+// --- Input ------------------------------------------------------------------------------------------
+// Everything here applies at the next frame's input latch, whenever it is asked for (HeadlessInput.h
+// gives the rules). Refused values give an error line and change nothing.
+// The touches of the next latch exactly as given: any finger id, any phase, nothing derived.
+void SetTouches(std::vector<Touch> touches);
+// A finger (any id) put down, moved, lifted or cancelled; the phases and deltas are derived from its
+// positions between latches. Down refuses a finger that is down; the others one that is not, or that
+// is already lifting.
+void TouchDown(int fingerId, Vector2 position, int tapCount = 1);
+void TouchMove(int fingerId, Vector2 position);
+void TouchUp(int fingerId);
+void TouchCancel(int fingerId);
+// Buttons 0 (left), 1 (right), 2 (middle). A click is a press and a release in the same frame.
+void SetMousePosition(Vector2 position);
+void PressMouseButton(int button);
+void ReleaseMouseButton(int button);
+void ClickMouseButton(int button);
+// Any code of Input::KeyCodes(). A tap is a press and a release in the same frame.
+void PressKey(EKeyCode key);
+void ReleaseKey(EKeyCode key);
+void TapKey(EKeyCode key);
+// A named axis ("Mouse ScrollWheel", "L_XAxis_1"); it keeps its value until set again.
+void SetAxis(std::string name, float value);
+void SetAcceleration(Vector3 acceleration);
+void SetDeviceOrientation(EDeviceOrientation orientation);
+void SetSplashShowing(bool showing);
+
 // --- State ------------------------------------------------------------------------------------------
 // A fresh process: the engine's reset (Engine.h: objects dropped without callbacks, boot scene, empty
 // scene registry, no resources, only the platform's own script types, clocks, random seed, nothing
-// pending), the backend's (console, echo, real time, facts, screen, scratch folder) and the HTTP
-// fake's (no URLs, no answers), installed again as the HTTP service. Handles made
+// pending), the backend's (console, echo, real time, facts, screen, rotation permissions, input
+// latched and asked for, scratch folder) and the HTTP fake's (no URLs, no answers), installed again as
+// the HTTP service. Handles made
 // before it test as empty afterwards; ids keep counting.
 void Reset();
 

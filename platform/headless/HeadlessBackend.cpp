@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/device/Time.h"
+
 namespace Platform::Headless {
 
 namespace {
@@ -46,6 +48,7 @@ void HeadlessBackend::AdvanceRealtime(double seconds) noexcept {
 
 void HeadlessBackend::LatchInput() {
   m_Screen = m_RequestedScreen;
+  m_RequestedInput.Latch(m_Input, Time::UnscaledDeltaTime());
 }
 
 void HeadlessBackend::RequestScreen(const ScreenFacts& screen, bool now) noexcept {
@@ -95,6 +98,9 @@ void HeadlessBackend::Reset() {
   m_Facts = AppFacts{};
   m_Screen = ScreenFacts{};
   m_RequestedScreen = ScreenFacts{};
+  m_Autorotation = ScreenAutorotation{};
+  m_Input = InputState{};
+  m_RequestedInput.Reset();
   RemoveScratch();
 }
 

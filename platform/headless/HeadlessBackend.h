@@ -2,9 +2,10 @@
 // HeadlessBackend: the backend of tests, CI and the command-line run, deterministic and inspectable.
 //
 // Invariants: it records every console entry, keeps a real-time clock that advances only when frames are
-// stepped (or by AdvanceRealtime), and reports the facts and the screen a test sets. Nothing is drawn
-// and no input arrives yet. A requested screen becomes current at once when asked between frames, and
-// otherwise at the next frame's input latch, so that every frame sees one screen from start to end.
+// stepped (or by AdvanceRealtime), and reports the facts, the screen and the input a test sets. Nothing
+// is drawn. A requested screen becomes current at once when asked between frames, and otherwise at the
+// next frame's input latch, so that every frame sees one screen from start to end. Input asked for
+// (HeadlessInput.h) always waits for the next latch. The auto-rotation permissions are kept as set.
 // Ownership: Headless::Device() holds the one instance. The persistent data and temporary cache folders
 // default to "Persistent" and "Cache" in a fresh folder under the system's temporary folder, made on
 // first use; the backend made it, so it removes it, at Reset and at exit. The data folder defaults to
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/device/Backend.h"
+#include "platform/headless/HeadlessInput.h"
 
 namespace Platform::Headless {
 
@@ -43,7 +45,10 @@ class HeadlessBackend final : public ::Platform::Backend {
   std::string DataPath() override;
   std::string TemporaryCachePath() override;
   ScreenFacts CurrentScreen() const override { return m_Screen; }
+  ScreenAutorotation Autorotation() const override { return m_Autorotation; }
+  void SetAutorotation(const ScreenAutorotation& autorotation) override { m_Autorotation = autorotation; }
   void LatchInput() override;
+  const InputState& CurrentInput() const override { return m_Input; }
 
   // --- Test side ------------------------------------------------------------------------------------
   AppFacts& Facts() noexcept { return m_Facts; }
@@ -56,8 +61,10 @@ class HeadlessBackend final : public ::Platform::Backend {
   // The latest screen asked for; current at once when `now`, else from the next latch on.
   void RequestScreen(const ScreenFacts& screen, bool now) noexcept;
   const ScreenFacts& RequestedScreen() const noexcept { return m_RequestedScreen; }
-  // Defaults again: no entries, echo off, real time 0, default facts and screen, scratch folder
-  // removed.
+  // The input for the next latch.
+  HeadlessInput& RequestedInput() noexcept { return m_RequestedInput; }
+  // Defaults again: no entries, echo off, real time 0, default facts, screen and rotation permissions,
+  // no input latched or asked for, scratch folder removed.
   void Reset();
 
  private:
@@ -71,6 +78,9 @@ class HeadlessBackend final : public ::Platform::Backend {
   AppFacts m_Facts;
   ScreenFacts m_Screen;
   ScreenFacts m_RequestedScreen;
+  ScreenAutorotation m_Autorotation;
+  InputState m_Input;
+  HeadlessInput m_RequestedInput;
   std::string m_ScratchRoot;  // made by us, so ours to remove
 };
 

@@ -40,9 +40,10 @@ bool Resources::IsValidPath(std::string_view path) noexcept {
 
 void Resources::Register(const std::string& path, std::shared_ptr<Resource> resource) {
   if (resource == nullptr || !IsValidPath(path)) {
-    Console::Write(ELogLevel::Error, "Resources::Register: a resource needs an object and a path inside the "
-                                     "store (no leading \"/\", backslash or \"..\"); '" +
-                                         path + "' is refused");
+    Console::Write(ELogLevel::Error,
+                   "Resources::Register: a resource needs an object and a path inside the "
+                   "store (no leading \"/\", backslash or \"..\"); '" +
+                       path + "' is refused");
     return;
   }
   if (resource->m_Name.empty()) resource->m_Name = std::string(LastPart(path));

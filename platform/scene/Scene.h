@@ -63,8 +63,8 @@ class Scene {
   // is destroyed.
   static ObjectRef Instantiate(ObjectRef original, ObjectRef parent = {});
   // A new instance of `prefab` (Prefab.h): the root Name() + "(Clone)" under `parent` (or a root), built
-  // by the prefab's build function, then given the prefab's RootActive flag. An exception from the build is logged, the partial tree destroyed
-  // at once and the result empty; so is a destroyed `parent`.
+  // by the prefab's build function, then given the prefab's RootActive flag. An exception from the build is
+  // logged, the partial tree destroyed at once and the result empty; so is a destroyed `parent`.
   static ObjectRef Instantiate(const Prefab& prefab, ObjectRef parent = {});
 
   // --- Keeping across loads ---------------------------------------------------------------------------

@@ -41,9 +41,9 @@ using ::testing::HasSubstr;
 // A script that keeps every field it is given, in order, and notes at its wake what it then sees.
 class Sampler : public Platform::Script {
  public:
-  static constexpr const char* c_Fields[] = {"m_Null",       "m_Bool",  "m_Int",     "m_Double", "m_String",
-                                             "m_Vector2",    "m_Vector3", "m_Vector4", "m_Quaternion",
-                                             "m_Color",      "m_Color32", "m_Rect",  "m_Bounds", "m_Target"};
+  static constexpr const char* c_Fields[] = {
+      "m_Null",    "m_Bool",       "m_Int",   "m_Double",  "m_String", "m_Vector2", "m_Vector3",
+      "m_Vector4", "m_Quaternion", "m_Color", "m_Color32", "m_Rect",   "m_Bounds",  "m_Target"};
 
   struct Wake {
     std::string Object;
@@ -257,7 +257,8 @@ TEST_F(ContentFolderTest, DataAndTextAssetsLieAtTheirPaths) {
 TEST_F(ContentFolderTest, ABadFileIsRefusedWithOneLineNamingItAndTheRestLoad) {
   Write("UI/A_Good.template.json", R"({"name": "Good"})");
   Write("UI/B_Broken.template.json", R"({"name": "Broken", "layer": 99})");
-  Write("UI/C_Bad.scene.json", R"({"roots": [{"name": "X", "scripts": [{"type": "T", "fields": {"m": 1}}]}]})");
+  Write("UI/C_Bad.scene.json",
+        R"({"roots": [{"name": "X", "scripts": [{"type": "T", "fields": {"m": 1}}]}]})");
   Write("UI/D_Asset.asset.json", R"({"type": "Nobody.Reads.This"})");
   Write("UI/E_Text.txt", "fine");
   const ContentFolder::MountReport report = Mount();
@@ -289,10 +290,14 @@ TEST_F(ContentFolderTest, ASecondFileForOnePathAndKindIsRefused) {
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 3u);
   // Folders are taken in name order, each folder's files before its sub-folders.
-  EXPECT_THAT(errors[0], HasSubstr("'B/Level.scene.json' is refused: 'A/Level.scene.json' already gives the scene 'Level'"));
-  EXPECT_THAT(errors[1], HasSubstr("'UI/Menu.txt' is refused: 'UI/Menu.md' already gives the text asset 'UI/Menu'"));
-  EXPECT_THAT(errors[2], HasSubstr("'UI/Menu.v2.template.json' is refused: 'UI/Menu.template.json' already gives "
-                                   "the template 'UI/Menu'"));
+  EXPECT_THAT(
+      errors[0],
+      HasSubstr("'B/Level.scene.json' is refused: 'A/Level.scene.json' already gives the scene 'Level'"));
+  EXPECT_THAT(errors[1],
+              HasSubstr("'UI/Menu.txt' is refused: 'UI/Menu.md' already gives the text asset 'UI/Menu'"));
+  EXPECT_THAT(errors[2],
+              HasSubstr("'UI/Menu.v2.template.json' is refused: 'UI/Menu.template.json' already gives "
+                        "the template 'UI/Menu'"));
   // A template and a text asset may share a path: they are of different types.
   EXPECT_EQ(Resources::Load<Prefab>("UI/Menu")->Name(), "Menu");
   EXPECT_EQ(Resources::Load<TextAsset>("UI/Menu")->Text(), "notes");
@@ -310,7 +315,8 @@ TEST_F(ContentFolderTest, PathsThatLeaveTheStoreNameNoResource) {
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_THAT(Errors()[0], HasSubstr("its path 'UI/back\\slash' names no resource"));
   ASSERT_TRUE(Resources::Load<TextAsset>("UI/Menu"));
-  for (const char* path : {"../UI/Menu", "UI/../UI/Menu", "UI/..", "/UI/Menu", "UI\\Menu", "..", "./../UI/Menu"})
+  for (const char* path :
+       {"../UI/Menu", "UI/../UI/Menu", "UI/..", "/UI/Menu", "UI\\Menu", "..", "./../UI/Menu"})
     EXPECT_FALSE(Resources::Load(path)) << path;
 }
 

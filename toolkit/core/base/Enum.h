@@ -64,12 +64,18 @@
 // The description: the members are declared again as a local unscoped enumeration, so that value
 // expressions such as `A | B` compile as they do in the enum body; each member is then read back
 // through IgnoreAssign, which swallows its "= value" part. The names come from the member list's
-// text.
+// text. The local members may share a name with a member of an enclosing class (a member function
+// `Opened` beside an enumeration member `Opened`); that shadowing is meant, so it is not reported.
+// clang-format off
 #define RQ_ENUM_DESCRIBE_BODY_(Qualifier, Name, Underlying, ...)                  \
+  _Pragma("GCC diagnostic push")                                                  \
+  _Pragma("GCC diagnostic ignored \"-Wshadow\"")                                  \
   enum RQEnumRawMembers_ : Underlying { __VA_ARGS__ };                            \
+  _Pragma("GCC diagnostic pop")                                                   \
   return ::RQTools::EnumDetail::MakeEnumData<Name, sizeof(#Qualifier "." #Name)>( \
       #Name, #Qualifier "." #Name, #__VA_ARGS__,                                  \
       {RQ_ENUM_FOR_EACH_(RQ_ENUM_IGNORE_ASSIGN_, Underlying, __VA_ARGS__)});
+// clang-format on
 
 #define RQ_ENUM_IGNORE_ASSIGN_(Underlying, member) (::RQTools::EnumDetail::IgnoreAssign<Underlying>)member,
 

@@ -86,4 +86,13 @@ bool StrExtensions::Matches(std::string_view str1, std::string_view str2, char32
   return index1 == str1.size() && index2 == str2.size();
 }
 
+std::string_view StrExtensions::TrimWhiteSpace(std::string_view str) noexcept {
+  const auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!str.empty() && isWhite(str.front()))
+    str.remove_prefix(1);
+  while (!str.empty() && isWhite(str.back()))
+    str.remove_suffix(1);
+  return str;
+}
+
 }  // namespace RQTools

@@ -1,6 +1,6 @@
 #pragma once
-// StrExtensions: character replacement, shortening with an ellipsis, comparison with a wildcard
-// (static only).
+// StrExtensions: character replacement, shortening with an ellipsis, comparison with a wildcard,
+// trimming (static only).
 //
 // Invariants: text is UTF-8. Positions and lengths count characters (code points), so no operation
 // splits a multi-byte character; a byte sequence that is no well-formed character counts as one
@@ -33,6 +33,10 @@ class StrExtensions {
   // False when either text is empty or their lengths differ; otherwise true when at every position
   // the characters are equal or one of them is matchChar.
   static bool Matches(std::string_view str1, std::string_view str2, char32_t matchChar);
+
+  // str without the white space around it: blanks and the controls tab to carriage return, the white
+  // space that the invariant number parsers skip.
+  static std::string_view TrimWhiteSpace(std::string_view str) noexcept;
 };
 
 }  // namespace RQTools

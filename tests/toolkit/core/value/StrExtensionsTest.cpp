@@ -84,4 +84,12 @@ TEST(StrExtensionsMatches, WildcardOnEitherSide) {
     EXPECT_EQ(StrExtensions::Matches(c.a, c.b, c.wildcard), c.matches) << c.a << " / " << c.b;
 }
 
+TEST(StrExtensionsTrimWhiteSpace, DropsBlanksAndControlWhiteSpaceAroundOnly) {
+  EXPECT_EQ(StrExtensions::TrimWhiteSpace(" \t\r\n a b \v\f"), "a b");
+  EXPECT_EQ(StrExtensions::TrimWhiteSpace("  "), "");
+  EXPECT_EQ(StrExtensions::TrimWhiteSpace(""), "");
+  // Only ASCII white space: a no-break space stays.
+  EXPECT_EQ(StrExtensions::TrimWhiteSpace("\xC2\xA0x"), "\xC2\xA0x");
+}
+
 }  // namespace

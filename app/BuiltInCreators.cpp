@@ -1,0 +1,24 @@
+#include "app/BuiltInCreators.h"
+
+#include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/managers/SingletonConstructor.h"
+#include "toolkit/data/assets/AssetManager.h"
+#include "toolkit/frame/input/Durazad.h"
+#include "toolkit/frame/ui/UIScriptTypes.h"
+
+namespace DEZuri {
+
+void InstallBuiltInCreators() {
+  using RQTools::Type;
+  // One line per manager, in the registry's order; the managers still to come take their places.
+  RQTools::SingletonConstructor::SetBuiltInCreators({
+      {Type::Of<RQTools::AssetManager>(), &RQTools::AssetManager::CreateInstance},
+      {Type::Of<RQTools::Durazad>(), &RQTools::Durazad::CreateInstance},
+  });
+}
+
+void RegisterScriptTypes() {
+  RQTools::UIScriptTypes::Register();
+}
+
+}  // namespace DEZuri
