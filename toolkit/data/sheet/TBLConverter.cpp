@@ -4,22 +4,14 @@
 
 #include "toolkit/core/engine/EngineExtensions.h"
 #include "toolkit/core/value/NumberText.h"
+#include "toolkit/core/value/StrExtensions.h"
 
 namespace RQTools {
 
 namespace {
 
-// The blanks of the platform's parsers: the space and the controls from tab to carriage return.
-bool IsBlank(char c) noexcept {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 std::string_view Trim(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
+  return StrExtensions::TrimWhiteSpace(text);
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept {

@@ -72,50 +72,13 @@ class SheetReader final : public nlohmann::json_sax<Json> {
   bool string(string_t& value) override { return Scalar(value); }
   bool binary(binary_t&) override { return Scalar(std::string_view()); }
 
-  bool start_object(std::size_t) override {
-    switch (m_Level) {
-      case 0:
-        break;
-      case 1:
-        Fail("the member '" + m_Key + "' is not an array of rows");
-      case 2:
-        BeginRow();
-        break;
-      case 3:
-        Cell(std::string_view());
-        break;
-      default:
-        break;
-    }
-    ++m_Level;
-    return true;
-  }
-
+  bool start_object(std::size_t) override { return Open(true); }
   bool end_object() override {
     if (m_Level == 3) EndRow();
     --m_Level;
     return true;
   }
-
-  bool start_array(std::size_t) override {
-    switch (m_Level) {
-      case 0:
-        Fail("the sheet data is not a JSON object");
-      case 1:
-        BeginSheet();
-        break;
-      case 2:
-        NotARow();
-      case 3:
-        Cell(std::string_view());
-        break;
-      default:
-        break;
-    }
-    ++m_Level;
-    return true;
-  }
-
+  bool start_array(std::size_t) override { return Open(false); }
   bool end_array() override {
     if (m_Level == 2) m_Table = nullptr;
     --m_Level;
@@ -134,6 +97,30 @@ class SheetReader final : public nlohmann::json_sax<Json> {
  private:
   [[noreturn]] static void Fail(const std::string& problem) { throw TBLFormatError(problem); }
   [[noreturn]] void NotARow() const { Fail("a row of the sheet '" + m_SheetName + "' is not an object"); }
+
+  // An object or a list begins: the root, a sheet's rows, a row, or a list or object in a cell.
+  bool Open(bool object) {
+    switch (m_Level) {
+      case 0:
+        if (!object) Fail("the sheet data is not a JSON object");
+        break;
+      case 1:
+        if (object) Fail("the member '" + m_Key + "' is not an array of rows");
+        BeginSheet();
+        break;
+      case 2:
+        if (!object) NotARow();
+        BeginRow();
+        break;
+      case 3:
+        Cell(std::string_view());
+        break;
+      default:
+        break;
+    }
+    ++m_Level;
+    return true;
+  }
 
   bool Scalar(std::string_view text) {
     switch (m_Level) {
