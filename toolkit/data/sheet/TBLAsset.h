@@ -2,10 +2,7 @@
 // TBLAsset: the sheet-data asset "Tablino/TBL": the editor's settings (server, spreadsheet, sheets,
 // version id, baked JSON text), the device cache and the pull. TBLSheetDesc: one listed sheet.
 //
-// The cache is the folder "TBL" of the persistent data folder: "TBL.bin" (the JSON text, UTF-16LE
-// without byte-order mark) and "Version.bin" (the version id of the baked text it started from,
-// ASCII, no line break). Init takes the baked text, copies it into the cache on the first run and
-// whenever the version id changed, and otherwise reads the cache (so earlier pulls stay in use).
+// The cache ("TBL/TBL.bin", "TBL/Version.bin", docs/formats/sheet-data.md) is described at Init.
 // Invariants:
 // - The rows in use always hold every listed sheet whose row class is known: a cache that cannot be
 //   read, is not sheet data or lacks such a sheet gives an engine error, and the baked text is used
@@ -14,14 +11,12 @@
 //   baked text) only once it is whole. Cache writes are crash-safe; a failed one is an engine error
 //   and nothing more.
 // - On consoles, and while the engine is not playing, no file is read or written.
-// Ownership: the asset is a resource; TBL works on its own copy. Rows are shared with the lists
-// handed out. A pending asynchronous pull holds no reference to the asset: a pull that finishes
-// after the asset is gone calls only the caller's completion, with false. Main thread only.
-// Failures: engine console lines (warnings for unknown sheets and ids, errors for the cache and
-// pulls), "Failed to convert save to JSON file" on RQLog's "Error" for an empty version id or text.
-// Raised: TBLFormatError for baked text or a pull answer that is not sheet data, or that repeats a
-// row id (it reaches the caller, as the first touch of the data does); TBLTypeError when a sheet's rows
-// are asked for as another class.
+// Ownership: a resource; TBL works on its own copy. Rows are shared with the lists handed out. An
+// asynchronous pull that ends after its asset is gone only calls the completion, with false.
+// Failures: engine console lines (warnings: unknown sheets and ids; errors: cache, pulls), "Failed to
+// convert save to JSON file" on "Error" for an empty version id or text. Raised to the caller:
+// TBLFormatError for baked text or an answer that is not sheet data (or repeats a row id),
+// TBLTypeError for rows asked for as another class. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -94,6 +89,10 @@ class TBLAsset : public Platform::Resource {
   TBLAsset& operator=(const TBLAsset&) = delete;
 
   // --- Start-up -----------------------------------------------------------------------------------
+  // The cache is the folder "TBL" of the persistent data folder: "TBL.bin" (the JSON text, UTF-16LE
+  // without byte-order mark) and "Version.bin" (the version id of the baked text it started from,
+  // ASCII, no line break). Init takes the baked text, copies it into the cache on the first run and
+  // whenever the version id changed, and otherwise reads the cache (so earlier pulls stay in use).
   // Keeps both (no serializer: the engine message "[TBLAsset] Init : Initializing default TBL
   // serializer 'TBLSerializerDefaultLit'" and a default one), chooses the text (InitJsonSave, with the
   // cache guard) and reads it (DeserializeData).

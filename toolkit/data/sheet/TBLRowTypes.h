@@ -3,18 +3,9 @@
 // the type of one member, as the cell converter sees it. TBLRowType: one registered row class, its
 // factory and its members.
 //
-// A row class derives from BaseTBL, names itself with RQ_TYPE_NAME and is declared beside its class,
-// in the class's namespace, with its public members (properties first, in parentheses, then fields):
-//   class SettingsTBL : public RQTools::BaseTBL {
-//     RQ_TYPE_NAME(DEZuri, SettingsTBL)
-//    public:
-//     float Speed = 0;
-//     std::vector<std::string> Tags;
-//   };
-//   RQ_TBL_ROW(SettingsTBL, (), Speed, Tags)
-// Member types: bool, 16/32/64-bit integers signed and unsigned, float, double, std::string, RQ_ENUM
-// enumerations, std::vector of these (a list) and std::array of these (a fixed array); anything else
-// stops the compilation.
+// A row class derives from BaseTBL, names itself with RQ_TYPE_NAME and is declared with RQ_TBL_ROW
+// beside its class (at the macro, below). Member types: bool, 16/32/64-bit integers, float, double,
+// std::string, RQ_ENUM enumerations, and std::vector (a list) or std::array (a fixed array) of them.
 // Invariants: a class is found by its full name ("DEZuri.SettingsTBL") or, when no other registered
 // class shares it, by its short name ("SettingsTBL"). Its members are its properties, then BaseTBL's
 // Skip (an inherited property), then its fields, each in declaration order. Registering a name again
@@ -231,6 +222,15 @@ bool TBLRowTypes::Register(std::vector<TBLMember> properties, std::vector<TBLMem
 
 // RQ_TBL_ROW(Class, (properties...), fields...): registers the row class Class (written as declared,
 // in its own namespace) with its members. Either list may be empty: RQ_TBL_ROW(LevelTBL, (), Time).
+// Another member type stops the compilation. For example:
+//   class SettingsTBL : public RQTools::BaseTBL {
+//     RQ_TYPE_NAME(DEZuri, SettingsTBL)
+//    public:
+//     std::string Id;
+//     float Speed = 0;
+//     std::vector<std::string> Tags;
+//   };
+//   RQ_TBL_ROW(SettingsTBL, (Id), Speed, Tags)
 #define RQ_TBL_ROW(Class, properties, ...)                                                  \
   inline const bool s_RQTBLRowRegistered_##Class = ::RQTools::TBLRowTypes::Register<Class>( \
       {RQ_TBL_EACH_(RQ_TBL_PROPERTY_, Class, RQ_TBL_UNPAREN_ properties)},                  \
