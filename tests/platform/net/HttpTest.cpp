@@ -12,6 +12,7 @@
 
 #include "platform/headless/Headless.h"
 #include "platform/net/CurlHttp.h"
+#include "tests/platform/PlatformTest.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace {
@@ -24,11 +25,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace Headless = Platform::Headless;
 
-class HttpTest : public ::testing::Test {
+// Every test starts from a fresh engine, with the recording fake installed.
+class HttpTest : public PlatformTests::PlatformTest {
  protected:
-  void SetUp() override { Headless::Reset(); }
-  void TearDown() override { Headless::Reset(); }
-
   static HttpSettings Short() {
     HttpSettings settings;
     settings.ConnectTimeout = 2.0;
