@@ -3,6 +3,7 @@
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
 #include "toolkit/data/assets/AssetManager.h"
+#include "toolkit/data/sheet/TBLAsset.h"
 #include "toolkit/frame/input/ControllerManager.h"
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
@@ -21,6 +22,10 @@ void InstallBuiltInCreators() {
 
 void RegisterScriptTypes() {
   RQTools::UIScriptTypes::Register();
+}
+
+void RegisterDataAssetReaders() {
+  RQTools::TBLAsset::RegisterReader();
 }
 
 }  // namespace DEZuri

@@ -12,4 +12,8 @@ void InstallBuiltInCreators();
 // Registers the toolkit's scene script types (the platform's reset keeps only its own).
 void RegisterScriptTypes();
 
+// Registers the toolkit's readers of ".asset.json" files (the sheet data's TBLAsset), before the
+// content folder is mounted.
+void RegisterDataAssetReaders();
+
 }  // namespace DEZuri

@@ -12,6 +12,7 @@
 #include "platform/content/ContentFolder.h"
 #include "platform/device/Application.h"
 #include "platform/headless/Headless.h"
+#include "platform/net/CurlHttp.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/core/component/RQBehaviour.h"
 #include "toolkit/core/log/RQLog.h"
@@ -50,8 +51,11 @@ class Demo : public RQTools::RQBehaviour {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 90;
   Platform::Headless::Reset();
+  // The program's HTTP is libcurl; the headless backend's recording fake is for tests.
+  Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
   DEZuri::InstallBuiltInCreators();
   DEZuri::RegisterScriptTypes();
+  DEZuri::RegisterDataAssetReaders();
   RQTools::RQLog::SetProjectName("DEZuri");
   RQTools::RQLog::EnableLogType("Game", true);
 

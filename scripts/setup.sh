@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libpugixml-dev nlohmann-json3-dev libssl-dev
+  # HTTP: libcurl for the engine's client, cpp-httplib for the local servers of the tests.
+  libcurl4-openssl-dev libcpp-httplib-dev
   # The reference libraries of the benchmarks (bench/ is built by default).
   libprotobuf-dev libmsgpack-cxx-dev rapidjson-dev
 )

@@ -217,6 +217,12 @@ ReadField ReadTagged(const Json& json, const std::string& location, bool allowRe
     const std::vector<float> v = ReadFloats(value, inner, 6);
     return {FieldValue(Bounds{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}}), {}};
   }
+  if (tag == "json") {
+    // Any JSON, handed on as its compact text (keys in the file's order), for a data asset's reader
+    // that takes structured data (a list of records, a table of rows).
+    if (allowReferences) Fail(inner, "only data assets take JSON values");
+    return {FieldValue(value.dump()), {}};
+  }
   if (tag == "object") {
     if (!allowReferences) Fail(inner, "a data asset has no objects to refer to");
     return {FieldValue(ObjectRef()), ReadString(value, inner)};

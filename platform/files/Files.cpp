@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 namespace Platform::Files {
 namespace {
@@ -31,6 +32,32 @@ HookState& Hook() {
   return state;
 }
 
+// The file names of the temporary files that writes of this process are filling, so that removing
+// stale ones never takes a file from a write that is still running on another thread.
+struct LiveTemporaries {
+  std::mutex mutex;
+  std::set<std::string, std::less<>> names;
+};
+
+LiveTemporaries& Live() {
+  static LiveTemporaries* const s_Live = new LiveTemporaries();  // reachable from writes at exit
+  return *s_Live;
+}
+
+constexpr std::string_view c_TempMarker = ".tmp";
+constexpr std::size_t c_TempSuffixSize = 6;  // mkostemp's "XXXXXX"
+
+bool IsTemporaryOf(std::string_view candidate, std::string_view targetName) noexcept {
+  if (candidate.size() != targetName.size() + c_TempMarker.size() + c_TempSuffixSize) return false;
+  if (!candidate.starts_with(targetName)) return false;
+  candidate.remove_prefix(targetName.size());
+  if (!candidate.starts_with(c_TempMarker)) return false;
+  candidate.remove_prefix(c_TempMarker.size());
+  return std::all_of(candidate.begin(), candidate.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
 WriteFaultHook CurrentHook() {
   HookState& state = Hook();
   const std::lock_guard lock(state.mutex);
@@ -50,12 +77,19 @@ void WriteFully(int fd, std::span<const std::uint8_t> bytes, const std::string& 
 }
 
 // The temporary file of one write: closed and removed unless the write got as far as the rename.
+// While it lives its name is on the live list (CreateTemporary put it there), so that no clean-up of
+// stale temporaries removes it.
 class TempFile {
  public:
-  TempFile(int fd, std::string path) noexcept : m_Fd(fd), m_Path(std::move(path)) {}
+  TempFile(int fd, std::string path, std::string name) noexcept
+      : m_Fd(fd), m_Path(std::move(path)), m_Name(std::move(name)) {}
   ~TempFile() {
     if (m_Fd >= 0) ::close(m_Fd);
     if (!m_Kept) ::unlink(m_Path.c_str());
+    LiveTemporaries& live = Live();
+    const std::lock_guard lock(live.mutex);
+    const auto it = live.names.find(m_Name);
+    if (it != live.names.end()) live.names.erase(it);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -73,8 +107,28 @@ class TempFile {
  private:
   int m_Fd;
   std::string m_Path;
+  std::string m_Name;
   bool m_Kept = false;
 };
+
+// Creates the temporary file from the template `path` (its "XXXXXX" replaced) and puts its name on the
+// live list, both under the list's lock: a clean-up that lists the folder after the file exists finds
+// the name on the list. The descriptor, or -1 with errno set.
+int CreateTemporary(std::string& path, std::string& name) {
+  LiveTemporaries& live = Live();
+  const std::lock_guard lock(live.mutex);
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  try {
+    name = fs::path(path).filename().string();
+    live.names.insert(name);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    throw;
+  }
+  return fd;
+}
 
 // Makes the rename itself durable; a folder that cannot be flushed costs durability, not safety.
 void FlushFolder(const fs::path& target) noexcept {
@@ -95,10 +149,13 @@ void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes)
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
 
+  RemoveStaleTemporaries(path);
+
   std::string tempPath = path + ".tmpXXXXXX";
-  const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+  std::string tempName;
+  const int fd = CreateTemporary(tempPath, tempName);
   if (fd < 0) Fail("cannot create a temporary file for", path, errno);
-  TempFile temp(fd, std::move(tempPath));
+  TempFile temp(fd, std::move(tempPath), std::move(tempName));
   if (const int error = fault(EWriteStep::TempCreated)) Fail("cannot write", path, error);
 
   const std::size_t half = bytes.size() / 2;
@@ -143,6 +200,33 @@ std::vector<std::uint8_t> ReadAllBytes(const std::string& path) {
   }
   ::close(fd);
   return bytes;
+}
+
+std::size_t RemoveStaleTemporaries(const std::string& path) noexcept {
+  try {
+    const fs::path target(path);
+    const std::string targetName = target.filename().string();
+    if (targetName.empty()) return 0;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      std::error_code typeError;
+      if (!IsTemporaryOf(name, targetName) || !it->is_regular_file(typeError)) continue;
+      stale.push_back(it->path());
+    }
+    std::size_t removed = 0;
+    LiveTemporaries& live = Live();
+    const std::lock_guard lock(live.mutex);
+    for (const fs::path& file : stale) {
+      if (live.names.find(file.filename().string()) != live.names.end()) continue;
+      if (::unlink(file.c_str()) == 0) ++removed;
+    }
+    return removed;
+  } catch (...) {
+    return 0;  // out of memory while listing: the leftovers wait for the next call
+  }
 }
 
 void CopyFile(const std::string& source, const std::string& destination) {

@@ -4,7 +4,8 @@
 // Invariants:
 // - A write goes to a temporary file in the target's folder ("<target>.tmpXXXXXX"), is flushed to disk
 //   and renamed over the target, then the folder is flushed, so a reader never sees a torn file. A
-//   process killed in the middle may leave its temporary file behind, never a torn target.
+//   process killed in the middle may leave its temporary file behind, never a torn target; the next
+//   write of that target (and the loads that call RemoveStaleTemporaries) removes such leftovers.
 // - Listings give plain names (no folder part), sorted byte by byte, so they do not depend on the
 //   order the file system keeps.
 // - Search patterns are file-name wildcards: "*" matches any run of characters (also none), "?"
@@ -54,6 +55,13 @@ void CopyFile(const std::string& source, const std::string& destination);
 
 // Removes the file; false when there was none. IOError when it exists and cannot be removed.
 bool DeleteFile(const std::string& path);
+
+// Removes the temporary files that earlier writes of `path` left behind when they were killed: the
+// regular files of the target's folder named "<target name>.tmp" and six letters or digits, except
+// those a write of this process is filling right now. Gives how many were removed. Never raises: a
+// folder that cannot be listed or a file that cannot be removed is left as it is. WriteAllBytes calls
+// it before each write; loaders of crash-safe files call it before they read.
+std::size_t RemoveStaleTemporaries(const std::string& path) noexcept;
 
 // --- Tests ------------------------------------------------------------------------------------------
 // Anything at the path (file, folder, ...).

@@ -15,6 +15,7 @@ namespace {
 // so that console entries written before the first Reset are recorded too.
 [[maybe_unused]] const bool s_Installed = [] {
   Backend::Install(&Device());
+  Http::Install(Web());
   return true;
 }();
 
@@ -23,6 +24,12 @@ namespace {
 HeadlessBackend& Device() {
   static HeadlessBackend s_Device;
   return s_Device;
+}
+
+const std::shared_ptr<HeadlessHttp>& Web() {
+  // Never destroyed: the installed service is shared with Http, which outlives every static.
+  static auto* const s_Web = new std::shared_ptr<HeadlessHttp>(std::make_shared<HeadlessHttp>());
+  return *s_Web;
 }
 
 namespace {
@@ -268,6 +275,8 @@ void Reset() {
   Backend::Install(&Device());
   Engine::Reset();
   Device().Reset();
+  Web()->Reset();
+  Http::Install(Web());
 }
 
 }  // namespace Platform::Headless

@@ -13,6 +13,7 @@
 // negative or non-finite delta, Step or Reset from inside a frame or a callback, a screen smaller than
 // 1 x 1, a negative or non-finite density. AdvanceRealtime ignores an amount not finite and above 0.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessHttp.h"
 #include "platform/math/Rect.h"
 
 namespace Platform::Headless {
@@ -119,12 +121,16 @@ void ClearFrameRateChanges();
 // --- State ------------------------------------------------------------------------------------------
 // A fresh process: the engine's reset (Engine.h: objects dropped without callbacks, boot scene, empty
 // scene registry, no resources, only the platform's own script types, clocks, random seed, nothing
-// pending) and the backend's (console, echo, real time, facts, screen, rotation permissions,
-// frame-rate settings and their record, input latched and asked for, scratch folder). Handles made
+// pending), the backend's (console, echo, real time, facts, screen, rotation permissions,
+// frame-rate settings and their record, input latched and asked for, scratch folder) and the HTTP
+// fake's (no URLs, no answers), installed again as the HTTP service. Handles made
 // before it test as empty afterwards; ids keep counting.
 void Reset();
 
 // The installed headless backend.
 HeadlessBackend& Device();
+// The recording HTTP fake that Reset installs as the HTTP service (a test may install another, such
+// as Platform::CurlHttp, until the next Reset).
+const std::shared_ptr<HeadlessHttp>& Web();
 
 }  // namespace Platform::Headless

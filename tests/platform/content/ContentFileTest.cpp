@@ -197,6 +197,25 @@ TEST_F(ContentFileTest, ADataAssetIsMadeByTheReaderOfItsType) {
   EXPECT_EQ(std::get<std::int64_t>(sheet->m_Fields[1].second), 4);
 }
 
+TEST_F(ContentFileTest, ADataAssetTakesAnyJsonAsItsCompactText) {
+  // Structured fields (a list of records, a table of rows) reach the reader as compact JSON text, keys
+  // in the file's order; templates and scenes have no such tag.
+  DataAssetReaders::Register("Tests.Sheet",
+                             [](const FieldValues& fields) { return std::make_shared<Sheet>(fields); });
+  std::string fault;
+  const auto asset = ContentFile::ReadAsset(
+      R"({"type": "Tests.Sheet", "fields": {"m_Rows": {"json": {"z": [1, 2.5, "é"], "a": {"b": null}}}}})",
+      fault);
+  ASSERT_TRUE(asset) << fault;
+  const auto* sheet = dynamic_cast<const Sheet*>(asset.get());
+  ASSERT_EQ(sheet->m_Fields.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(sheet->m_Fields[0].second), "{\"z\":[1,2.5,\"é\"],\"a\":{\"b\":null}}");
+  EXPECT_FALSE(ContentFile::ReadTemplate(
+      R"({"name": "A", "scripts": [{"type": "Platform.Camera", "fields": {"m_Size": {"json": 1}}}]})", "A",
+      fault));
+  EXPECT_THAT(fault, HasSubstr("/scripts/0/fields/m_Size/json: only data assets take JSON values"));
+}
+
 TEST_F(ContentFileTest, ADataAssetWithoutAWillingReaderIsRefused) {
   DataAssetReaders::Register("Tests.Strict",
                              [](const FieldValues& fields) -> std::shared_ptr<Platform::Resource> {

@@ -234,6 +234,27 @@ std::string WithDecimalPoints(std::string_view text) {
   return result;
 }
 
+// The text without the group separators of its integer part; nullopt for a "," anywhere else.
+std::optional<std::string> WithoutGroupSeparators(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  bool digitSeen = false;
+  bool integerPart = true;
+  for (const char c : text) {
+    if (c == ',') {
+      if (!integerPart || !digitSeen) return std::nullopt;
+      continue;
+    }
+    if (IsDigit(c)) {
+      digitSeen = true;
+    } else if (c == '.' || c == 'e' || c == 'E') {
+      integerPart = false;
+    }
+    result += c;
+  }
+  return result;
+}
+
 void ReportUnparsed(std::string_view kind, std::string_view text) {
   RQLog::Log(LogCategory::c_Error, fmt::format("Unable to Parse {0} from string: {1}", kind, text));
 }
@@ -254,6 +275,16 @@ float EngineExtensions::ParseFloat(std::string_view text, float defaultValue) {
   if (const auto value = ParseFloating<float>(WithDecimalPoints(text))) return *value;
   ReportUnparsed("float", text);
   return defaultValue;
+}
+
+std::optional<float> EngineExtensions::TryParseFloatAnyStyle(std::string_view text) {
+  const std::optional<std::string> plain = WithoutGroupSeparators(text);
+  return plain ? ParseFloating<float>(*plain) : std::nullopt;
+}
+
+std::optional<double> EngineExtensions::TryParseDoubleAnyStyle(std::string_view text) {
+  const std::optional<std::string> plain = WithoutGroupSeparators(text);
+  return plain ? ParseFloating<double>(*plain) : std::nullopt;
 }
 
 double EngineExtensions::ParseDouble(std::string_view text, double defaultValue) {

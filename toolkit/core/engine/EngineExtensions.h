@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -191,6 +192,11 @@ class EngineExtensions {
   static float ParseInt(std::string_view text);
   static float ParseFloat(std::string_view text, float defaultValue = 0.0f);
   static double ParseDouble(std::string_view text, double defaultValue = 0.0);
+  // The invariant culture's parse with any number style, silent: as the parsers above, except that ","
+  // is the group separator of the integer part ("1,000.5" is 1000.5; a "," after a digit-less start,
+  // in the fraction or in the exponent fails). nullopt when the text does not parse.
+  static std::optional<float> TryParseFloatAnyStyle(std::string_view text);
+  static std::optional<double> TryParseDoubleAnyStyle(std::string_view text);
 
   // --- Text -----------------------------------------------------------------------------------------------
   // A negative precision keeps the text. Otherwise a text holding `decimalChar` is cut to end

@@ -163,6 +163,11 @@ void IO::DeleteFile(const std::string& path) {
   Platform::Files::DeleteFile(path);
 }
 
+void IO::RemoveStaleTemporaries(const std::string& path) noexcept {
+  if (IsGuarded()) return;
+  Platform::Files::RemoveStaleTemporaries(path);
+}
+
 bool IO::RenameFile(const std::string& sourceFileName, const std::string& destFileName) {
   if (IsGuarded() || !Platform::Files::FileExists(sourceFileName)) return false;
   // A file renamed onto itself stays (copying then deleting would lose it).

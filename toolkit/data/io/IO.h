@@ -97,6 +97,9 @@ class IO {
 
   // Removes the file when it exists; nothing on the guarded platforms.
   static void DeleteFile(const std::string& path);
+  // Removes the temporary files that killed writes of `path` left beside it
+  // (Platform::Files::RemoveStaleTemporaries); nothing on the guarded platforms. Never raises.
+  static void RemoveStaleTemporaries(const std::string& path) noexcept;
   // False on the guarded platforms or when the source is missing; else copies the source onto the
   // destination (replacing it) and removes the source; true.
   static bool RenameFile(const std::string& sourceFileName, const std::string& destFileName);

@@ -1,5 +1,7 @@
 #include "toolkit/data/save/SaveFile.h"
 
+#include <algorithm>
+
 #include <pugixml.hpp>
 
 #include "platform/base/Diagnostics.h"
@@ -7,6 +9,7 @@
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/engine/Misc.h"
 #include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/value/TextEncoding.h"
 #include "toolkit/data/io/IO.h"
 #include "toolkit/data/serial/CollectionSerializer.h"
 #include "toolkit/data/serial/TypedBinarySerializer.h"
@@ -132,6 +135,8 @@ void SaveFile::Initialize() {
 void SaveFile::LoadSave() {
   m_BackedUp = false;
   m_LoadingFromFiles = m_OutputMode == EOutputMode::Binary || !LoadData();
+  // Temporary files of writes killed in an earlier run are whole copies of the save: drop them.
+  if (m_LoadingFromFiles) IO::RemoveStaleTemporaries(GetFilePath(true));
   switch (m_OutputMode) {
     case EOutputMode::Binary: {
       std::optional<IO::Bytes> bytes;
@@ -154,9 +159,17 @@ void SaveFile::LoadSave() {
 
 std::string SaveFile::LoadText() const {
   if (const LoadDataDlg hook = LoadData()) return hook(m_SaveName).value_or(std::string());
-  std::string text;
-  IO::LoadFile(GetFilePath(true), text);
-  return text;
+  std::optional<IO::Bytes> bytes;
+  IO::LoadFile(GetFilePath(true), bytes);
+  if (!bytes) return std::string();
+  std::span<const std::uint8_t> text(*bytes);
+  // A JSON save that an editor wrote back with a UTF-8 byte-order mark reads as if it had none;
+  // read as ASCII, the mark would turn into three '?' and the file into an unreadable one.
+  static constexpr std::uint8_t c_ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+  if (m_OutputMode == EOutputMode::Json && text.size() >= 3 &&
+      std::equal(text.begin(), text.begin() + 3, c_ByteOrderMark))
+    text = text.subspan(3);
+  return FromAsciiBytes(text);
 }
 
 void SaveFile::LoadJsonSave(const std::string& text) {

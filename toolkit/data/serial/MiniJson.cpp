@@ -485,13 +485,19 @@ class Reader {
   // The position reached, in UTF-16 units.
   std::size_t Position() const noexcept { return Utf16Length(m_Text.substr(0, Offset())); }
 
-  // Reads one value from the start of the text.
-  Value Parse() { return ParseValue(m_Text.data(), 0); }
+  // Reads one value from the start of the text, after a UTF-8 byte-order mark when there is one (an
+  // editor may have saved the file with it; positions still count it).
+  Value Parse() {
+    const char* start = m_Text.data();
+    if (m_Text.starts_with(c_ByteOrderMark)) start += c_ByteOrderMark.size();
+    return ParseValue(start, 0);
+  }
 
  private:
   // Room for the members of a new object or list, enough for the save's entry tables ({"Rev",
   // "Value"}) and short lists without growing.
   static constexpr std::size_t c_TableCapacity = 2;
+  static constexpr std::string_view c_ByteOrderMark = "\xEF\xBB\xBF";
   static constexpr std::size_t c_ListCapacity = 4;
 
   // A failure at `p`.

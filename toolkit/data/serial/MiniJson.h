@@ -59,7 +59,8 @@ class MiniJson {
   // --- Reading ---
 
   // The first value of the text (a table, list, string, number, bool or Null); nullopt when the
-  // text is malformed. Throws ParseError as described above.
+  // text is malformed. A UTF-8 byte-order mark at the very start is skipped (it still counts as one
+  // position). Throws ParseError as described above.
   static std::optional<Value> JsonDecode(std::string_view json, bool highPrecisionNumber = false);
 
   // --- The last decode ---

@@ -233,16 +233,8 @@ class SystemExtensions {
   // Puts the date origin back to "not yet fixed" (tests).
   static void ResetState();
 
- private:
-  template <class C>
-  static std::size_t CountOf(const C& col) {
-    if constexpr (requires { col.Count(); })
-      return col.Count();
-    else
-      return std::size(col);
-  }
-
-  // V as Value holds it.
+  // --- Typed values (also used by the change-tracked table's typed read) -------------------------
+  // V as Value holds it (the types of the typed reads above).
   template <class V>
   static bool Holds(const Value& stored) {
     if constexpr (std::same_as<V, Value>)
@@ -296,6 +288,16 @@ class SystemExtensions {
       return EnumFullTypeName<V>();
     else
       return Value(V{}).FullTypeName();
+  }
+
+
+ private:
+  template <class C>
+  static std::size_t CountOf(const C& col) {
+    if constexpr (requires { col.Count(); })
+      return col.Count();
+    else
+      return std::size(col);
   }
 
   template <class V>

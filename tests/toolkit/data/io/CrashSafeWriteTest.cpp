@@ -229,4 +229,83 @@ TEST_F(KilledWriterTest, KilledAtVaryingPointsTheFileIsAlwaysOneWholeGeneration)
   }
 }
 
+// --- Stale temporary files ------------------------------------------------------------------------------
+
+void Touch(const std::string& path) {
+  Files::WriteAllBytes(path, Bytes{7});
+}
+
+TEST_F(KilledWriterTest, TheNextWriteRemovesTheTemporaryFilesOfKilledWriters) {
+  // A writer killed just before its rename leaves a whole copy of the file beside it; without the
+  // clean-up one more would pile up at every crash. Each later writer's first write removes the
+  // copy the previous one left, so one is there after each kill.
+  for (int kill = 0; kill < 3; ++kill) {
+    SCOPED_TRACE(kill);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = StartWriter(pipeFds[1], EWriteStep::BeforeRename, 1);
+    ASSERT_GT(pid, 0);
+    ::close(pipeFds[1]);
+    ASSERT_TRUE(Await(pipeFds[0]));
+    Kill(pid);
+    ::close(pipeFds[0]);
+    const std::vector<std::string> left = Leftovers();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(GenerationOf(Files::ReadAllBytes(m_Folder + "/" + left[0])), 1);
+  }
+  IO::SaveFile(m_Folder, "slot.bin", Generation(9, 10));
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_EQ(Files::ReadAllBytes(m_Target), Generation(9, 10));
+}
+
+TEST_F(CrashSafeWriteTest, OnlyTemporaryFilesOfThatVeryTargetAreRemoved) {
+  Files::CreateDirectories(m_Folder);
+  const std::vector<std::string> stale = {"slot.bin.tmpAbC123", "slot.bin.tmp000000", "slot.bin.tmpZZZZZZ"};
+  const std::vector<std::string> kept = {
+      "slot.bin.tmp12345",    // five characters: not a temporary name
+      "slot.bin.tmp1234567",  // seven
+      "slot.bin.tmpAb_123",   // not a letter or a digit
+      "slot.bin.bak",         "slot.bin",
+      "xslot.bin.tmpAbC123",  // another target
+      "other.bin.tmpAbC123",  "slot.binXtmpAbC123",
+  };
+  // The kept files first: writing "slot.bin" itself removes its stale temporaries.
+  for (const std::string& name : kept)
+    Touch(m_Folder + "/" + name);
+  for (const std::string& name : stale)
+    Touch(m_Folder + "/" + name);
+  Files::CreateDirectories(m_Folder + "/slot.bin.tmpDir123");  // a folder, never removed
+
+  EXPECT_EQ(Files::RemoveStaleTemporaries(m_Target), stale.size());
+  for (const std::string& name : stale)
+    EXPECT_FALSE(Files::Exists(m_Folder + "/" + name)) << name;
+  for (const std::string& name : kept)
+    EXPECT_TRUE(Files::FileExists(m_Folder + "/" + name)) << name;
+  EXPECT_TRUE(Files::DirectoryExists(m_Folder + "/slot.bin.tmpDir123"));
+  // Nothing left to remove, and a folder that does not exist is no error.
+  EXPECT_EQ(Files::RemoveStaleTemporaries(m_Target), 0u);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(m_Folder + "/missing/slot.bin"), 0u);
+}
+
+TEST_F(CrashSafeWriteTest, AWriteInProgressKeepsItsTemporaryFile) {
+  // A clean-up that runs while a write of the same target is filling its temporary file (another
+  // thread's write, or a load) leaves that file alone, and the write completes.
+  std::size_t removedDuringWrite = 99;
+  std::size_t leftoversDuringWrite = 0;
+  {
+    const Files::ScopedWriteFault during([&](EWriteStep step, const std::string&) {
+      if (step == EWriteStep::HalfWritten) {
+        removedDuringWrite = Files::RemoveStaleTemporaries(m_Target);
+        leftoversDuringWrite = Leftovers().size();
+      }
+      return 0;
+    });
+    IO::SaveFile(m_Folder, "slot.bin", Generation(4, 1000));
+  }
+  EXPECT_EQ(removedDuringWrite, 0u);
+  EXPECT_EQ(leftoversDuringWrite, 1u);
+  EXPECT_EQ(Files::ReadAllBytes(m_Target), Generation(4, 1000));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
 }  // namespace

@@ -1243,3 +1243,64 @@ TEST_F(SaveFileTest, TypedReadsGiveTheValueOnlyWhenItIsOfThatType) {
 }
 
 }  // namespace
+
+// --- Leftovers of earlier runs -------------------------------------------------------------------
+
+TEST_F(SaveFileTest, AJsonSaveWithAByteOrderMarkReadsAsWithout) {
+  // An editor that saves the file back with a UTF-8 byte-order mark leaves it readable; without the
+  // mark's skip it would read as unreadable and be replaced by the defaults.
+  for (const bool throughHook : {false, true}) {
+    SCOPED_TRACE(throughHook ? "load hook" : "file");
+    std::string text = "\xEF\xBB\xBF" + CollectionSerializer::ToJson(Stored(9, "Bob"), true).value_or("");
+    if (throughHook) {
+      SaveFile::SetExists([](const std::string&) { return true; });
+      SaveFile::SetLoadData([text](const std::string&) { return std::optional<std::string>(text); });
+    } else {
+      Put("Main.json", text);
+    }
+    auto save = MainSave(EOutputMode::Json);
+    save->Initialize();
+    EXPECT_EQ(save->GetValue<int>("Volume"), 9);
+    EXPECT_EQ(save->GetValue<std::string>("Name"), "Bob");
+    EXPECT_FALSE(save->IsDirty());
+    EXPECT_THAT(ConsoleTexts(), IsEmpty());
+    if (!throughHook) {
+      EXPECT_EQ(FileText("Main.json"), text);  // nothing rewritten
+    }
+    SaveFile::SetExists({});
+    SaveFile::SetLoadData({});
+  }
+}
+
+TEST_F(SaveFileTest, ABinarySaveStartingWithTheMarkBytesIsNotCut) {
+  // Only JSON text has a byte-order mark; binary bytes are read as they are.
+  Put("Main.bin", Bytes{0xEF, 0xBB, 0xBF, 0x01});
+  auto save = MainSave(EOutputMode::Binary);
+  save->Initialize();
+  EXPECT_EQ(FileBytes("Main.bin.bak"), (Bytes{0xEF, 0xBB, 0xBF, 0x01}));
+}
+
+TEST_F(SaveFileTest, LoadingRemovesTheTemporaryFilesOfKilledWrites) {
+  // A write killed before its rename leaves "<file>.tmpXXXXXX", a whole copy of the save; the next
+  // load removes those of this very file and nothing else.
+  for (const EOutputMode mode : {EOutputMode::Json, EOutputMode::Xml, EOutputMode::Binary}) {
+    SCOPED_TRACE(RQTools::EnumName(mode));
+    const std::string file = FileName(mode);
+    PutTable(mode, Stored(7, "Cy"));
+    Put(file + ".tmpAbC123", Encode(mode, Stored(8, "Di")));
+    Put(file + ".tmp9z9z9z", Bytes{1, 2});
+    Put(file + ".bak", Bytes{3});
+    Put("Other.json.tmpAbC123", Bytes{4});
+    m_Writes.clear();
+    WatchWrites();
+    auto save = MainSave(mode);
+    save->Initialize();
+    Files::SetWriteFaultHook({});
+    EXPECT_THAT(m_Writes, IsEmpty());  // the load alone did it
+    EXPECT_EQ(save->GetValue<int>("Volume"), 7);
+    EXPECT_FALSE(Has(file + ".tmpAbC123"));
+    EXPECT_FALSE(Has(file + ".tmp9z9z9z"));
+    EXPECT_TRUE(Has(file + ".bak"));
+    EXPECT_TRUE(Has("Other.json.tmpAbC123"));
+  }
+}

@@ -335,6 +335,19 @@ TEST_F(MiniJsonTest, ReadsValuesWithTheirNumberTyping) {
   EXPECT_TRUE(ConsoleTexts().empty());
 }
 
+TEST_F(MiniJsonTest, AByteOrderMarkAtTheStartIsSkipped) {
+  // A save edited and written back with a UTF-8 byte-order mark still reads; elsewhere the mark is
+  // no token, and a failure's position still counts it as one unit.
+  EXPECT_TRUE(SameTree(Decode("\xEF\xBB\xBF{\"a\":1}"), Table({{"a", 1}})));
+  EXPECT_TRUE(SameTree(Decode("\xEF\xBB\xBF  [2]"), List({2})));
+  EXPECT_FALSE(MiniJson::JsonDecode(" \xEF\xBB\xBF[2]").has_value());
+  EXPECT_FALSE(MiniJson::JsonDecode("[\xEF\xBB\xBF" "2]").has_value());
+  EXPECT_FALSE(MiniJson::JsonDecode("\xEF\xBB\xBF{\"a\" 1}").has_value());
+  EXPECT_EQ(MiniJson::GetLastErrorIndex(), 6);
+  EXPECT_FALSE(MiniJson::JsonDecode("\xEF\xBB\xBF").has_value());
+  EXPECT_EQ(MiniJson::GetLastErrorIndex(), 1);
+}
+
 TEST_F(MiniJsonTest, UnreadableNumbersLogAndGiveTheirDefault) {
   EXPECT_TRUE(SameTree(Decode("[99999999999999999999, 1e5, 1.2.3]"), List({-1, -1, 0.0f})));
   EXPECT_THAT(

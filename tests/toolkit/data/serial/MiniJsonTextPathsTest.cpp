@@ -321,6 +321,10 @@ TEST_F(MiniJsonTextPathsTest, DecimalPrecisionCutsTheMantissaAndKeepsTheExponent
       {9.87654321e100, 4, "9.8765E+100"},
       {1e-5, 0, "1.0E-05"},
       {-1.5e-7, 1, "-1.5E-07"},
+      // The cut keeps the exponent: cutting the text itself after one decimal would leave "1.5",
+      // a number 100,000 times larger.
+      {1.5e-5, 1, "1.5E-05"},
+      {1.25e-5, 1, "1.2E-05"},
       {0.5, 0, "0.0"},
       {99.99, 1, "99.9"},
       {1.0, 3, "1.0"},

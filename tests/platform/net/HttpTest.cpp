@@ -1,0 +1,122 @@
+// The HTTP service: the null service, the recording fake the headless backend installs, query
+// escaping, and libcurl's client against a real local server (started requests polled, the bounds).
+
+#include "platform/net/Http.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/headless/Headless.h"
+#include "platform/net/CurlHttp.h"
+#include "tests/platform/PlatformTest.h"
+#include "tests/support/LocalHttpServer.h"
+
+namespace {
+
+using Platform::CurlHttp;
+using Platform::Http;
+using Platform::HttpResult;
+using Platform::HttpSettings;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+namespace Headless = Platform::Headless;
+
+// Every test starts from a fresh engine, with the recording fake installed.
+class HttpTest : public PlatformTests::PlatformTest {
+ protected:
+  static HttpSettings Short() {
+    HttpSettings settings;
+    settings.ConnectTimeout = 2.0;
+    settings.TotalTimeout = 0.5;
+    return settings;
+  }
+};
+
+TEST_F(HttpTest, EscapingIsLibcurlsQueryEscaping) {
+  EXPECT_EQ(Http::EscapeQuery("Settings:Rows,Camera:Columns"), "Settings%3ARows%2CCamera%3AColumns");
+  EXPECT_EQ(Http::EscapeQuery("a b&c=d/é~-._"), "a%20b%26c%3Dd%2F%C3%A9~-._");
+  EXPECT_EQ(Http::EscapeQuery(""), "");
+}
+
+TEST_F(HttpTest, OnlyHttpAndHttpsAreAllowed) {
+  EXPECT_TRUE(Http::IsAllowedUrl("http://a"));
+  EXPECT_TRUE(Http::IsAllowedUrl("HTTPS://a/b"));
+  EXPECT_FALSE(Http::IsAllowedUrl("file:///etc/passwd"));
+  EXPECT_FALSE(Http::IsAllowedUrl("ftp://a"));
+  EXPECT_FALSE(Http::IsAllowedUrl("http:/a"));
+  EXPECT_EQ(Http::StatusError(500), "HTTP 500");
+  EXPECT_EQ(Http::StatusError(399), "");
+}
+
+TEST_F(HttpTest, WithoutAServiceEveryGetFails) {
+  Http::Install(nullptr);
+  EXPECT_EQ(Http::Get("http://a").Error, Http::c_NoService);
+  const auto request = Http::Start("http://a");
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Result().Error, Http::c_NoService);
+}
+
+TEST_F(HttpTest, TheFakeRecordsUrlsAndGivesQueuedAnswersAfterItsPolls) {
+  const auto& web = Headless::Web();
+  web->QueueBody("one", 0);
+  web->QueueError("down", 2);
+  EXPECT_EQ(Http::Get("http://a/1").Body, "one");
+  const auto request = Http::Start("http://a/2");
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_TRUE(request->Result().Error.empty());
+  EXPECT_FALSE(request->Poll());
+  EXPECT_TRUE(request->Poll());
+  EXPECT_EQ(request->Result().Error, "down");
+  EXPECT_EQ(Http::Get("http://a/3").Error, Headless::HeadlessHttp::c_NoAnswer);
+  EXPECT_THAT(web->Urls(), ElementsAre("http://a/1", "http://a/2", "http://a/3"));
+  Headless::Reset();
+  EXPECT_TRUE(web->Urls().empty());
+}
+
+class CurlHttpTest : public HttpTest {
+ protected:
+  CurlHttp m_Curl;
+  RQTest::LocalHttpServer m_Server;
+};
+
+TEST_F(CurlHttpTest, AStartedGetMovesOnlyWhenPolled) {
+  m_Server.Get("/data", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_content("q=" + request.get_param_value("q"), "text/plain");
+  });
+  const auto request = m_Curl.Start(m_Server.Url("/data?q=") + Http::EscapeQuery("a:b,c"), Short());
+  int polls = 0;
+  while (!request->Poll())
+    ++polls;  // each poll returns at once; the count is not asserted
+  EXPECT_EQ(request->Result().Status, 200);
+  EXPECT_EQ(request->Result().Body, "q=a:b,c");
+  EXPECT_TRUE(request->Result().Succeeded());
+}
+
+TEST_F(CurlHttpTest, FailuresAreErrorTexts) {
+  m_Server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 404;
+    response.set_content("nothing", "text/plain");
+  });
+  m_Server.Get("/stall", m_Server.Stall());
+  m_Server.Get("/loop",
+               [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
+  m_Server.Get("/big", RQTest::LocalHttpServer::Large(5000, true));
+  m_Server.Get("/bigchunks", RQTest::LocalHttpServer::Large(50000, false));
+  HttpSettings small = Short();
+  small.MaxBodyBytes = 4096;
+
+  const HttpResult missing = m_Curl.Get(m_Server.Url("/missing"), Short());
+  EXPECT_EQ(missing.Error, "HTTP 404");
+  EXPECT_EQ(missing.Body, "nothing");
+  EXPECT_THAT(m_Curl.Get(m_Server.Url("/stall"), Short()).Error, HasSubstr("timed out"));
+  EXPECT_THAT(m_Curl.Get(m_Server.Url("/loop"), Short()).Error, HasSubstr("redirects"));
+  EXPECT_EQ(m_Curl.Get(m_Server.Url("/big"), small).Error, "the body is larger than 4096 bytes");
+  EXPECT_EQ(m_Curl.Get(m_Server.Url("/bigchunks"), small).Error, "the body is larger than 4096 bytes");
+  EXPECT_EQ(m_Curl.Get("file:///etc/hostname", Short()).Error, "the URL is neither http nor https");
+}
+
+}  // namespace
