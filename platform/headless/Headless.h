@@ -20,6 +20,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
 #include "platform/device/Input.h"
+#include "platform/device/LocalDate.h"
 #include "platform/device/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/math/Rect.h"
@@ -63,11 +64,18 @@ void SetEditor(bool editor);
 void SetPlaying(bool playing);
 void SetProductName(std::string name);
 void SetVersion(std::string version);
-void SetSystemLanguage(std::string language);
+void SetSystemLanguage(ESystemLanguage language);
 // An empty path brings back the backend's default.
 void SetPersistentDataPath(std::string path);
 void SetDataPath(std::string path);
 void SetTemporaryCachePath(std::string path);
+
+// --- Date and screenshots -----------------------------------------------------------------------------
+// The date LocalDate::Now() answers from now on (default 2000-01-01 00:00:00); a date that is not valid
+// (DateTime::IsValid) is refused with an error line.
+void SetLocalDate(const DateTime& date);
+// The file names ScreenCapture was asked to capture, in order (nothing is drawn or written).
+std::vector<std::string> Screenshots();
 
 // --- Screen -----------------------------------------------------------------------------------------
 // Each change applies at once between frames; asked for from inside a frame, it applies at the next
@@ -113,7 +121,7 @@ void SetSplashShowing(bool showing);
 // A fresh process: the engine's reset (Engine.h: objects dropped without callbacks, boot scene, empty
 // scene registry, no resources, only the platform's own script types, clocks, random seed, nothing
 // pending) and the backend's (console, echo, real time, facts, screen, rotation permissions, input
-// latched and asked for, scratch folder). Handles made
+// latched and asked for, preferences, date, screenshots, scratch folder). Handles made
 // before it test as empty afterwards; ids keep counting.
 void Reset();
 
