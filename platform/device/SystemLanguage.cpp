@@ -8,16 +8,18 @@ namespace Platform {
 namespace {
 
 // In member order; Unknown last.
+// clang-format off
 constexpr std::array<std::string_view, c_SystemLanguageCount + 1> c_Names = {
     "Arabic",     "Bulgarian", "Catalan",    "ChineseSimplified", "ChineseTraditional", "Croatian",
     "Czech",      "Danish",    "Dutch",      "English",           "Estonian",           "Finnish",
     "French",     "German",    "Greek",      "Hebrew",            "Hindi",              "Hungarian",
-    "Icelandic",  "Indonesian", "Italian",   "Japanese",          "Korean",             "Latvian",
+    "Icelandic",  "Indonesian","Italian",    "Japanese",          "Korean",             "Latvian",
     "Lithuanian", "Malay",     "Norwegian",  "Persian",           "Polish",             "Portuguese",
     "Romanian",   "Russian",   "Serbian",    "Slovak",            "Slovenian",          "Spanish",
     "Swedish",    "Thai",      "Turkish",    "Ukrainian",         "Urdu",               "Vietnamese",
     "Unknown",
 };
+// clang-format on
 
 static_assert(c_Names[static_cast<std::size_t>(ESystemLanguage::English)] == "English");
 static_assert(c_Names[static_cast<std::size_t>(ESystemLanguage::Vietnamese)] == "Vietnamese");

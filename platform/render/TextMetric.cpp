@@ -23,7 +23,8 @@ float TextMetric::Width(std::string_view text, const TextStyle& style) {
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find('\n', start);
-    const std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
     widest = std::max(widest, backend.MeasureLineWidth(line, style.Font, style.Size));
     if (end == std::string_view::npos) break;
     start = end + 1;
