@@ -5,6 +5,8 @@
 #include "toolkit/data/assets/AssetManager.h"
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
+#include "toolkit/sound/MusicManager.h"
+#include "toolkit/sound/SoundManager.h"
 
 namespace DEZuri {
 
@@ -14,6 +16,8 @@ void InstallBuiltInCreators() {
   RQTools::SingletonConstructor::SetBuiltInCreators({
       {Type::Of<RQTools::AssetManager>(), &RQTools::AssetManager::CreateInstance},
       {Type::Of<RQTools::Durazad>(), &RQTools::Durazad::CreateInstance},
+      {Type::Of<RQTools::SoundManager>(), &RQTools::SoundManager::CreateInstance},
+      {Type::Of<RQTools::MusicManager>(), &RQTools::MusicManager::CreateInstance},
   });
 }
 
