@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libpugixml-dev nlohmann-json3-dev libssl-dev
   # The reference libraries of the benchmarks (bench/ is built by default).
-  libprotobuf-dev libmsgpack-cxx-dev rapidjson-dev
+  libprotobuf-dev libmsgpack-cxx-dev rapidjson-dev libfribidi-dev
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -4,17 +4,19 @@
 // in document order, handed to a handler that picks what it needs.
 //
 // Invariants:
-// - The text is parsed whole by pugixml first (its default options, with processing instructions kept);
-//   only a text that parses raises events, so a handler never sees half of a malformed text. Then the
-//   tree is walked in document order with a stack of its own (no recursion, any depth): OnStartParsing,
-//   for every node OnStartElement (name, attributes in document order) ... OnEndElement, OnChars for
-//   text and CDATA, OnProcessingInstruction for "<?target data?>", then OnEndParsing. Comments, the
-//   declaration and the document type raise nothing; whitespace-only text between elements is dropped by
-//   the parser, so OnIgnorableWhitespace is never raised by this reader (the slot is there for handlers
-//   fed by other readers).
-// - Entities and character references are resolved; texts are handed on as the parser gives them
-//   (UTF-8, not checked further).
-// Ownership: the views handed to a handler point into the parsed document and the reader's own list:
+// - The text is parsed whole by pugixml first, for its structure; only a text that parses raises events,
+//   so a handler never sees half of a malformed text. Then the tree is walked in document order through
+//   its links (no recursion, any depth): OnStartParsing, for every node OnStartElement (name, attributes
+//   in document order) ... OnEndElement, OnChars for text and CDATA, OnProcessingInstruction for
+//   "<?target data?>", then OnEndParsing. Comments, the declaration and the document type raise nothing;
+//   whitespace-only text between elements is dropped by the parser, so OnIgnorableWhitespace is never
+//   raised by this reader (the slot is there for handlers fed by other readers).
+// - Values read as XML defines them: line ends ("\r\n", "\r") as "\n"; the five named entities and
+//   character references resolved in attributes and text (U+0000 and numbers past U+10FFFF as U+FFFD;
+//   anything else after "&" kept as written); each tab or line end of an attribute value as one space.
+//   Texts are otherwise handed on as written (UTF-8, not checked further). Each view handed on is
+//   followed by a NUL byte.
+// Ownership: the views handed to a handler point into the parsed document and the reader's own buffers:
 // they are valid during the call only. The reader keeps nothing between reads.
 // Failures: a text pugixml cannot parse (no element, mismatched tags, bad syntax) gives a result that
 // converts to false, with pugixml's description and the byte offset of the fault; no event is raised and

@@ -103,10 +103,12 @@ bool Localization::LoadLanguage(std::string_view language, bool fallback) {
   }
 
   TextTable fresh;
+  const std::string& text = resource->Text();
+  fresh.Reserve(text.size() / 64, text.size());
   m_Parsing = &fresh;
   XmlEventReader::Result parsed;
   try {
-    parsed = XmlEventReader::Read(resource->Text(), *this);
+    parsed = XmlEventReader::Read(text, *this);
   } catch (...) {
     m_Parsing = nullptr;
     throw;
@@ -154,14 +156,17 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
     RQLog::LogRed(LogCategory::c_Errors, "Some elements were not readable due to a Null pointer");
     return;
   }
+  const bool multiSpace = State().cleanMultiWhiteSpace;
   const std::string_view id = attributes[0].Value;
-  if (m_Parsing->find(id) != m_Parsing->end()) {
+  const bool added = m_Parsing->AddWith(id, [&](std::string& bytes) {
+    const std::size_t start = bytes.size();
+    if (!m_Cleaner.AppendCleaned(attributes[1].Value, multiSpace, bytes)) return;
+    const std::string shaped = TransformArabicString(std::string_view(bytes).substr(start), false).Letters;
+    bytes.resize(start);
+    bytes.append(shaped);
+  });
+  if (!added)
     RQLog::LogRed(LogCategory::c_Errors, "You have entered the same entry twice: " + std::string(id));
-    return;
-  }
-  std::string text = CleanText(attributes[1].Value, State().cleanMultiWhiteSpace);
-  if (IsArabic(text)) text = std::move(TransformArabicString(text, false).Letters);
-  m_Parsing->emplace(std::string(id), std::move(text));
 }
 
 // --- Texts ---------------------------------------------------------------------------------------------
@@ -173,10 +178,9 @@ std::string Localization::GetLocalizedText(std::string_view textId) {
 }
 
 bool Localization::GetLocalizedText(std::string_view textId, std::string& localizedText) {
-  const Localization& self = CheckInstance();
-  const auto it = self.m_LocalizedTexts.find(textId);
-  const bool found = it != self.m_LocalizedTexts.end();
-  localizedText = found ? it->second : std::string();
+  const std::optional<std::string_view> stored = CheckInstance().m_LocalizedTexts.Find(textId);
+  const bool found = stored.has_value();
+  localizedText = found ? std::string(*stored) : std::string();
   if (!localizedText.empty()) return found;
   const StaticState& state = State();
   switch (state.missingCase) {
@@ -195,8 +199,7 @@ bool Localization::GetLocalizedText(std::string_view textId, std::string& locali
 
 std::string Localization::GetLocalizedTextOf(const std::string& textId) {
   if (!Contains(textId, true)) return {};
-  const Localization& self = CheckInstance();
-  return self.m_LocalizedTexts.find(textId)->second;
+  return std::string(CheckInstance().m_LocalizedTexts.Find(textId).value_or(std::string_view()));
 }
 
 bool Localization::Contains(std::string_view textId) {
@@ -204,8 +207,7 @@ bool Localization::Contains(std::string_view textId) {
 }
 
 bool Localization::Contains(std::string_view textId, bool log) {
-  const Localization& self = CheckInstance();
-  if (self.m_LocalizedTexts.find(textId) != self.m_LocalizedTexts.end()) return true;
+  if (CheckInstance().m_LocalizedTexts.Contains(textId)) return true;
   if (log && State().logCheckValidity)
     RQLog::LogRed(LogCategory::c_Error, "Unknown text ID : " + std::string(textId));
   return false;
@@ -315,8 +317,8 @@ void Localization::ExtractCharsetFromString(std::string_view str) {
 }
 
 void Localization::ExtractCharsetFromLocalizedTexts() {
-  for (const auto& [id, text] : m_LocalizedTexts)
-    ExtractCharsetFromString(text);
+  m_LocalizedTexts.ForEachText(
+      [this](std::string_view, std::string_view text) { ExtractCharsetFromString(text); });
 }
 
 void Localization::AddCharToCharset(char16_t c) {

@@ -14,9 +14,9 @@
 //   a control character, names no resource (the names come from a save the player can edit); with the
 //   fallback English is loaded for it, as for any name without a resource, and GetLanguage() gives the
 //   name asked for.
-// - Texts are stored cleaned (escapes, typographic characters, line breaks, French non-breaking spaces,
-//   trimmed), well-formed UTF-8 (ill-formed bytes become U+FFFD) and, when they hold a character of
-//   U+0600-U+1CFF, shaped (TransformArabicString). Ids are stored as written.
+// - Texts are stored cleaned (TextCleaner: escapes, typographic characters, line breaks, French
+//   non-breaking spaces, trimmed), well-formed UTF-8 (ill-formed bytes become U+FFFD) and, when they hold a
+//   character of U+0600-U+1CFF, shaped (TransformArabicString). Ids are stored as written.
 // - The shaping works on UTF-16 code units as its rules are written; a surrogate pair is kept whole when
 //   a text is reversed. No stored text holds U+0000.
 // Ownership: the instance and the settings are class-wide (reset through ClassResets); results are copies.
@@ -29,13 +29,11 @@
 #include <compare>
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/device/SystemLanguage.h"
@@ -45,6 +43,8 @@
 #include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/value/Value.h"
 #include "toolkit/data/serial/XmlEventReader.h"
+#include "toolkit/frame/text/TextCleaner.h"
+#include "toolkit/frame/text/TextTable.h"
 
 namespace RQTools {
 
@@ -167,13 +167,6 @@ class Localization : public RQObject, private XmlEventHandler {
   static void ResetState();
 
  private:
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  using TextTable = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
   struct Lines16 {
     std::u16string Letters;
     std::u16string FirstMarks;
@@ -186,9 +179,6 @@ class Localization : public RQObject, private XmlEventHandler {
   static std::string GetLocalizedTextOf(const std::string& textId);
 
   bool LoadLanguage(std::string_view language, bool fallback);
-  // The cleaning of a loaded text: escapes and typographic characters, line breaks, non-breaking
-  // spaces, trimming (LocalizationCleaning.cpp).
-  static std::string CleanText(std::string_view raw, bool cleanMultiWhiteSpace);
 
   // XML handler: only OnStartElement does anything, on elements named "Text".
   void OnStartParsing() override;
@@ -220,6 +210,7 @@ class Localization : public RQObject, private XmlEventHandler {
   std::string m_Language = std::string(c_FallbackLanguage);
   std::set<char16_t> m_CharTable;
   TextTable* m_Parsing = nullptr;  // the fresh table of the load under way
+  TextCleaner m_Cleaner;
 };
 
 }  // namespace RQTools

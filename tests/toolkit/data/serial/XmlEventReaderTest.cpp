@@ -57,6 +57,30 @@ TEST(XmlEventReaderTest, RaisesEveryEventInDocumentOrder) {
                           "<Empty>", "</Empty>", "</Texts>", "end"));
 }
 
+// Values read as XML defines them, in attributes, text and CDATA.
+TEST(XmlEventReaderTest, ResolvesReferencesAndNormalisesWhiteSpaceAndLineEnds) {
+  Recorder recorder;
+  ASSERT_TRUE(XmlEventReader::Read(
+      "<a t='x\ty\nz\r\nw\rv' r='&#10;&#x9;&apos;&quot;&gt;' u='&foo; &#; &#x110000; &#0; & '>"
+      "l1\r\nl2\rl3 &lt;&#x263A;<![CDATA[&amp;\r\n]]></a>",
+      recorder));
+  EXPECT_THAT(recorder.events, ElementsAre("start", "<a t=x y z w v r=\n\t'\"> u=&foo; &#; \uFFFD \uFFFD & >",
+                                           "'l1\nl2\nl3 <\u263A'", "'&amp;\n'", "</a>", "end"));
+}
+
+// Each attribute's view stays valid while the handler runs, however many need decoding.
+TEST(XmlEventReaderTest, EveryDecodedAttributeKeepsItsOwnValue) {
+  std::string text = "<a";
+  std::string expected = "<a";
+  for (int i = 0; i < 40; ++i) {
+    text += " k" + std::to_string(i) + "='v&amp;" + std::to_string(i) + "'";
+    expected += " k" + std::to_string(i) + "=v&" + std::to_string(i);
+  }
+  Recorder recorder;
+  ASSERT_TRUE(XmlEventReader::Read(text + "/>", recorder));
+  EXPECT_THAT(recorder.events, ElementsAre("start", expected + ">", "</a>", "end"));
+}
+
 TEST(XmlEventReaderTest, AttributesComeInDocumentOrderRepeatsIncluded) {
   Recorder recorder;
   ASSERT_TRUE(XmlEventReader::Read("<Text z='1' a='2' z='3'/>", recorder));
