@@ -104,10 +104,11 @@ std::size_t FribidiShape(std::string_view line, FribidiBuffers& buffers) {
 void BM_ArabicShaping(benchmark::State& state) {
   const std::vector<std::string> lines = Lines();
   FribidiBuffers buffers;
-  // Both sides join and shape (libfribidi keeps logical order and puts a filler in the alef's place).
+  // Both sides join and shape (libfribidi keeps logical order and leaves a filler where the ligature took
+  // a letter).
   const std::string reference(buffers.out.data(), FribidiShape("\u0628\u0644\u0627", buffers));
   if (Localization::TransformArabicString("\u0628\u0644\u0627", false).Letters != "\uFEFB\uFE91" ||
-      reference.rfind("\uFE91\uFEFC", 0) != 0) {
+      reference != "\uFE91\uFEFF\uFEFC") {
     state.SkipWithError("the shapers do not shape");
     return;
   }

@@ -163,6 +163,70 @@ char32_t Mirrored(char32_t c) noexcept {
   }
 }
 
+// The UTF-16 units of `text` into `out` (ill-formed bytes as U+FFFD); letters of the Arabic block, two
+// bytes each, are decoded here, anything longer by the shared decoder.
+void DecodeUnits(std::string_view text, std::u16string& out) {
+  out.resize(text.size());  // never more units than bytes
+  char16_t* units = out.data();
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      units[count++] = c;
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      units[count++] =
+          static_cast<char16_t>(((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu));
+      i += 2;
+      continue;
+    }
+    char32_t code = DecodeUtf8(text, i);
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      units[count++] = static_cast<char16_t>(0xD800 + (code >> 10));
+      units[count++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      units[count++] = static_cast<char16_t>(code);
+    }
+  }
+  out.resize(count);
+}
+
+// The UTF-8 form of `units`; a lone surrogate as U+FFFD.
+std::string EncodeUnits(const std::u16string& units) {
+  std::string out(3 * units.size(), '\0');  // never more than three bytes a unit
+  char* bytes = out.data();
+  std::size_t count = 0;
+  const auto put = [&](unsigned value) { bytes[count++] = static_cast<char>(value); };
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+               units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      if (c >= 0xD800 && c <= 0xDFFF) c = c_ReplacementCharacter;
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
+  }
+  out.resize(count);
+  return out;
+}
+
 }  // namespace
 
 // --- Character classes ---------------------------------------------------------------------------------
@@ -256,13 +320,18 @@ char16_t Localization::LamAlef(char16_t b, bool isIsolated) noexcept {
 
 // --- Shaping -------------------------------------------------------------------------------------------
 
-Localization::Lines16 Localization::CheckCharPosition(std::u16string_view text) {
-  std::u16string a(text);
+void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
   const std::size_t n = a.size();
-  Lines16 lines;
-  lines.Letters.reserve(n);
-  lines.FirstMarks.reserve(n);
-  lines.SecondMarks.reserve(n);
+  // Each line gets at most one unit per unit of the text: written in place, cut to size at the end.
+  lines.Letters.resize(n);
+  lines.FirstMarks.resize(n);
+  lines.SecondMarks.resize(n);
+  char16_t* const letters = lines.Letters.data();
+  char16_t* const firstMarks = lines.FirstMarks.data();
+  char16_t* const secondMarks = lines.SecondMarks.data();
+  std::size_t letterCount = 0;
+  std::size_t firstCount = 0;
+  std::size_t secondCount = 0;
   // The first index from `from` on that holds no mark (n when none).
   const auto nextLetter = [&](std::size_t from) {
     while (from < n && IsDiacritic(a[from]))
@@ -276,12 +345,12 @@ Localization::Lines16 Localization::CheckCharPosition(std::u16string_view text) 
     const char16_t u = i + 1 < n ? a[i + 1] : char16_t{0};
 
     if (IsDiacritic(c)) {
-      lines.FirstMarks += c;
+      firstMarks[firstCount++] = c;
       if (IsDiacritic(u)) {
-        lines.SecondMarks += u;
+        secondMarks[secondCount++] = u;
         i += 2;
       } else {
-        lines.SecondMarks += c_NoMark;
+        secondMarks[secondCount++] = c_NoMark;
         i += 1;
       }
       continue;
@@ -307,12 +376,12 @@ Localization::Lines16 Localization::CheckCharPosition(std::u16string_view text) 
                   previous != u'\u061B' && previous != u'\u061F' && !IsLastChar(previous);
       break;
     }
-    if (!lines.Letters.empty() && lines.Letters.back() == c_HamzaForm) prevJoins = false;
+    if (letterCount > 0 && letters[letterCount - 1] == c_HamzaForm) prevJoins = false;
 
     const bool markFollows = IsDiacritic(u);
     if (!markFollows) {
-      lines.FirstMarks += c_NoMark;
-      lines.SecondMarks += c_NoMark;
+      firstMarks[firstCount++] = c_NoMark;
+      secondMarks[secondCount++] = c_NoMark;
     }
 
     const char16_t ligature = c == c_Lam ? LamAlefIsolated(next) : char16_t{0};
@@ -320,17 +389,17 @@ Localization::Lines16 Localization::CheckCharPosition(std::u16string_view text) 
       const auto isBreak = [](char16_t x) { return x == 0 || x == u'\n' || x == u' '; };
       const bool isolated =
           isBreak(afterNext) || isBreak(previous) || IsLastChar(previous) || IsWhiteSpace(previous);
-      lines.Letters += LamAlef(ligature, isolated);
+      letters[letterCount++] = LamAlef(ligature, isolated);
       a[j] = u'\0';
       i += 2;
       // Marks between the lam and its alef go with the ligature, as a letter's marks do.
       if (markFollows) {
-        lines.FirstMarks += u;
+        firstMarks[firstCount++] = u;
         if (i < j && IsDiacritic(a[i])) {
-          lines.SecondMarks += a[i];
+          secondMarks[secondCount++] = a[i];
           i += 1;
         } else {
-          lines.SecondMarks += c_NoMark;
+          secondMarks[secondCount++] = c_NoMark;
         }
       }
       continue;
@@ -343,19 +412,15 @@ Localization::Lines16 Localization::CheckCharPosition(std::u16string_view text) 
       situation = ECharSituation::eInitial;
     else if (prevJoins)
       situation = ECharSituation::eFinal;
-    lines.Letters += GiveMyCharBack(c, situation);
+    letters[letterCount++] = GiveMyCharBack(c, situation);
     i += 1;
   }
-  return lines;
+  lines.Letters.resize(letterCount);
+  lines.FirstMarks.resize(firstCount);
+  lines.SecondMarks.resize(secondCount);
 }
 
-void Localization::ReverseStringCharacters(std::u16string& str) {
-  ReverseRange(str, 0, str.size());
-}
-
-void Localization::ReverseStringLines(std::u16string& str) {
-  // The whole text backwards, then each line forwards again: the lines in reverse order.
-  ReverseRange(str, 0, str.size());
+void Localization::ReverseEachLine(std::u16string& str) {
   std::size_t start = 0;
   while (start <= str.size()) {
     std::size_t end = str.find(u'\n', start);
@@ -367,13 +432,17 @@ void Localization::ReverseStringLines(std::u16string& str) {
 
 Localization::ShapedText Localization::TransformArabicString(std::string_view str, bool addToCharset) {
   if (!IsArabic(str)) return ShapedText{std::string(str), {}, {}};
-  Lines16 lines = CheckCharPosition(Utf8ToUtf16(str));
-  for (std::u16string* line : {&lines.Letters, &lines.FirstMarks, &lines.SecondMarks}) {
-    ReverseStringCharacters(*line);
-    ReverseStringLines(*line);
-  }
-  ShapedText shaped{Utf16ToUtf8(lines.Letters), Utf16ToUtf8(lines.FirstMarks),
-                    Utf16ToUtf8(lines.SecondMarks)};
+  // Reused from call to call, so shaping many texts allocates little more than its results.
+  thread_local std::u16string t_Units;
+  thread_local Lines16 t_Lines;
+  DecodeUnits(str, t_Units);
+  CheckCharPosition(t_Units, t_Lines);
+  // The text backwards by characters, then its lines in reverse order, comes to each line backwards in
+  // its place: done so, in one pass.
+  for (std::u16string* line : {&t_Lines.Letters, &t_Lines.FirstMarks, &t_Lines.SecondMarks})
+    ReverseEachLine(*line);
+  ShapedText shaped{EncodeUnits(t_Lines.Letters), EncodeUnits(t_Lines.FirstMarks),
+                    EncodeUnits(t_Lines.SecondMarks)};
   if (addToCharset && Platform::Application::IsEditor()) {
     Localization& self = CheckInstance();
     for (const std::string* text : {&shaped.Letters, &shaped.FirstMarks, &shaped.SecondMarks})
