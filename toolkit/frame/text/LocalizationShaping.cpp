@@ -140,27 +140,12 @@ bool IsLatinRunChar(char32_t c) noexcept {
   return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || IsDecimalDigit(c);
 }
 
+// The bracket that mirrors `c`, or `c` itself.
 char32_t Mirrored(char32_t c) noexcept {
-  switch (c) {
-    case U'(':
-      return U')';
-    case U')':
-      return U'(';
-    case U'<':
-      return U'>';
-    case U'>':
-      return U'<';
-    case U'[':
-      return U']';
-    case U']':
-      return U'[';
-    case U'{':
-      return U'}';
-    case U'}':
-      return U'{';
-    default:
-      return c;
-  }
+  constexpr std::u32string_view c_Brackets = U"()<>[]{}";  // in pairs
+  const std::size_t at = c_Brackets.find(c);
+  if (at == std::u32string_view::npos) return c;
+  return c_Brackets[at ^ 1u];
 }
 
 // The UTF-16 units of `text` into `out` (ill-formed bytes as U+FFFD); letters of the Arabic block, two

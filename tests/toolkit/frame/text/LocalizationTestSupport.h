@@ -6,9 +6,12 @@
 
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <pugixml.hpp>
 
 #include "platform/resources/Resources.h"
 #include "platform/resources/TextAsset.h"
@@ -20,33 +23,18 @@ namespace LocalizationTests {
 using RQTools::Localization;
 using Entries = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
-// An attribute value as XML writes it.
-inline std::string Escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// <Texts><Text id="..." value="..."/>...</Texts>, one line per entry.
+// <Texts><Text id="..." value="..."/>...</Texts>, written by pugixml.
 inline std::string TextTable(Entries entries) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Texts>\n";
-  for (const auto& [id, text] : entries)
-    xml += "  <Text id=\"" + Escaped(id) + "\" value=\"" + Escaped(text) + "\"/>\n";
-  return xml + "</Texts>\n";
+  pugi::xml_document document;
+  pugi::xml_node texts = document.append_child("Texts");
+  for (const auto& [id, text] : entries) {
+    pugi::xml_node element = texts.append_child("Text");
+    element.append_attribute("id").set_value(std::string(id).c_str());
+    element.append_attribute("value").set_value(std::string(text).c_str());
+  }
+  std::ostringstream out;
+  document.save(out, "  ");
+  return out.str();
 }
 
 class LocalizationTest : public RQTest::FreshProcessTest {
