@@ -1,7 +1,7 @@
 // Fuzz target of the localisation load. The bytes are a language's resource: they load exactly when
 // pugixml parses them, a failed load keeps the table and the language loaded before, and every text of
-// a loaded table is well-formed UTF-8 without U+0000; a text without Arabic characters is also trimmed,
-// holds none of the characters and escapes the cleaning replaces.
+// a loaded table is well-formed UTF-8 without U+0000; a text that was not shaped (no Arabic character) is
+// also trimmed and holds none of the characters and escapes the cleaning replaces.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +28,16 @@ void Check(bool condition) {
 }
 
 void Register(const std::string& name, std::string text) {
-  Platform::Resources::Register("Localization/" + name, std::make_shared<Platform::TextAsset>(std::move(text)));
+  Platform::Resources::Register("Localization/" + name,
+                                std::make_shared<Platform::TextAsset>(std::move(text)));
 }
 
-void CheckText(const std::string& text) {
+// `text` as stored for the attribute value `raw`.
+void CheckText(std::string_view raw, const std::string& text) {
   Check(RQTools::Utf16ToUtf8(RQTools::Utf8ToUtf16(text)) == text);
   Check(text.find('\0') == std::string::npos);
-  if (Localization::IsArabic(text)) return;
+  // A shaped text is reversed and its marks taken out, so its ends are the shaping's.
+  if (Localization::IsArabic(raw)) return;
   if (!text.empty()) {
     for (const char end : {text.front(), text.back()})
       Check(end != ' ' && end != '\t' && end != '\n');
@@ -59,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Localization::SetCleanMultiWhiteSpace(size % 2 == 1);
 
   pugi::xml_document document;
-  const bool parses = static_cast<bool>(document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_pi));
+  const bool parses =
+      static_cast<bool>(document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_pi));
   const bool loaded = Localization::LoadLanguage("Fuzz");
   Check(loaded == parses);
   if (!loaded) {
@@ -74,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!id || !id.next_attribute()) continue;
     std::string stored;
     Check(Localization::GetLocalizedText(id.value(), stored));
-    CheckText(stored);
+    CheckText(id.next_attribute().value(), stored);
   }
   return 0;
 }
