@@ -7,6 +7,8 @@
 #include "toolkit/frame/input/ControllerManager.h"
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
+#include "toolkit/sound/MusicManager.h"
+#include "toolkit/sound/SoundManager.h"
 
 namespace DEZuri {
 
@@ -17,6 +19,8 @@ void InstallBuiltInCreators() {
       {Type::Of<RQTools::AssetManager>(), &RQTools::AssetManager::CreateInstance},
       {Type::Of<RQTools::ControllerManager>(), &RQTools::ControllerManager::CreateInstance},
       {Type::Of<RQTools::Durazad>(), &RQTools::Durazad::CreateInstance},
+      {Type::Of<RQTools::SoundManager>(), &RQTools::SoundManager::CreateInstance},
+      {Type::Of<RQTools::MusicManager>(), &RQTools::MusicManager::CreateInstance},
   });
 }
 

@@ -10,7 +10,7 @@ packages=(
   # HTTP: libcurl for the engine's client, cpp-httplib for the local servers of the tests.
   libcurl4-openssl-dev libcpp-httplib-dev
   # The reference libraries of the benchmarks (bench/ is built by default).
-  libprotobuf-dev libmsgpack-cxx-dev rapidjson-dev
+  libprotobuf-dev libmsgpack-cxx-dev rapidjson-dev libfribidi-dev
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -56,7 +56,7 @@ std::string Application::Version() {
   return Backend::Current().Version();
 }
 
-std::string Application::SystemLanguage() {
+ESystemLanguage Application::SystemLanguage() {
   return Backend::Current().SystemLanguage();
 }
 

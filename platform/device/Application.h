@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device/SystemLanguage.h"
+
 namespace Platform {
 
 enum class ERuntimePlatform {
@@ -43,7 +45,8 @@ class Application {
 
   static std::string ProductName();
   static std::string Version();
-  static std::string SystemLanguage();  // an English language name, e.g. "English", "French"
+  // The device's language (SystemLanguage.h), Unknown when it is none of the list.
+  static ESystemLanguage SystemLanguage();
 
   // Folders, without a trailing separator.
   static std::string PersistentDataPath();  // where saves and caches live

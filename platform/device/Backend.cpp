@@ -1,6 +1,9 @@
 #include "platform/device/Backend.h"
 
+#include <time.h>  // localtime_r
+
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 
 namespace Platform {
@@ -20,7 +23,7 @@ class NullBackend final : public Backend {
   bool IsPlaying() const override { return m_Facts.IsPlaying; }
   std::string ProductName() const override { return m_Facts.ProductName; }
   std::string Version() const override { return m_Facts.Version; }
-  std::string SystemLanguage() const override { return m_Facts.SystemLanguage; }
+  ESystemLanguage SystemLanguage() const override { return m_Facts.SystemLanguage; }
   std::string PersistentDataPath() override { return m_Facts.PersistentDataPath; }
   std::string DataPath() override { return m_Facts.DataPath; }
   std::string TemporaryCachePath() override { return m_Facts.TemporaryCachePath; }
@@ -52,6 +55,39 @@ Backend& NullInstance() {
 const InputState& Backend::CurrentInput() const {
   static const InputState* const s_None = new InputState();
   return *s_None;
+}
+
+std::optional<PrefValue> Backend::ReadPref(std::string_view key) const {
+  (void)key;
+  return std::nullopt;
+}
+
+void Backend::WritePref(std::string_view key, PrefValue value) {
+  (void)key;
+  (void)value;
+}
+
+DateTime Backend::LocalNow() const {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return DateTime{};
+  DateTime date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                // A leap second reads as the second before it.
+                local.tm_sec > 59 ? 59 : local.tm_sec};
+  return date.IsValid() ? date : DateTime{};
+}
+
+float Backend::MeasureLineWidth(std::string_view line, std::string_view font, float size) const {
+  (void)font;
+  int characters = 0;
+  for (const char byte : line)
+    if ((static_cast<unsigned char>(byte) & 0xC0u) != 0x80u) ++characters;
+  return 0.5f * size * static_cast<float>(characters);
+}
+
+float Backend::LineHeight(std::string_view font, float size) const {
+  (void)font;
+  return size;
 }
 
 void Backend::Install(Backend* backend) noexcept {

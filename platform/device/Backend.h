@@ -4,14 +4,17 @@
 // The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source)
 // is one implementation; what it needs from the device goes through this interface: where console
 // entries go, the real-time clock, the platform facts, the screen with its auto-rotation permissions,
-// and the input latched at the start of a frame.
+// the input latched at the start of a frame, the stored preferences, the local date, screen capture and
+// text measuring.
 // Invariants: one backend answers at a time, Current(). Until one is installed (and after
 // Install(nullptr)) a null backend does: default facts with empty folders, the default screen, real time
 // 0, no input, warnings and errors echoed to stderr as "Level: text", plain entries dropped, nothing
 // recorded. The headless backend installs itself in every program that uses its library (Headless.h).
 // A backend that has no input or cannot turn its screen may keep the defaults of the input operations
 // below: no input, and every rotation allowed; one that cannot change its frame rate keeps the
-// frame-rate defaults (FrameRate.h) and ignores the settings.
+// frame-rate defaults (FrameRate.h) and ignores the settings. Likewise a backend may keep the defaults
+// of the later services: no stored preferences (reads find nothing, writes are dropped), the system
+// clock's local date, no screen capture, and the fontless text measure of TextMetric.h.
 // Ownership: an installed backend is not owned; it must outlive its installation. The null backend is
 // never destroyed, so it answers during static initialisation and at exit. Install and Current may be
 // called from any thread; ConsoleWrite is called from any thread, one call at a time; the rest on the
@@ -21,11 +24,17 @@
 
 #include <string>
 
+#include <optional>
+#include <string_view>
+
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
 #include "platform/device/FrameRate.h"
 #include "platform/device/Input.h"
+#include "platform/device/LocalDate.h"
+#include "platform/device/Prefs.h"
 #include "platform/device/Screen.h"
+#include "platform/device/SystemLanguage.h"
 
 namespace Platform {
 
@@ -37,7 +46,7 @@ struct AppFacts {
   bool IsPlaying = true;
   std::string ProductName = "BrightQuarter";
   std::string Version = "1.0";
-  std::string SystemLanguage = "English";
+  ESystemLanguage SystemLanguage = ESystemLanguage::English;
   std::string PersistentDataPath;
   std::string DataPath;
   std::string TemporaryCachePath;
@@ -60,7 +69,7 @@ class Backend {
   virtual bool IsPlaying() const = 0;
   virtual std::string ProductName() const = 0;
   virtual std::string Version() const = 0;
-  virtual std::string SystemLanguage() const = 0;
+  virtual ESystemLanguage SystemLanguage() const = 0;
   virtual std::string PersistentDataPath() = 0;
   virtual std::string DataPath() = 0;
   virtual std::string TemporaryCachePath() = 0;
@@ -87,6 +96,25 @@ class Backend {
   // The input as latched for the current frame (Input.h); the reference stays valid until the next
   // latch or reset.
   virtual const InputState& CurrentInput() const;
+
+  // --- Stored preferences (Prefs.h) -----------------------------------------------------------------
+  // What `key` holds; nothing by default.
+  virtual std::optional<PrefValue> ReadPref(std::string_view key) const;
+  // Stores `value` under `key`, replacing what it held; dropped by default.
+  virtual void WritePref(std::string_view key, PrefValue value);
+
+  // --- Local date (LocalDate.h) ---------------------------------------------------------------------
+  // By default the system clock in the local time zone.
+  virtual DateTime LocalNow() const;
+
+  // --- Rendering services ---------------------------------------------------------------------------
+  // Saves the screen as an image named `fileName` (never empty; ScreenCapture.h); nothing by default.
+  virtual void CaptureScreenshot(const std::string& fileName) { (void)fileName; }
+  // The width of one line (no U+000A) in `font` at `size` pixels, a size finite and above 0
+  // (platform/render/TextMetric.h). By default half the size per character.
+  virtual float MeasureLineWidth(std::string_view line, std::string_view font, float size) const;
+  // The height of one line in `font` at `size`; by default the size.
+  virtual float LineHeight(std::string_view font, float size) const;
 
   // --- Installation ---------------------------------------------------------------------------------
   // The backend is not owned; it must outlive its installation. nullptr puts the null backend back.

@@ -114,8 +114,8 @@ void SetVersion(std::string version) {
   Device().Facts().Version = std::move(version);
 }
 
-void SetSystemLanguage(std::string language) {
-  Device().Facts().SystemLanguage = std::move(language);
+void SetSystemLanguage(ESystemLanguage language) {
+  Device().Facts().SystemLanguage = language;
 }
 
 void SetPersistentDataPath(std::string path) {
@@ -128,6 +128,21 @@ void SetDataPath(std::string path) {
 
 void SetTemporaryCachePath(std::string path) {
   Device().Facts().TemporaryCachePath = std::move(path);
+}
+
+void SetLocalDate(const DateTime& date) {
+  if (!date.IsValid()) {
+    Console::Write(ELogLevel::Error, "Headless::SetLocalDate: " + std::to_string(date.Year) + "-" +
+                                         std::to_string(date.Month) + "-" + std::to_string(date.Day) + " " +
+                                         std::to_string(date.Hour) + ":" + std::to_string(date.Minute) + ":" +
+                                         std::to_string(date.Second) + " is no valid date and time; ignored");
+    return;
+  }
+  Device().SetLocalDate(date);
+}
+
+std::vector<std::string> Screenshots() {
+  return Device().Screenshots();
 }
 
 void SetScreen(int width, int height) {

@@ -22,6 +22,7 @@
 #include "platform/device/Console.h"
 #include "platform/device/FrameRate.h"
 #include "platform/device/Input.h"
+#include "platform/device/LocalDate.h"
 #include "platform/device/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessHttp.h"
@@ -66,11 +67,18 @@ void SetEditor(bool editor);
 void SetPlaying(bool playing);
 void SetProductName(std::string name);
 void SetVersion(std::string version);
-void SetSystemLanguage(std::string language);
+void SetSystemLanguage(ESystemLanguage language);
 // An empty path brings back the backend's default.
 void SetPersistentDataPath(std::string path);
 void SetDataPath(std::string path);
 void SetTemporaryCachePath(std::string path);
+
+// --- Date and screenshots -----------------------------------------------------------------------------
+// The date LocalDate::Now() answers from now on (default 2000-01-01 00:00:00); a date that is not valid
+// (DateTime::IsValid) is refused with an error line.
+void SetLocalDate(const DateTime& date);
+// The file names ScreenCapture was asked to capture, in order (nothing is drawn or written).
+std::vector<std::string> Screenshots();
 
 // --- Screen -----------------------------------------------------------------------------------------
 // Each change applies at once between frames; asked for from inside a frame, it applies at the next
@@ -122,8 +130,9 @@ void ClearFrameRateChanges();
 // A fresh process: the engine's reset (Engine.h: objects dropped without callbacks, boot scene, empty
 // scene registry, no resources, only the platform's own script types, clocks, random seed, nothing
 // pending), the backend's (console, echo, real time, facts, screen, rotation permissions,
-// frame-rate settings and their record, input latched and asked for, scratch folder) and the HTTP
-// fake's (no URLs, no answers), installed again as the HTTP service. Handles made
+// frame-rate settings and their record, input latched and asked for, preferences, date, screenshots,
+// scratch folder) and the HTTP fake's (no URLs, no answers), installed again as the HTTP service.
+// Handles made
 // before it test as empty afterwards; ids keep counting.
 void Reset();
 

@@ -66,6 +66,20 @@ void HeadlessBackend::RequestScreen(const ScreenFacts& screen, bool now) noexcep
   if (now) m_Screen = screen;
 }
 
+std::optional<PrefValue> HeadlessBackend::ReadPref(std::string_view key) const {
+  const auto it = m_Prefs.find(key);
+  if (it == m_Prefs.end()) return std::nullopt;
+  return it->second;
+}
+
+void HeadlessBackend::WritePref(std::string_view key, PrefValue value) {
+  const auto it = m_Prefs.find(key);
+  if (it != m_Prefs.end())
+    it->second = std::move(value);
+  else
+    m_Prefs.emplace(std::string(key), std::move(value));
+}
+
 std::string HeadlessBackend::PersistentDataPath() {
   return m_Facts.PersistentDataPath.empty() ? ScratchFolder("Persistent") : m_Facts.PersistentDataPath;
 }
@@ -114,6 +128,9 @@ void HeadlessBackend::Reset() {
   m_FrameRateChanges.clear();
   m_Input = InputState{};
   m_RequestedInput.Reset();
+  m_Prefs.clear();
+  m_LocalDate = DateTime{};
+  m_Screenshots.clear();
   RemoveScratch();
 }
 

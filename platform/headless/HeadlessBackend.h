@@ -6,7 +6,9 @@
 // is drawn. A requested screen becomes current at once when asked between frames, and otherwise at the
 // next frame's input latch, so that every frame sees one screen from start to end. Input asked for
 // (HeadlessInput.h) always waits for the next latch. The auto-rotation permissions are kept as set;
-// so are the frame-rate settings, each accepted setting also recorded in order.
+// so are the frame-rate settings, each accepted setting also recorded in order. Preferences live in
+// memory only; the local date is the one set, fixed; screenshots are recorded by name and never drawn
+// or written; text is measured by the fontless rule of the Backend's defaults.
 // Ownership: Headless::Device() holds the one instance. The persistent data and temporary cache folders
 // default to "Persistent" and "Cache" in a fresh folder under the system's temporary folder, made on
 // first use; the backend made it, so it removes it, at Reset and at exit. The data folder defaults to
@@ -16,7 +18,10 @@
 // as an empty string.
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +46,7 @@ class HeadlessBackend final : public ::Platform::Backend {
   bool IsPlaying() const override { return m_Facts.IsPlaying; }
   std::string ProductName() const override { return m_Facts.ProductName; }
   std::string Version() const override { return m_Facts.Version; }
-  std::string SystemLanguage() const override { return m_Facts.SystemLanguage; }
+  ESystemLanguage SystemLanguage() const override { return m_Facts.SystemLanguage; }
   std::string PersistentDataPath() override;
   std::string DataPath() override;
   std::string TemporaryCachePath() override;
@@ -54,6 +59,10 @@ class HeadlessBackend final : public ::Platform::Backend {
   void SetTargetFrameRate(int framesPerSecond) override;
   void LatchInput() override;
   const InputState& CurrentInput() const override { return m_Input; }
+  std::optional<PrefValue> ReadPref(std::string_view key) const override;
+  void WritePref(std::string_view key, PrefValue value) override;
+  DateTime LocalNow() const override { return m_LocalDate; }
+  void CaptureScreenshot(const std::string& fileName) override { m_Screenshots.push_back(fileName); }
 
   // --- Test side ------------------------------------------------------------------------------------
   AppFacts& Facts() noexcept { return m_Facts; }
@@ -71,8 +80,13 @@ class HeadlessBackend final : public ::Platform::Backend {
   // Every frame-rate setting accepted since the last reset or clear, in order.
   const std::vector<FrameRateChange>& FrameRateChanges() const noexcept { return m_FrameRateChanges; }
   void ClearFrameRateChanges() noexcept { m_FrameRateChanges.clear(); }
+  // The date LocalNow answers (a valid one; the setter in Headless.h checks).
+  void SetLocalDate(const DateTime& date) noexcept { m_LocalDate = date; }
+  // The file names of the screenshots asked for, in order.
+  const std::vector<std::string>& Screenshots() const noexcept { return m_Screenshots; }
   // Defaults again: no entries, echo off, real time 0, default facts, screen, rotation permissions and
-  // frame-rate settings with no record, no input latched or asked for, scratch folder removed.
+  // frame-rate settings with no record, no input latched or asked for, no preferences, the default
+  // date, no screenshots, scratch folder removed.
   void Reset();
 
  private:
@@ -92,6 +106,9 @@ class HeadlessBackend final : public ::Platform::Backend {
   std::vector<FrameRateChange> m_FrameRateChanges;
   InputState m_Input;
   HeadlessInput m_RequestedInput;
+  std::map<std::string, PrefValue, std::less<>> m_Prefs;
+  DateTime m_LocalDate;
+  std::vector<std::string> m_Screenshots;
   std::string m_ScratchRoot;  // made by us, so ours to remove
 };
 

@@ -12,6 +12,7 @@ namespace {
 
 using Platform::Application;
 using Platform::ERuntimePlatform;
+using Platform::ESystemLanguage;
 namespace Headless = Platform::Headless;
 namespace fs = std::filesystem;
 
@@ -23,7 +24,7 @@ TEST_F(ApplicationTest, DefaultsAreThoseOfAPlayingDesktopPlayer) {
   EXPECT_TRUE(Application::IsPlaying());
   EXPECT_EQ(Application::ProductName(), "BrightQuarter");
   EXPECT_EQ(Application::Version(), "1.0");
-  EXPECT_EQ(Application::SystemLanguage(), "English");
+  EXPECT_EQ(Application::SystemLanguage(), ESystemLanguage::English);
 }
 
 TEST_F(ApplicationTest, EveryFactCanBeSetAndResetPutsItBack) {
@@ -32,7 +33,7 @@ TEST_F(ApplicationTest, EveryFactCanBeSetAndResetPutsItBack) {
   Headless::SetPlaying(false);
   Headless::SetProductName("Other");
   Headless::SetVersion("2.5");
-  Headless::SetSystemLanguage("French");
+  Headless::SetSystemLanguage(ESystemLanguage::French);
   Headless::SetPersistentDataPath("/nowhere/persistent");
   Headless::SetDataPath("/nowhere/data");
   Headless::SetTemporaryCachePath("/nowhere/cache");
@@ -41,7 +42,7 @@ TEST_F(ApplicationTest, EveryFactCanBeSetAndResetPutsItBack) {
   EXPECT_FALSE(Application::IsPlaying());
   EXPECT_EQ(Application::ProductName(), "Other");
   EXPECT_EQ(Application::Version(), "2.5");
-  EXPECT_EQ(Application::SystemLanguage(), "French");
+  EXPECT_EQ(Application::SystemLanguage(), ESystemLanguage::French);
   EXPECT_EQ(Application::PersistentDataPath(), "/nowhere/persistent");
   EXPECT_EQ(Application::DataPath(), "/nowhere/data");
   EXPECT_EQ(Application::TemporaryCachePath(), "/nowhere/cache");

@@ -267,7 +267,7 @@ class TickingBackend final : public Platform::Backend {
   bool IsPlaying() const override { return Device().IsPlaying(); }
   std::string ProductName() const override { return Device().ProductName(); }
   std::string Version() const override { return Device().Version(); }
-  std::string SystemLanguage() const override { return Device().SystemLanguage(); }
+  Platform::ESystemLanguage SystemLanguage() const override { return Device().SystemLanguage(); }
   std::string PersistentDataPath() override { return Device().PersistentDataPath(); }
   std::string DataPath() override { return Device().DataPath(); }
   std::string TemporaryCachePath() override { return Device().TemporaryCachePath(); }

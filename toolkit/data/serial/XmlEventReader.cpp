@@ -1,0 +1,171 @@
+#include "toolkit/data/serial/XmlEventReader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "toolkit/core/value/TextEncoding.h"
+
+namespace RQTools {
+
+namespace {
+
+// The parser checks the structure and leaves values as written; entities, character references and the
+// normalisation of line ends and attribute white space are done here, only for the values that need it
+// (most have nothing to do, which one search tells).
+constexpr unsigned c_ParseOptions = pugi::parse_minimal | pugi::parse_cdata | pugi::parse_pi;
+
+// The value of "&name;" or "&#...;" at `text` (just after the '&'): appended to `out`, and the length
+// of what it stood for after the '&'; 0 when it is no reference the reader knows (it is then kept as
+// written, as the parser would).
+std::size_t AppendReference(const char* text, std::string& out) {
+  static constexpr struct {
+    std::string_view name;
+    char value;
+  } c_Entities[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"apos;", '\''}, {"quot;", '"'}};
+  for (const auto& entity : c_Entities) {
+    if (std::strncmp(text, entity.name.data(), entity.name.size()) == 0) {
+      out += entity.value;
+      return entity.name.size();
+    }
+  }
+  if (text[0] != '#') return 0;
+  const bool hex = text[1] == 'x';
+  const char* digits = text + (hex ? 2 : 1);
+  std::uint32_t code = 0;
+  std::size_t count = 0;
+  for (;; ++count) {
+    const char c = digits[count];
+    int digit = -1;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    if (digit < 0) break;
+    // Anything past U+10FFFF is no character; the number stops growing there.
+    code = code > 0x10FFFF ? code : code * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit);
+  }
+  if (count == 0 || digits[count] != ';') return 0;
+  // U+0000 and numbers past the code space are no characters: U+FFFD, as for other ill-formed text.
+  AppendUtf8(out, code == 0 || code > 0x10FFFF ? c_ReplacementCharacter : static_cast<char32_t>(code));
+  return static_cast<std::size_t>(digits + count + 1 - text);
+}
+
+// Where a value stands: references are resolved in attributes and text, not in CDATA sections; white
+// space is normalised in attributes.
+enum class EPlace { Attribute, Text, CData };
+
+// `value` with its line ends normalised ("\r\n" and "\r" read as "\n") and, outside CDATA, its
+// references resolved; in an attribute, each tab, line feed and line end is then one space.
+void Decode(const char* value, EPlace place, std::string& out) {
+  const bool attribute = place == EPlace::Attribute;
+  out.clear();
+  for (const char* p = value; *p != '\0'; ++p) {
+    const char c = *p;
+    if (c == '&' && place != EPlace::CData) {
+      const std::size_t used = AppendReference(p + 1, out);
+      if (used == 0)
+        out += '&';
+      else
+        p += used;
+    } else if (c == '\r') {
+      if (p[1] == '\n') ++p;
+      out += attribute ? ' ' : '\n';
+    } else if (attribute && (c == '\n' || c == '\t')) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+}
+
+// The value as the handler sees it: the parser's own text when there is nothing to resolve, else the
+// decoded copy in `scratch`.
+std::string_view ValueOf(const char* value, EPlace place, std::string& scratch) {
+  const char* special = place == EPlace::Attribute ? "&\r\n\t" : place == EPlace::Text ? "&\r" : "\r";
+  const std::size_t plain = std::strcspn(value, special);
+  if (value[plain] == '\0') return {value, plain};
+  Decode(value, place, scratch);
+  return scratch;
+}
+
+class Walker {
+ public:
+  explicit Walker(XmlEventHandler& handler) : m_Handler(handler) {}
+
+  // Raises the events of every node below `document`, parents before children, each element's end after
+  // its last descendant.
+  void Walk(const pugi::xml_document& document) {
+    pugi::xml_node node = document.first_child();
+    while (node) {
+      bool descend = false;
+      switch (node.type()) {
+        case pugi::node_element:
+          StartElement(node);
+          descend = static_cast<bool>(node.first_child());
+          if (!descend) m_Handler.OnEndElement(node.name());
+          break;
+        case pugi::node_pcdata:
+          m_Handler.OnChars(ValueOf(node.value(), EPlace::Text, m_Text));
+          break;
+        case pugi::node_cdata:
+          m_Handler.OnChars(ValueOf(node.value(), EPlace::CData, m_Text));
+          break;
+        case pugi::node_pi:
+          m_Handler.OnProcessingInstruction(node.name(), node.value());
+          break;
+        default:
+          break;
+      }
+      if (descend) {
+        node = node.first_child();
+        continue;
+      }
+      // Up to the next sibling, closing every element left on the way.
+      while (node && !node.next_sibling()) {
+        node = node.parent();
+        if (node && node.type() == pugi::node_element) m_Handler.OnEndElement(node.name());
+      }
+      if (node) node = node.next_sibling();
+    }
+  }
+
+ private:
+  void StartElement(const pugi::xml_node& node) {
+    m_Attributes.clear();
+    std::size_t count = 0;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+      if (count == m_Decoded.size()) m_Decoded.emplace_back();
+      m_Attributes.push_back(
+          {attribute.name(), ValueOf(attribute.value(), EPlace::Attribute, m_Decoded[count])});
+      ++count;
+    }
+    m_Handler.OnStartElement(node.name(), m_Attributes);
+  }
+
+  XmlEventHandler& m_Handler;
+  std::vector<XmlAttribute> m_Attributes;
+  std::deque<std::string> m_Decoded;  // one per attribute position; growing moves none of them
+  std::string m_Text;
+};
+
+}  // namespace
+
+XmlEventReader::Result XmlEventReader::Read(std::string_view text, XmlEventHandler& handler) {
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), c_ParseOptions);
+  if (!parsed) return Result{false, parsed.description(), parsed.offset};
+  handler.OnStartParsing();
+  Walker(handler).Walk(document);
+  handler.OnEndParsing();
+  return Result{true, {}, 0};
+}
+
+}  // namespace RQTools

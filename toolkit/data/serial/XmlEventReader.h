@@ -1,0 +1,83 @@
+#pragma once
+// XmlEventReader and XmlEventHandler: a whole XML text read as a stream of events (the localisation's
+// text tables): each element with its attributes, its end, character data and processing instructions,
+// in document order, handed to a handler that picks what it needs.
+//
+// Invariants:
+// - The text is parsed whole by pugixml first, for its structure; only a text that parses raises events,
+//   so a handler never sees half of a malformed text. Then the tree is walked in document order through
+//   its links (no recursion, any depth): OnStartParsing, for every node OnStartElement (name, attributes
+//   in document order) ... OnEndElement, OnChars for text and CDATA, OnProcessingInstruction for
+//   "<?target data?>", then OnEndParsing. Comments, the declaration and the document type raise nothing;
+//   whitespace-only text between elements is dropped by the parser, so OnIgnorableWhitespace is never
+//   raised by this reader (the slot is there for handlers fed by other readers).
+// - Values read as XML defines them: line ends ("\r\n", "\r") as "\n"; the five named entities and
+//   character references resolved in attributes and text (U+0000 and numbers past U+10FFFF as U+FFFD;
+//   anything else after "&" kept as written); each tab or line end of an attribute value as one space.
+//   Texts are otherwise handed on as written (UTF-8, not checked further). Each view handed on is
+//   followed by a NUL byte.
+// Ownership: the views handed to a handler point into the parsed document and the reader's own buffers:
+// they are valid during the call only. The reader keeps nothing between reads.
+// Failures: a text pugixml cannot parse (no element, mismatched tags, bad syntax) gives a result that
+// converts to false, with pugixml's description and the byte offset of the fault; no event is raised and
+// nothing is logged. An exception thrown by a handler ends the walk and reaches the caller.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "toolkit/core/base/TypeName.h"
+
+namespace RQTools {
+
+struct XmlAttribute {
+  std::string_view Name;
+  std::string_view Value;
+};
+using XmlAttributes = std::span<const XmlAttribute>;
+
+// The events of one read. Every slot does nothing by default.
+class XmlEventHandler {
+ public:
+  virtual ~XmlEventHandler() = default;
+
+  virtual void OnStartParsing() {}
+  virtual void OnEndParsing() {}
+  virtual void OnStartElement(std::string_view name, XmlAttributes attributes) {
+    (void)name;
+    (void)attributes;
+  }
+  virtual void OnEndElement(std::string_view name) { (void)name; }
+  virtual void OnProcessingInstruction(std::string_view target, std::string_view data) {
+    (void)target;
+    (void)data;
+  }
+  virtual void OnChars(std::string_view text) { (void)text; }
+  virtual void OnIgnorableWhitespace(std::string_view text) { (void)text; }
+
+ protected:
+  XmlEventHandler() = default;
+  XmlEventHandler(const XmlEventHandler&) = default;
+  XmlEventHandler& operator=(const XmlEventHandler&) = default;
+};
+
+class XmlEventReader {
+  RQ_TYPE_NAME(RQTools, XmlEventReader)
+
+ public:
+  struct Result {
+    bool Parsed = false;
+    std::string Error;          // pugixml's description of the fault; "" when parsed
+    std::ptrdiff_t Offset = 0;  // the byte offset of the fault
+
+    explicit operator bool() const noexcept { return Parsed; }
+  };
+
+  XmlEventReader() = delete;
+
+  // Parses `text` (UTF-8, or UTF-16/32 with a byte-order mark) and raises its events on `handler`.
+  static Result Read(std::string_view text, XmlEventHandler& handler);
+};
+
+}  // namespace RQTools

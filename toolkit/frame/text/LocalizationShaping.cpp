@@ -1,0 +1,523 @@
+// The right-to-left shaping of Localization: contextual forms of the Arabic letters (Arabic Presentation
+// Forms-B), lam-alef ligatures, the mark lines, visual order, the Latin runs and brackets of reversed
+// lines, and the wrapping of a text into rows.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "toolkit/core/value/TextEncoding.h"
+#include "toolkit/frame/text/Localization.h"
+
+namespace RQTools {
+
+namespace {
+
+constexpr char16_t c_Hamza = u'\u0621';
+constexpr char16_t c_HamzaForm = u'\uFE80';
+constexpr char16_t c_Lam = u'\u0644';
+constexpr char16_t c_FirstLetter = u'\u0621';
+constexpr char16_t c_LastLetter = u'\u064A';
+
+// How a letter of U+0621-U+064A joins, and its isolated presentation form (the others follow it: final
+// + 1, initial + 2, medial + 3).
+enum class EJoining : std::uint8_t { None, Both, Previous, Hamza };
+struct LetterForms {
+  EJoining joining;
+  char16_t isolated;
+};
+
+// clang-format off
+constexpr std::array<LetterForms, c_LastLetter - c_FirstLetter + 1> c_Letters = {{
+    {EJoining::Hamza, u'\uFE80'},     // 0621 hamza
+    {EJoining::Previous, u'\uFE81'},  // 0622 alef with madda above
+    {EJoining::Previous, u'\uFE83'},  // 0623 alef with hamza above
+    {EJoining::Previous, u'\uFE85'},  // 0624 waw with hamza above
+    {EJoining::Previous, u'\uFE87'},  // 0625 alef with hamza below
+    {EJoining::Both, u'\uFE89'},      // 0626 yeh with hamza above
+    {EJoining::Previous, u'\uFE8D'},  // 0627 alef
+    {EJoining::Both, u'\uFE8F'},      // 0628 beh
+    {EJoining::Previous, u'\uFE93'},  // 0629 teh marbuta
+    {EJoining::Both, u'\uFE95'},      // 062A teh
+    {EJoining::Both, u'\uFE99'},      // 062B theh
+    {EJoining::Both, u'\uFE9D'},      // 062C jeem
+    {EJoining::Both, u'\uFEA1'},      // 062D hah
+    {EJoining::Both, u'\uFEA5'},      // 062E khah
+    {EJoining::Previous, u'\uFEA9'},  // 062F dal
+    {EJoining::Previous, u'\uFEAB'},  // 0630 thal
+    {EJoining::Previous, u'\uFEAD'},  // 0631 reh
+    {EJoining::Previous, u'\uFEAF'},  // 0632 zain
+    {EJoining::Both, u'\uFEB1'},      // 0633 seen
+    {EJoining::Both, u'\uFEB5'},      // 0634 sheen
+    {EJoining::Both, u'\uFEB9'},      // 0635 sad
+    {EJoining::Both, u'\uFEBD'},      // 0636 dad
+    {EJoining::Both, u'\uFEC1'},      // 0637 tah
+    {EJoining::Both, u'\uFEC5'},      // 0638 zah
+    {EJoining::Both, u'\uFEC9'},      // 0639 ain
+    {EJoining::Both, u'\uFECD'},      // 063A ghain
+    {EJoining::None, 0}, {EJoining::None, 0}, {EJoining::None, 0}, {EJoining::None, 0},  // 063B-063E
+    {EJoining::None, 0},              // 063F
+    {EJoining::None, 0},              // 0640 tatweel
+    {EJoining::Both, u'\uFED1'},      // 0641 feh
+    {EJoining::Both, u'\uFED5'},      // 0642 qaf
+    {EJoining::Both, u'\uFED9'},      // 0643 kaf
+    {EJoining::Both, u'\uFEDD'},      // 0644 lam
+    {EJoining::Both, u'\uFEE1'},      // 0645 meem
+    {EJoining::Both, u'\uFEE5'},      // 0646 noon
+    {EJoining::Both, u'\uFEE9'},      // 0647 heh
+    {EJoining::Previous, u'\uFEED'},  // 0648 waw
+    {EJoining::Previous, u'\uFEEF'},  // 0649 alef maksura
+    {EJoining::Both, u'\uFEF1'},      // 064A yeh
+}};
+// clang-format on
+
+// The isolated form of the lam-alef ligature with this alef, or 0 for another letter.
+constexpr char16_t LamAlefIsolated(char16_t alef) noexcept {
+  switch (alef) {
+    case u'\u0622':
+      return u'\uFEF5';
+    case u'\u0623':
+      return u'\uFEF7';
+    case u'\u0625':
+      return u'\uFEF9';
+    case u'\u0627':
+      return u'\uFEFB';
+    default:
+      return 0;
+  }
+}
+
+// Unicode white space of the 16-bit plane.
+bool IsWhiteSpace(char16_t c) noexcept {
+  return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u0085' || c == u'\u00A0' || c == u'\u1680' ||
+         (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
+         c == u'\u205F' || c == u'\u3000';
+}
+
+// Reverses [begin, end) of `s` by characters: a surrogate pair stays in its order.
+void ReverseRange(std::u16string& s, std::size_t begin, std::size_t end) {
+  std::reverse(s.begin() + static_cast<std::ptrdiff_t>(begin), s.begin() + static_cast<std::ptrdiff_t>(end));
+  for (std::size_t i = begin; i + 1 < end; ++i) {
+    if (s[i] >= 0xDC00 && s[i] <= 0xDFFF && s[i + 1] >= 0xD800 && s[i + 1] <= 0xDBFF) {
+      std::swap(s[i], s[i + 1]);
+      ++i;
+    }
+  }
+}
+
+// The decimal digits of the 16-bit plane, first and last of each run (Unicode category Nd).
+// clang-format off
+constexpr std::array<std::pair<char16_t, char16_t>, 37> c_DigitRuns = {{
+    {u'\u0030', u'\u0039'}, {u'\u0660', u'\u0669'}, {u'\u06F0', u'\u06F9'}, {u'\u07C0', u'\u07C9'},
+    {u'\u0966', u'\u096F'}, {u'\u09E6', u'\u09EF'}, {u'\u0A66', u'\u0A6F'}, {u'\u0AE6', u'\u0AEF'},
+    {u'\u0B66', u'\u0B6F'}, {u'\u0BE6', u'\u0BEF'}, {u'\u0C66', u'\u0C6F'}, {u'\u0CE6', u'\u0CEF'},
+    {u'\u0D66', u'\u0D6F'}, {u'\u0DE6', u'\u0DEF'}, {u'\u0E50', u'\u0E59'}, {u'\u0ED0', u'\u0ED9'},
+    {u'\u0F20', u'\u0F29'}, {u'\u1040', u'\u1049'}, {u'\u1090', u'\u1099'}, {u'\u17E0', u'\u17E9'},
+    {u'\u1810', u'\u1819'}, {u'\u1946', u'\u194F'}, {u'\u19D0', u'\u19D9'}, {u'\u1A80', u'\u1A89'},
+    {u'\u1A90', u'\u1A99'}, {u'\u1B50', u'\u1B59'}, {u'\u1BB0', u'\u1BB9'}, {u'\u1C40', u'\u1C49'},
+    {u'\u1C50', u'\u1C59'}, {u'\uA620', u'\uA629'}, {u'\uA8D0', u'\uA8D9'}, {u'\uA900', u'\uA909'},
+    {u'\uA9D0', u'\uA9D9'}, {u'\uA9F0', u'\uA9F9'}, {u'\uAA50', u'\uAA59'}, {u'\uABF0', u'\uABF9'},
+    {u'\uFF10', u'\uFF19'},
+}};
+// clang-format on
+
+bool IsDecimalDigit(char32_t c) noexcept {
+  if (c <= u'9') return c >= u'0';
+  if (c > 0xFFFF) return false;
+  for (const auto& [first, last] : c_DigitRuns)
+    if (c >= first && c <= last) return true;
+  return false;
+}
+
+bool IsLatinRunChar(char32_t c) noexcept {
+  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || IsDecimalDigit(c);
+}
+
+// The bracket that mirrors `c`, or `c` itself.
+char32_t Mirrored(char32_t c) noexcept {
+  constexpr std::u32string_view c_Brackets = U"()<>[]{}";  // in pairs
+  const std::size_t at = c_Brackets.find(c);
+  if (at == std::u32string_view::npos) return c;
+  return c_Brackets[at ^ 1u];
+}
+
+// The UTF-16 units of `text` into `out` (ill-formed bytes as U+FFFD); letters of the Arabic block, two
+// bytes each, are decoded here, anything longer by the shared decoder.
+void DecodeUnits(std::string_view text, std::u16string& out) {
+  out.resize(text.size());  // never more units than bytes
+  char16_t* units = out.data();
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      units[count++] = c;
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      units[count++] =
+          static_cast<char16_t>(((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu));
+      i += 2;
+      continue;
+    }
+    char32_t code = DecodeUtf8(text, i);
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      units[count++] = static_cast<char16_t>(0xD800 + (code >> 10));
+      units[count++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      units[count++] = static_cast<char16_t>(code);
+    }
+  }
+  out.resize(count);
+}
+
+// The UTF-8 form of `units`; a lone surrogate as U+FFFD.
+std::string EncodeUnits(const std::u16string& units) {
+  std::string out(3 * units.size(), '\0');  // never more than three bytes a unit
+  char* bytes = out.data();
+  std::size_t count = 0;
+  const auto put = [&](unsigned value) { bytes[count++] = static_cast<char>(value); };
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+               units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      if (c >= 0xD800 && c <= 0xDFFF) c = c_ReplacementCharacter;
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
+  }
+  out.resize(count);
+  return out;
+}
+
+}  // namespace
+
+// --- Character classes ---------------------------------------------------------------------------------
+
+bool Localization::IsArabic(char16_t c) noexcept {
+  return c >= u'\u0600' && c <= u'\u1CFF';
+}
+
+bool Localization::IsArabic(std::string_view str) noexcept {
+  // U+0600-U+07FF: lead bytes D8-DF; U+0800-U+0FFF: E0 A0-BF; U+1000-U+1CFF: E1 80-B3.
+  for (std::size_t i = 0; i < str.size(); ++i) {
+    const auto c = static_cast<unsigned char>(str[i]);
+    if (c < 0xD8) continue;
+    if (c <= 0xDF) return true;
+    if (i + 1 >= str.size()) return false;
+    const auto next = static_cast<unsigned char>(str[i + 1]);
+    if (c == 0xE0 && next >= 0xA0 && next <= 0xBF) return true;
+    if (c == 0xE1 && next >= 0x80 && next <= 0xB3) return true;
+  }
+  return false;
+}
+
+bool Localization::IsDiacritic(char16_t c) noexcept {
+  return (c >= u'\u064B' && c <= u'\u0652') || c == u'\u0670';
+}
+
+bool Localization::IsPunctuation(char16_t c) noexcept {
+  return c == u'\u060C' || c == u'\u061B' || c == u'\u061F' || c < u'\u0600' || c > u'\u0683';
+}
+
+bool Localization::IsLastChar(char16_t c) noexcept {
+  switch (c) {
+    case u'\u0622':
+    case u'\u0623':
+    case u'\u0624':
+    case u'\u0625':
+    case u'\u0627':
+    case u'\u0629':
+    case u'\u062F':
+    case u'\u0630':
+    case u'\u0631':
+    case u'\u0632':
+    case u'\u0648':
+    case u'\u0649':
+    case u'\uFE86':
+    case u'\uFE88':
+    case u'\uFE8E':
+    case u'\uFE94':
+    case u'\uFEAA':
+    case u'\uFEAC':
+    case u'\uFEAE':
+    case u'\uFEB0':
+    case u'\uFEEE':
+    case u'\uFEF0':
+      return true;
+    default:
+      return false;
+  }
+}
+
+char16_t Localization::GiveMyCharBack(char16_t isolateChar, ECharSituation situation) noexcept {
+  if (isolateChar < c_FirstLetter || isolateChar > c_LastLetter) return isolateChar;
+  const LetterForms forms = c_Letters[static_cast<std::size_t>(isolateChar - c_FirstLetter)];
+  const bool joinsPrevious = situation == ECharSituation::eMedial || situation == ECharSituation::eFinal;
+  switch (forms.joining) {
+    case EJoining::Both:
+      switch (situation) {
+        case ECharSituation::eFinal:
+          return static_cast<char16_t>(forms.isolated + 1);
+        case ECharSituation::eInitial:
+          return static_cast<char16_t>(forms.isolated + 2);
+        case ECharSituation::eMedial:
+          return static_cast<char16_t>(forms.isolated + 3);
+        case ECharSituation::eIsolated:
+          break;
+      }
+      return isolateChar;
+    case EJoining::Previous:
+      return joinsPrevious ? static_cast<char16_t>(forms.isolated + 1) : isolateChar;
+    case EJoining::Hamza:
+      return joinsPrevious ? c_Hamza : c_HamzaForm;
+    case EJoining::None:
+      break;
+  }
+  return isolateChar;
+}
+
+char16_t Localization::LamAlef(char16_t b, bool isIsolated) noexcept {
+  return isIsolated ? b : static_cast<char16_t>(b + 1);
+}
+
+// --- Shaping -------------------------------------------------------------------------------------------
+
+void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
+  const std::size_t n = a.size();
+  // Each line gets at most one unit per unit of the text: written in place, cut to size at the end.
+  lines.Letters.resize(n);
+  lines.FirstMarks.resize(n);
+  lines.SecondMarks.resize(n);
+  char16_t* const letters = lines.Letters.data();
+  char16_t* const firstMarks = lines.FirstMarks.data();
+  char16_t* const secondMarks = lines.SecondMarks.data();
+  std::size_t letterCount = 0;
+  std::size_t firstCount = 0;
+  std::size_t secondCount = 0;
+  // The first index from `from` on that holds no mark (n when none).
+  const auto nextLetter = [&](std::size_t from) {
+    while (from < n && IsDiacritic(a[from]))
+      ++from;
+    return from;
+  };
+
+  std::size_t i = 0;
+  while (i < n) {
+    const char16_t c = a[i];
+    const char16_t u = i + 1 < n ? a[i + 1] : char16_t{0};
+
+    if (IsDiacritic(c)) {
+      firstMarks[firstCount++] = c;
+      if (IsDiacritic(u)) {
+        secondMarks[secondCount++] = u;
+        i += 2;
+      } else {
+        secondMarks[secondCount++] = c_NoMark;
+        i += 1;
+      }
+      continue;
+    }
+    // The position of an alef taken into a ligature: it has been written with the lam.
+    if (c == u'\0') {
+      i += 1;
+      continue;
+    }
+
+    const std::size_t j = nextLetter(i + 1);
+    const char16_t next = j < n ? a[j] : char16_t{0};
+    const bool nextJoins = j < n && !IsPunctuation(next);
+    const std::size_t k = j < n ? nextLetter(j + 1) : n;
+    const char16_t afterNext = k < n ? a[k] : char16_t{0};
+
+    char16_t previous = 0;
+    bool prevJoins = false;
+    for (std::size_t p = i; p > 0; --p) {
+      if (IsDiacritic(a[p - 1])) continue;
+      previous = a[p - 1];
+      prevJoins = previous >= u'\u0600' && previous <= u'\u0683' && previous != u'\u060C' &&
+                  previous != u'\u061B' && previous != u'\u061F' && !IsLastChar(previous);
+      break;
+    }
+    if (letterCount > 0 && letters[letterCount - 1] == c_HamzaForm) prevJoins = false;
+
+    const bool markFollows = IsDiacritic(u);
+    if (!markFollows) {
+      firstMarks[firstCount++] = c_NoMark;
+      secondMarks[secondCount++] = c_NoMark;
+    }
+
+    const char16_t ligature = c == c_Lam ? LamAlefIsolated(next) : char16_t{0};
+    if (ligature != 0) {
+      const auto isBreak = [](char16_t x) { return x == 0 || x == u'\n' || x == u' '; };
+      const bool isolated =
+          isBreak(afterNext) || isBreak(previous) || IsLastChar(previous) || IsWhiteSpace(previous);
+      letters[letterCount++] = LamAlef(ligature, isolated);
+      a[j] = u'\0';
+      i += 2;
+      // Marks between the lam and its alef go with the ligature, as a letter's marks do.
+      if (markFollows) {
+        firstMarks[firstCount++] = u;
+        if (i < j && IsDiacritic(a[i])) {
+          secondMarks[secondCount++] = a[i];
+          i += 1;
+        } else {
+          secondMarks[secondCount++] = c_NoMark;
+        }
+      }
+      continue;
+    }
+
+    ECharSituation situation = ECharSituation::eIsolated;
+    if (nextJoins && prevJoins)
+      situation = ECharSituation::eMedial;
+    else if (nextJoins)
+      situation = ECharSituation::eInitial;
+    else if (prevJoins)
+      situation = ECharSituation::eFinal;
+    letters[letterCount++] = GiveMyCharBack(c, situation);
+    i += 1;
+  }
+  lines.Letters.resize(letterCount);
+  lines.FirstMarks.resize(firstCount);
+  lines.SecondMarks.resize(secondCount);
+}
+
+void Localization::ReverseEachLine(std::u16string& str) {
+  std::size_t start = 0;
+  while (start <= str.size()) {
+    std::size_t end = str.find(u'\n', start);
+    if (end == std::u16string::npos) end = str.size();
+    ReverseRange(str, start, end);
+    start = end + 1;
+  }
+}
+
+Localization::ShapedText Localization::TransformArabicString(std::string_view str, bool addToCharset) {
+  if (!IsArabic(str)) return ShapedText{std::string(str), {}, {}};
+  // Reused from call to call, so shaping many texts allocates little more than its results.
+  thread_local std::u16string t_Units;
+  thread_local Lines16 t_Lines;
+  DecodeUnits(str, t_Units);
+  CheckCharPosition(t_Units, t_Lines);
+  // The text backwards by characters, then its lines in reverse order, comes to each line backwards in
+  // its place: done so, in one pass.
+  for (std::u16string* line : {&t_Lines.Letters, &t_Lines.FirstMarks, &t_Lines.SecondMarks})
+    ReverseEachLine(*line);
+  ShapedText shaped{EncodeUnits(t_Lines.Letters), EncodeUnits(t_Lines.FirstMarks),
+                    EncodeUnits(t_Lines.SecondMarks)};
+  if (addToCharset && Platform::Application::IsEditor()) {
+    Localization& self = CheckInstance();
+    for (const std::string* text : {&shaped.Letters, &shaped.FirstMarks, &shaped.SecondMarks})
+      self.ExtractCharsetFromString(*text);
+  }
+  return shaped;
+}
+
+// --- Latin runs and rows -------------------------------------------------------------------------------
+
+std::string Localization::ReverseLatinCharsInArabicString(std::string_view str) {
+  if (GetLanguage() != "Arabic") return std::string(str);
+  std::string out;
+  out.reserve(str.size());
+  std::u32string run;
+  const auto flush = [&] {
+    for (auto it = run.rbegin(); it != run.rend(); ++it)
+      AppendUtf8(out, *it);
+    run.clear();
+  };
+  std::size_t i = 0;
+  while (i < str.size()) {
+    const char32_t c = DecodeUtf8(str, i);
+    if (IsLatinRunChar(c)) {
+      run += c;
+      continue;
+    }
+    flush();
+    AppendUtf8(out, Mirrored(c));
+  }
+  flush();
+  return out;
+}
+
+std::vector<std::string> Localization::FormatArabicString(std::string_view txt,
+                                                          const Platform::TextStyle& style, float rectWidth,
+                                                          int maxChar) {
+  std::vector<std::string> rows;
+  if (txt.empty()) return rows;
+  const bool reverseRows = IsArabic(txt);
+  const auto screenWidth = static_cast<float>(Platform::Screen::Width());
+  const float widthLimit = rectWidth - CalcSizeMargin();
+  const auto tooLong = [&](const std::string& candidate) {
+    if (Platform::TextMetric::Width(candidate, style) / screenWidth >= widthLimit) return true;
+    return maxChar > 0 && Utf16Length(candidate) >= static_cast<std::size_t>(maxChar);
+  };
+
+  std::size_t paragraphStart = 0;
+  while (paragraphStart <= txt.size()) {
+    std::size_t paragraphEnd = txt.find('\n', paragraphStart);
+    if (paragraphEnd == std::string_view::npos) paragraphEnd = txt.size();
+    const std::string_view paragraph = txt.substr(paragraphStart, paragraphEnd - paragraphStart);
+    const std::size_t firstRow = rows.size();
+
+    std::string row;
+    std::size_t wordStart = 0;
+    while (wordStart <= paragraph.size()) {
+      std::size_t wordEnd = paragraph.find(' ', wordStart);
+      if (wordEnd == std::string_view::npos) wordEnd = paragraph.size();
+      std::string candidate = row;
+      candidate.append(paragraph.substr(wordStart, wordEnd - wordStart));
+      candidate += ' ';
+      if (tooLong(candidate)) {
+        rows.push_back(std::move(row));
+        row.assign(paragraph.substr(wordStart, wordEnd - wordStart));
+        row += ' ';
+      } else {
+        row = std::move(candidate);
+      }
+      wordStart = wordEnd + 1;
+    }
+    rows.push_back(std::move(row));
+
+    if (reverseRows) std::reverse(rows.begin() + static_cast<std::ptrdiff_t>(firstRow), rows.end());
+    paragraphStart = paragraphEnd + 1;
+  }
+  return rows;
+}
+
+std::string Localization::FormatArabicStringAsOneString(std::string_view txt,
+                                                        const Platform::TextStyle& style, float rectWidth,
+                                                        int maxChar) {
+  const std::vector<std::string> rows = FormatArabicString(txt, style, rectWidth, maxChar);
+  if (rows.empty()) return {};
+  std::string joined;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) joined += '\n';
+    joined += rows[i];
+  }
+  return ReverseLatinCharsInArabicString(joined);
+}
+
+}  // namespace RQTools

@@ -1,0 +1,59 @@
+#include "toolkit/frame/text/TextTable.h"
+
+#include <functional>
+
+namespace RQTools {
+
+void TextTable::Reserve(std::size_t entries, std::size_t bytes) {
+  m_Bytes.reserve(bytes);
+  m_Entries.reserve(entries);
+  std::size_t slots = 16;
+  while (slots < 2 * entries)
+    slots *= 2;
+  if (slots <= m_Slots.size()) return;
+  m_Slots.assign(slots, c_Empty);
+  for (std::size_t i = 0; i < m_Entries.size(); ++i)
+    Place(i);
+}
+
+std::optional<std::string_view> TextTable::Find(std::string_view id) const {
+  if (m_Slots.empty()) return std::nullopt;
+  const std::size_t slot = m_Slots[SlotOf(id, HashOf(id))];
+  if (slot == c_Empty) return std::nullopt;
+  const Entry& entry = m_Entries[slot - 1];
+  return std::string_view(m_Bytes.data() + entry.textStart, entry.textSize);
+}
+
+bool TextTable::Add(std::string_view id, std::string_view text) {
+  return AddWith(id, [text](std::string& bytes) { bytes.append(text); });
+}
+
+std::size_t TextTable::HashOf(std::string_view id) noexcept {
+  return std::hash<std::string_view>{}(id);
+}
+
+std::size_t TextTable::SlotOf(std::string_view id, std::size_t hash) const noexcept {
+  const std::size_t mask = m_Slots.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::size_t held = m_Slots[slot];
+    if (held == c_Empty) return slot;
+    const Entry& entry = m_Entries[held - 1];
+    if (entry.hash == hash && IdOf(entry) == id) return slot;
+  }
+}
+
+bool TextTable::Grow() {
+  if (2 * m_Entries.size() <= m_Slots.size()) return false;
+  Reserve(m_Entries.size(), m_Bytes.capacity());
+  return true;
+}
+
+void TextTable::Place(std::size_t entryIndex) {
+  const std::size_t mask = m_Slots.size() - 1;
+  std::size_t slot = m_Entries[entryIndex].hash & mask;
+  while (m_Slots[slot] != c_Empty)
+    slot = (slot + 1) & mask;
+  m_Slots[slot] = entryIndex + 1;
+}
+
+}  // namespace RQTools

@@ -1,0 +1,67 @@
+#pragma once
+// StandInManager<T> and ManagerCallRecord: the sound system's managers as stand-ins, until the sound
+// system itself is built: managers that do nothing but note the calls the application root makes.
+//
+// Invariants:
+// - A StandInManager<T> is a plain manager (ManagerBase<T>: made once through the singleton registry,
+//   its creator Singleton<T>::CreateInstance, its scene object named after T under "CoreSystems").
+//   Its Update, FixedUpdate, LateUpdate and Clear each append "<T's short name>.<operation>" to the one
+//   ManagerCallRecord and then do what ManagerBase does (the ticks reach the manager's own children).
+// - ManagerCallRecord keeps the entries of every stand-in in the order of the calls, so a test reads
+//   the order in which the root ticked its managers; a test may add entries of its own (a probe on
+//   another manager) to see them in the same order.
+// Ownership: the record is class-wide (reset through ClassResets), its entries copies. Main thread only.
+// Failures: none.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/managers/ManagerBase.h"
+
+namespace RQTools {
+
+class ManagerCallRecord {
+  RQ_TYPE_NAME(RQTools, ManagerCallRecord)
+
+ public:
+  ManagerCallRecord() = delete;
+
+  static void Add(std::string entry);
+  // The entries in the order they were added.
+  static const std::vector<std::string>& Entries();
+  // No entries, as at start-up (tests).
+  static void ResetState();
+};
+
+template <class T>
+class StandInManager : public ManagerBase<T> {
+ public:
+  void Update() override {
+    Note("Update");
+    ManagerBase<T>::Update();
+  }
+  void FixedUpdate() override {
+    Note("FixedUpdate");
+    ManagerBase<T>::FixedUpdate();
+  }
+  void LateUpdate() override {
+    Note("LateUpdate");
+    ManagerBase<T>::LateUpdate();
+  }
+  void Clear() override {
+    Note("Clear");
+    ManagerBase<T>::Clear();
+  }
+
+ protected:
+  StandInManager() = default;
+
+ private:
+  static void Note(std::string_view operation) {
+    ManagerCallRecord::Add(std::string(TypeNameOf<T>()) + "." + std::string(operation));
+  }
+};
+
+}  // namespace RQTools
