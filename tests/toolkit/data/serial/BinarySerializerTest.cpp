@@ -129,6 +129,19 @@ TEST(VarintTest, EveryStrictPrefixOfAVarintIsABoundsErrorThatLeavesTheIndex) {
   EXPECT_EQ(past, 3u);
 }
 
+// The values written one by one, and by the array form.
+std::vector<std::uint8_t> VarintsOneByOne(const std::vector<std::uint32_t>& values) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::uint32_t v : values)
+    BinarySerializer::AppendVarint(bytes, v);
+  return bytes;
+}
+std::vector<std::uint8_t> VarintsAtOnce(const std::vector<std::uint32_t>& values) {
+  std::vector<std::uint8_t> bytes(values.size() * BinarySerializer::c_MaxVarintSize);
+  bytes.resize(BinarySerializer::WriteVarints(values, bytes.data()));
+  return bytes;
+}
+
 TEST(VarintTest, ArrayFormsMatchTheSingleValueForms) {
   // Every pairing of lengths at the class boundaries (the array forms take like pairs at once),
   // then a seeded mix long enough to use the four-at-a-time read.
@@ -146,12 +159,8 @@ TEST(VarintTest, ArrayFormsMatchTheSingleValueForms) {
   }
   values.push_back(70000);  // an odd count
 
-  std::vector<std::uint8_t> single;
-  for (const std::uint32_t v : values)
-    BinarySerializer::AppendVarint(single, v);
-  std::vector<std::uint8_t> bulk(values.size() * BinarySerializer::c_MaxVarintSize);
-  bulk.resize(BinarySerializer::WriteVarints(values, bulk.data()));
-  EXPECT_EQ(bulk, single);
+  const std::vector<std::uint8_t> single = VarintsOneByOne(values);
+  EXPECT_EQ(VarintsAtOnce(values), single);
 
   std::vector<std::uint32_t> back(values.size());
   std::size_t idx = 0;
@@ -191,12 +200,8 @@ TEST(VarintTest, ArrayFormsTakeRunsOfLikeValues) {
         values.push_back(runs[kind].high);
       values.push_back(7);
 
-      std::vector<std::uint8_t> single;
-      for (const std::uint32_t v : values)
-        BinarySerializer::AppendVarint(single, v);
-      std::vector<std::uint8_t> bulk(values.size() * BinarySerializer::c_MaxVarintSize);
-      bulk.resize(BinarySerializer::WriteVarints(values, bulk.data()));
-      EXPECT_EQ(bulk, single);
+      const std::vector<std::uint8_t> single = VarintsOneByOne(values);
+      EXPECT_EQ(VarintsAtOnce(values), single);
 
       for (const std::size_t asked : {values.size(), values.size() / 2, std::size_t{3}}) {
         std::vector<std::uint32_t> back(asked);
