@@ -3,14 +3,14 @@
 # cores (taskset -c 2,3) with repetitions, and prints one line per target: the comparison, its
 # ratio (the reference's time over ours, min-max over the repetitions), the target, and "met" or
 # "short"; then "N of M targets met". Exits with 1 when a target is short or has no result.
-# BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds per repetition, default 0.5) change the
+# BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per repetition, default 0.1) change the
 # run; the format of the targets is described at the top of bench/targets.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=bench/targets.txt
 repetitions="${BENCH_REPETITIONS:-5}"
-min_time="${BENCH_MIN_TIME:-0.5}"
+min_time="${BENCH_MIN_TIME:-0.1}"
 bench=build/default/bench/rq_bench
 
 if [ ! -f build/default/build.ninja ]; then
