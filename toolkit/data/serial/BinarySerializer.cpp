@@ -112,19 +112,16 @@ std::uint32_t OrOfSixteen(const std::uint32_t* values) noexcept {
   return any[0] | any[1] | any[2] | any[3];
 }
 
-// Sixteen 1-byte values as sixteen bytes at `p`: two values a 64-bit word (one in each half),
-// folded into two bytes. Returns the end.
-std::uint8_t* WriteSixteenShort(const std::uint32_t* values, std::uint8_t* p) noexcept {
-  for (int half = 0; half < 2; ++half) {
-    std::uint64_t bytes = 0;
-    for (int k = 0; k < 4; ++k) {
-      std::uint64_t pair;
-      std::memcpy(&pair, values + 8 * half + 2 * k, 8);
-      bytes |= ((pair | (pair >> 24)) & 0xFFFFu) << (16 * k);
-    }
-    std::memcpy(p + 8 * half, &bytes, 8);
+// Eight 1-byte values as eight bytes at `p`: two values a 64-bit word (one in each half), folded
+// into two bytes.
+void WriteEightShort(const std::uint32_t* values, std::uint8_t* p) noexcept {
+  std::uint64_t bytes = 0;
+  for (int k = 0; k < 4; ++k) {
+    std::uint64_t pair;
+    std::memcpy(&pair, values + 2 * k, 8);
+    bytes |= ((pair | (pair >> 24)) & 0xFFFFu) << (16 * k);
   }
-  return p + 16;
+  std::memcpy(p, &bytes, 8);
 }
 
 // Eight values of one length, written at `p`; returns the bytes written (0: not all of one length).
@@ -135,14 +132,7 @@ std::size_t WriteEightAlike(const std::uint32_t* values, std::uint8_t* p) noexce
   const U32x4 both = first | second;
   const std::uint32_t any = both[0] | both[1] | both[2] | both[3];
   if (any < 0x40u) {
-    // Two values a 64-bit word (one in each half), folded into two bytes.
-    std::uint64_t bytes = 0;
-    for (int k = 0; k < 4; ++k) {
-      std::uint64_t pair;
-      std::memcpy(&pair, values + 2 * k, 8);
-      bytes |= ((pair | (pair >> 24)) & 0xFFFFu) << (16 * k);
-    }
-    std::memcpy(p, &bytes, 8);
+    WriteEightShort(values, p);
     return 8;
   }
   if (any < 0x4000u) {
@@ -183,7 +173,9 @@ std::size_t BinarySerializer::WriteVarints(std::span<const std::uint32_t> values
   for (; count - i >= 9; i += 8) {
     // A run of 1-byte values stays in a loop of its own, sixteen a step.
     while (count - i >= 16 && OrOfSixteen(v + i) < 0x40u) {
-      p = WriteSixteenShort(v + i, p);
+      WriteEightShort(v + i, p);
+      WriteEightShort(v + i + 8, p + 8);
+      p += 16;
       i += 16;
     }
     if (count - i < 9) break;
