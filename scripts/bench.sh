@@ -13,10 +13,16 @@ repetitions="${BENCH_REPETITIONS:-5}"
 min_time="${BENCH_MIN_TIME:-0.1}"
 bench=build/default/bench/rq_bench
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 if [ ! -f build/default/build.ninja ]; then
-  cmake --preset default >/dev/null
+  cmake --preset default >"$work/configure.txt" 2>&1 || { cat "$work/configure.txt" >&2; exit 1; }
 fi
-cmake --build --preset default --target rq_bench >/dev/null
+cmake --build --preset default --target rq_bench >"$work/build.txt" 2>&1 || {
+  cat "$work/build.txt" >&2
+  echo "bench: the benchmarks do not build" >&2
+  exit 1
+}
 
 # The benchmarks named in the targets file, as one filter.
 families=$(awk '!/^[[:space:]]*(#|$)/ { split($1, part, "/"); print part[1] }' "$targets" | sort -u | paste -sd'|')
@@ -32,8 +38,6 @@ else
   echo "bench: cores 2 and 3 cannot be pinned here; running unpinned" >&2
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "${pin[@]}" "$bench" --benchmark_filter="^($families)(/|$)" --benchmark_repetitions="$repetitions" \
   --benchmark_min_time="$min_time" --benchmark_out="$work/results.json" --benchmark_out_format=json \
   >"$work/console.txt" 2>&1 || {
