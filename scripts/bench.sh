@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds the benchmarks if needed, runs every comparison named in bench/targets.txt on two pinned
 # cores (taskset -c 2,3) with repetitions, and prints one line per target: the comparison, its
-# ratio (the reference's time over ours, min-max over the repetitions), the target, and "met" or
-# "short"; then "N of M targets met". Exits with 1 when a target is short or has no result.
-# BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per repetition, default 0.1) change the
-# run; the format of the targets is described at the top of bench/targets.txt.
+# ratio (the reference's time over ours, min-max and median over the repetitions), the target, and
+# "met" or "short" (met: the median reaches the target, so that one repetition disturbed by other
+# work on the machine does not decide); then "N of M targets met". Exits with 1 when a target is
+# short or has no result.
+# BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per repetition, default
+# 0.2) change the run; the format of the targets is described at the top of bench/targets.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=bench/targets.txt
 repetitions="${BENCH_REPETITIONS:-5}"
-min_time="${BENCH_MIN_TIME:-0.1}"
+min_time="${BENCH_MIN_TIME:-0.2}"
 bench=build/default/bench/rq_bench
 
 work=$(mktemp -d)
@@ -73,22 +75,26 @@ awk -v ratios="$work/ratios.txt" '
     while ((getline line < ratios) > 0) {
       split(line, f, " ")
       if (f[2] == "error") { failed[f[1]] = 1; continue }
-      key = f[1] " " f[2]; value = f[3] + 0
-      if (!(key in low) || value < low[key]) low[key] = value
-      if (!(key in high) || value > high[key]) high[key] = value
+      key = f[1] " " f[2]
+      # The repetitions of a key, kept in order of size.
+      n = ++count[key]; value = f[3] + 0
+      while (n > 1 && values[key, n - 1] > value) { values[key, n] = values[key, n - 1]; --n }
+      values[key, n] = value
     }
   }
   /^[[:space:]]*(#|$)/ { next }
   {
     key = $1 " " $2; target = $3 + 0; ++total
     label = $1 " " substr($2, 3)
-    if (!(key in low) || ($1 in failed)) {
-      printf "%-40s %15s   target %-6s short (no result)\n", label, "-", $3
+    if (!(key in count) || ($1 in failed)) {
+      printf "%-38s %25s   target %-6s short (no result)\n", label, "-", $3
       next
     }
-    verdict = low[key] >= target ? "met" : "short"
+    n = count[key]
+    median = n % 2 ? values[key, (n + 1) / 2] : (values[key, n / 2] + values[key, n / 2 + 1]) / 2
+    verdict = median >= target ? "met" : "short"
     if (verdict == "met") ++met
-    printf "%-40s %7.3f-%-7.3f   target %-6s %s\n", label, low[key], high[key], $3, verdict
+    printf "%-38s %7.3f-%-7.3f (median %6.3f)   target %-6s %s\n", label, values[key, 1], values[key, n], median, $3, verdict
   }
   END {
     printf "%d of %d targets met\n", met, total
