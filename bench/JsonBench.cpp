@@ -15,7 +15,7 @@
 // - Paired timing (PairedTiming.h): each iteration times the three in turns after a warm-up run;
 //   each side keeps its fastest iteration.
 // Counters per entry: ours_ns, nlohmann_ns, rapidjson_ns, and x_nlohmann / x_rapidjson = their
-// time over ours (targets: x_nlohmann >= 3, x_rapidjson >= 0.667); text sizes in bytes.
+// time over ours (the targets are in bench/targets.txt); text sizes in bytes.
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>

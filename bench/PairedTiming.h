@@ -4,7 +4,7 @@
 // as counters. Each side keeps its fastest iteration, which is the least disturbed by other work
 // on the machine. The benchmark's own time is ours (manual time); the counters give the best time
 // per item of each side ("<name>_ns") and the speed-up "x_<name>" = their time / our time (above 1:
-// we are faster).
+// we are faster). scripts/bench.sh reads the x_ counters and checks them against bench/targets.txt.
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,15 @@
 // The typed binary form against msgpack-cxx and nlohmann-json's CBOR on the same value trees, both
-// ways: writing a value tree to bytes and reading the bytes back into a value tree. Each library
-// does the whole job: msgpack packs the tree with its packer and reads it with unpack followed by
-// the conversion of its objects into Values; the CBOR path converts the tree to a json document and
-// writes it with to_cbor, and reads with from_cbor followed by the conversion into Values.
-// Vectors travel as msgpack ext values and as CBOR arrays of three numbers. The counters give the
-// times per tree, the speed-ups x_msgpack and x_cbor (their time over ours; targets: at least 1
-// and at least 3) and the output sizes.
+// ways, each library at its best for the whole job:
+// - Write: a value tree to bytes. Ours TypedBinarySerializer::ToBinary; msgpack its packer straight
+//   from our tree into an sbuffer; CBOR converts the tree to an nlohmann::json (its only way in)
+//   and writes it with to_cbor.
+// - Read: bytes back to a value tree. Ours TypedBinarySerializer::ParseBinary; msgpack unpack with
+//   a reference function that keeps strings, binaries and ext bodies in the input (not copied into
+//   its zone), then one conversion of its objects into Values; CBOR nlohmann's event (SAX) reader
+//   building our Values directly (no nlohmann tree in between).
+// Each side is charged for everything from its input to its output, the output freed included.
+// Vectors travel as msgpack ext values and as CBOR arrays of three numbers. Counters: the times
+// per tree node, x_msgpack and x_cbor (their time over ours) and the output sizes.
 
 #include <msgpack.hpp>
 #include <nlohmann/json.hpp>
@@ -304,39 +308,82 @@ nlohmann::json ToJson(const Value& value) {
   }
 }
 
-Value FromJson(const nlohmann::json& json) {
-  switch (json.type()) {
-    case nlohmann::json::value_t::number_integer: {
-      const auto n = json.get<std::int64_t>();
-      return n >= -0x80000000LL && n <= 0x7FFFFFFF ? Value(static_cast<std::int32_t>(n)) : Value(n);
-    }
-    case nlohmann::json::value_t::number_unsigned: {
-      const auto n = json.get<std::uint64_t>();
-      return n <= 0x7FFFFFFF ? Value(static_cast<std::int32_t>(n)) : Value(n);
-    }
-    case nlohmann::json::value_t::number_float:
-      return json.get<double>();
-    case nlohmann::json::value_t::string:
-      return json.get_ref<const std::string&>();
-    case nlohmann::json::value_t::binary:
-      return Value(Value::ByteArray(json.get_binary()));
-    case nlohmann::json::value_t::array: {
-      auto list = std::make_shared<ValueList>();
-      list->Reserve(json.size());
-      for (const auto& item : json)
-        list->Add(FromJson(item));
-      return list;
-    }
-    case nlohmann::json::value_t::object: {
-      auto table = std::make_shared<ValueTable>();
-      table->Reserve(json.size());
-      for (const auto& [key, item] : json.items())
-        table->Set(key, FromJson(item));
-      return table;
-    }
-    default:
-      return {};
+// Builds our Values from nlohmann's CBOR events: integers as Int where they fit, floats as Double,
+// arrays as lists, maps as tables.
+class ValueSax {
+ public:
+  using Json = nlohmann::json;
+
+  bool null() { return Put(Value()); }
+  bool boolean(bool value) { return Put(Value(value)); }
+  bool number_integer(Json::number_integer_t n) {
+    return Put(n >= -0x80000000LL && n <= 0x7FFFFFFF ? Value(static_cast<std::int32_t>(n)) : Value(n));
   }
+  bool number_unsigned(Json::number_unsigned_t n) {
+    return Put(n <= 0x7FFFFFFF ? Value(static_cast<std::int32_t>(n)) : Value(n));
+  }
+  bool number_float(Json::number_float_t n, const Json::string_t&) { return Put(Value(n)); }
+  bool string(Json::string_t& text) { return Put(Value(std::move(text))); }
+  bool binary(Json::binary_t& bytes) {
+    return Put(Value(Value::ByteArray(std::move(static_cast<Value::ByteArray&>(bytes)))));
+  }
+  bool start_object(std::size_t elements) {
+    auto table = std::make_shared<ValueTable>();
+    if (elements != static_cast<std::size_t>(-1)) table->Reserve(elements);
+    m_Stack.push_back({Value(table), {}});
+    return true;
+  }
+  bool key(Json::string_t& text) {
+    m_Stack.back().key = Value(std::move(text));
+    return true;
+  }
+  bool end_object() { return End(); }
+  bool start_array(std::size_t elements) {
+    auto list = std::make_shared<ValueList>();
+    if (elements != static_cast<std::size_t>(-1)) list->Reserve(elements);
+    m_Stack.push_back({Value(list), {}});
+    return true;
+  }
+  bool end_array() { return End(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  Value Take() { return std::move(m_Root); }
+
+ private:
+  struct Open {
+    Value container;
+    Value key;  // of the next table value
+  };
+
+  bool Put(Value value) {
+    if (m_Stack.empty()) {
+      m_Root = std::move(value);
+    } else if (ValueList* list = m_Stack.back().container.TryGetList()) {
+      list->Add(std::move(value));
+    } else {
+      m_Stack.back().container.TryGetTable()->Set(std::move(m_Stack.back().key), std::move(value));
+    }
+    return true;
+  }
+  bool End() {
+    Value done = std::move(m_Stack.back().container);
+    m_Stack.pop_back();
+    return Put(std::move(done));
+  }
+
+  std::vector<Open> m_Stack;
+  Value m_Root;
+};
+
+Value FromCbor(const Bytes& cbor) {
+  ValueSax sax;
+  if (!nlohmann::json::sax_parse(cbor, &sax, nlohmann::json::input_format_t::cbor)) return {};
+  return sax.Take();
+}
+
+// Keeps every string, binary and ext body in the unpacked buffer.
+bool ReferenceAll(msgpack::type::object_type, std::size_t, void*) {
+  return true;
 }
 
 // --- The benchmarks ---------------------------------------------------------------------------------------
@@ -384,6 +431,20 @@ void BM_TypedBinaryRead(benchmark::State& state) {
   }
   const Bytes cbor = nlohmann::json::to_cbor(ToJson(tree));
 
+  // Each reader gives back the whole tree (vectors come back from CBOR as lists of three).
+  {
+    std::size_t index = 0;
+    bool error = false;
+    const Value oursBack = TypedBinarySerializer::ParseBinary(ours, index, error);
+    const msgpack::object_handle handle = msgpack::unpack(packed.data(), packed.size(), ReferenceAll);
+    const Value cborBack = FromCbor(cbor);
+    if (error || Nodes(oursBack) != Nodes(tree) || Nodes(FromMsgpack(handle.get())) != Nodes(tree) ||
+        Nodes(cborBack) < Nodes(tree)) {
+      state.SkipWithError("a reader did not give back the tree");
+      return;
+    }
+  }
+
   Bench::PairedTiming timing;
   for (auto _ : state) {
     const double oursTime = Bench::WarmSecondsOf([&] {
@@ -393,12 +454,12 @@ void BM_TypedBinaryRead(benchmark::State& state) {
       benchmark::DoNotOptimize(back);
     });
     const double packedTime = Bench::WarmSecondsOf([&] {
-      const msgpack::object_handle handle = msgpack::unpack(packed.data(), packed.size());
+      const msgpack::object_handle handle = msgpack::unpack(packed.data(), packed.size(), ReferenceAll);
       const Value back = FromMsgpack(handle.get());
       benchmark::DoNotOptimize(back);
     });
     const double cborTime = Bench::WarmSecondsOf([&] {
-      const Value back = FromJson(nlohmann::json::from_cbor(cbor));
+      const Value back = FromCbor(cbor);
       benchmark::DoNotOptimize(back);
     });
     state.SetIterationTime(oursTime);

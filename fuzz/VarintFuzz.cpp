@@ -1,6 +1,7 @@
 // Fuzz target of the varint reader. The input is read as a sequence of values whose types are
 // chosen by the input itself. Every read either moves the position forward within the data or
 // raises BoundsError and leaves it where it was; what is read writes back and reads back equal.
+// The array forms (ReadVarints, WriteVarints) read and write what the single-value forms do.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,36 @@ void ReadAndRoundTrip(Buffer input, std::size_t& idx) {
     Check(SameBits(again, value));
 }
 
+// Reads `count` varints at `idx` with the array form; the single-value form reads the same values
+// and stops at the same place, or both run short. Written back at once, they give the bytes the
+// single-value writer gives.
+void ReadArrayAndCompare(Buffer input, std::size_t& idx, std::size_t count) {
+  std::vector<std::uint32_t> values(count);
+  std::size_t at = idx;
+  bool ranShort = false;
+  try {
+    for (std::uint32_t& value : values)
+      value = BinarySerializer::ReadVarint(input, at);
+  } catch (const RQTools::BoundsError&) {
+    ranShort = true;
+  }
+  std::vector<std::uint32_t> together(count);
+  const std::size_t before = idx;
+  try {
+    BinarySerializer::ReadVarints(input, idx, together);
+  } catch (const RQTools::BoundsError&) {
+    Check(ranShort && idx == before);
+    throw;
+  }
+  Check(!ranShort && idx == at && together == values);
+  std::vector<std::uint8_t> single;
+  for (const std::uint32_t value : values)
+    BinarySerializer::AppendVarint(single, value);
+  std::vector<std::uint8_t> bulk(count * BinarySerializer::c_MaxVarintSize);
+  bulk.resize(BinarySerializer::WriteVarints(values, bulk.data()));
+  Check(bulk == single);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t selector = input[idx++];
     const std::size_t before = idx;
     try {
-      switch (selector % 12) {
+      switch (selector % 13) {
         case 0: {
           const std::uint32_t value = BinarySerializer::ReadVarint(input, idx);
           std::uint8_t out[BinarySerializer::c_MaxVarintSize];
@@ -92,8 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 10:
           ReadAndRoundTrip<std::string>(input, idx);
           break;
-        default:
+        case 11:
           ReadAndRoundTrip<Platform::Vector3>(input, idx);
+          break;
+        default:
+          // At least one value, so that the position moves.
+          ReadArrayAndCompare(input, idx, 1 + selector / 13);
           break;
       }
       Check(idx > before && idx <= size);

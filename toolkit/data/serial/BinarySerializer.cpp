@@ -46,37 +46,148 @@ std::string WellFormedUtf8(std::string_view text) {
 // Writing
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The array forms move runs of like values through 16-byte vectors (the compiler's generic vector
+// types: SSE2 on x86-64, NEON on ARM). Loads and stores go through memcpy, so no alignment is
+// assumed.
+using U32x4 = std::uint32_t __attribute__((vector_size(16)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+
+template <class V>
+V LoadVector(const void* from) noexcept {
+  V v;
+  std::memcpy(&v, from, sizeof(V));
+  return v;
+}
+template <class V>
+void StoreVector(void* to, const V& v) noexcept {
+  std::memcpy(to, &v, sizeof(V));
+}
+std::uint64_t Load64(const std::uint8_t* p) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+// True when every lane of a comparison result is set.
+bool AllLanes(const U32x4& mask) noexcept {
+  std::uint64_t words[2];
+  std::memcpy(words, &mask, 16);
+  return (words[0] & words[1]) == ~std::uint64_t{0};
+}
+// Eight values in two vectors: every one at least `least`.
+bool AllAtLeast(const U32x4& first, const U32x4& second, std::uint32_t least) noexcept {
+  return AllLanes((first >= least) & (second >= least));
+}
+// The low and the high half of each 16-bit lane of eight, widened to 32 bits.
+U32x4 WidenLow(const U16x8& v) noexcept {
+  return reinterpret_cast<U32x4>(__builtin_shufflevector(v, U16x8{}, 0, 8, 1, 9, 2, 10, 3, 11));
+}
+U32x4 WidenHigh(const U16x8& v) noexcept {
+  return reinterpret_cast<U32x4>(__builtin_shufflevector(v, U16x8{}, 4, 12, 5, 13, 6, 14, 7, 15));
+}
+// The four bytes of each lane in the other order.
+template <class V>
+V SwapBytes32(const V& v) noexcept {
+  return (v << 24) | ((v << 8) & 0xFF0000u) | ((v >> 8) & 0xFF00u) | (v >> 24);
+}
+
+// Any varint as one 8-byte store at `out` (which has room for 8 bytes), branch-free: the form is
+// built in the top bytes of a 64-bit word and stored big-endian. Returns the bytes it takes.
+inline std::size_t WriteVarintWide(std::uint32_t value, std::uint8_t* out) noexcept {
+  static constexpr std::uint64_t c_Prefix[6] = {0, 0, 0x4000u, 0, 0x80000000u, std::uint64_t{0xC0} << 32};
+  const std::size_t length =
+      1 + std::size_t{value >= 0x40u} + 2 * std::size_t{value >= 0x4000u} + std::size_t{value >= 0x40000000u};
+  const std::uint64_t form = (std::uint64_t{value} | c_Prefix[length]) << (64 - 8 * length);
+  const std::uint64_t bytes = __builtin_bswap64(form);
+  std::memcpy(out, &bytes, 8);
+  return length;
+}
+
+// The values' bits or-ed together, sixteen values.
+std::uint32_t OrOfSixteen(const std::uint32_t* values) noexcept {
+  const U32x4 any = LoadVector<U32x4>(values) | LoadVector<U32x4>(values + 4) |
+                    LoadVector<U32x4>(values + 8) | LoadVector<U32x4>(values + 12);
+  return any[0] | any[1] | any[2] | any[3];
+}
+
+// Eight 1-byte values as eight bytes at `p`: two values a 64-bit word (one in each half), folded
+// into two bytes.
+void WriteEightShort(const std::uint32_t* values, std::uint8_t* p) noexcept {
+  std::uint64_t bytes = 0;
+  for (int k = 0; k < 4; ++k) {
+    std::uint64_t pair;
+    std::memcpy(&pair, values + 2 * k, 8);
+    bytes |= ((pair | (pair >> 24)) & 0xFFFFu) << (16 * k);
+  }
+  std::memcpy(p, &bytes, 8);
+}
+
+// Eight values of one length, written at `p`; returns the bytes written (0: not all of one length).
+// `p` has room for 8 bytes beyond the eight values' own.
+std::size_t WriteEightAlike(const std::uint32_t* values, std::uint8_t* p) noexcept {
+  const auto first = LoadVector<U32x4>(values);
+  const auto second = LoadVector<U32x4>(values + 4);
+  const U32x4 both = first | second;
+  const std::uint32_t any = both[0] | both[1] | both[2] | both[3];
+  if (any < 0x40u) {
+    WriteEightShort(values, p);
+    return 8;
+  }
+  if (any < 0x4000u) {
+    if (!AllAtLeast(first, second, 0x40u)) return 0;
+    // Each as a big-endian 16-bit word with the prefix 01.
+    U16x8 words = __builtin_shufflevector(reinterpret_cast<U16x8>(first), reinterpret_cast<U16x8>(second), 0,
+                                          2, 4, 6, 8, 10, 12, 14);
+    words = (words << 8) | (words >> 8) | 0x40u;
+    StoreVector(p, words);
+    return 16;
+  }
+  if (any < 0x40000000u) {
+    if (!AllAtLeast(first, second, 0x4000u)) return 0;
+    StoreVector(p, SwapBytes32(first | 0x80000000u));
+    StoreVector(p + 16, SwapBytes32(second | 0x80000000u));
+    return 32;
+  }
+  if (!AllAtLeast(first, second, 0x40000000u)) return 0;
+  for (int k = 0; k < 8; ++k) {
+    const std::uint64_t bytes = __builtin_bswap64((std::uint64_t{0xC0} << 32 | values[k]) << 24);
+    std::memcpy(p + 5 * k, &bytes, 8);
+  }
+  return 40;
+}
+
+}  // namespace
+
 std::size_t BinarySerializer::WriteVarints(std::span<const std::uint32_t> values,
                                            std::uint8_t* out) noexcept {
-  using namespace BinarySerializerDetail;
-  // Two values a step: when they have the same short length, or are both long, one branch takes
-  // both (so a run of like values costs half the branches).
+  // Eight values a step: eight of one length in one go, any other eight one by one, each as one
+  // 8-byte store without a branch. Those stores need three bytes beyond a value's five, which the
+  // room of the values after it gives: so the step runs while a ninth value follows the eight,
+  // and the last ones go through WriteVarint.
   std::uint8_t* p = out;
   const std::uint32_t* v = values.data();
   const std::size_t count = values.size();
   std::size_t i = 0;
-  for (; i + 2 <= count; i += 2) {
-    const std::uint32_t a = v[i];
-    const std::uint32_t b = v[i + 1];
-    const std::uint32_t either = a | b;
-    const std::uint32_t lower = a < b ? a : b;
-    if (either < 0x40u) {
-      p[0] = static_cast<std::uint8_t>(a);
-      p[1] = static_cast<std::uint8_t>(b);
-      p += 2;
-    } else if ((either < 0x4000u) & (lower >= 0x40u)) {
-      const std::uint32_t words = TwoByteVarint(a) | (TwoByteVarint(b) << 16);
-      std::memcpy(p, &words, 4);
-      p += 4;
-    } else if (lower >= 0x4000u) {
-      p += WriteLongVarint(a, p);
-      p += WriteLongVarint(b, p);
-    } else {
-      p += WriteVarint(a, p);
-      p += WriteVarint(b, p);
+  for (; count - i >= 9; i += 8) {
+    // A run of 1-byte values stays in a loop of its own, sixteen a step.
+    while (count - i >= 16 && OrOfSixteen(v + i) < 0x40u) {
+      WriteEightShort(v + i, p);
+      WriteEightShort(v + i + 8, p + 8);
+      p += 16;
+      i += 16;
     }
+    if (count - i < 9) break;
+    if (const std::size_t written = WriteEightAlike(v + i, p)) {
+      p += written;
+      continue;
+    }
+    for (int k = 0; k < 8; ++k)
+      p += WriteVarintWide(v[i + k], p);
   }
-  if (i < count) p += WriteVarint(v[i], p);
+  for (; i < count; ++i)
+    p += WriteVarint(v[i], p);
   return static_cast<std::size_t>(p - out);
 }
 
@@ -185,6 +296,61 @@ void BinarySerializer::RaiseBounds(Buffer buffer, std::size_t idx, std::size_t n
   BoundsError::Raise("BinarySerializer", idx, needed, idx < buffer.size() ? buffer.size() - idx : 0);
 }
 
+namespace {
+
+// Reads a run of values of one length from `p` (16 bytes readable) into `out` (room for `left`
+// values): sixteen 1-byte, eight 2-byte, four 4-byte or three 5-byte values, as the first bytes'
+// length bits say. Returns the bytes read, 0 when the run is shorter (or `left` too small);
+// `taken` is the values read.
+std::size_t ReadRunAlike(const std::uint8_t* p, std::uint32_t* out, std::size_t left,
+                         std::size_t& taken) noexcept {
+  const std::uint64_t low = Load64(p);
+  const std::uint64_t high = Load64(p + 8);
+  if (((low | high) & 0xC0C0C0C0C0C0C0C0ull) == 0 && left >= 16) {
+    const auto bytes = LoadVector<U8x16>(p);
+    const U8x16 zero{};
+    const auto first = reinterpret_cast<U16x8>(
+        __builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    const auto second = reinterpret_cast<U16x8>(
+        __builtin_shufflevector(bytes, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+    StoreVector(out, WidenLow(first));
+    StoreVector(out + 4, WidenHigh(first));
+    StoreVector(out + 8, WidenLow(second));
+    StoreVector(out + 12, WidenHigh(second));
+    taken = 16;
+    return 16;
+  }
+  constexpr std::uint64_t c_TwoMask = 0x00C000C000C000C0ull;
+  constexpr std::uint64_t c_TwoBits = 0x0040004000400040ull;
+  if ((low & c_TwoMask) == c_TwoBits && (high & c_TwoMask) == c_TwoBits && left >= 8) {
+    auto words = LoadVector<U16x8>(p);
+    words = ((words << 8) | (words >> 8)) & 0x3FFFu;
+    StoreVector(out, WidenLow(words));
+    StoreVector(out + 4, WidenHigh(words));
+    taken = 8;
+    return 16;
+  }
+  constexpr std::uint64_t c_FourMask = 0x000000C0000000C0ull;
+  constexpr std::uint64_t c_FourBits = 0x0000008000000080ull;
+  if ((low & c_FourMask) == c_FourBits && (high & c_FourMask) == c_FourBits && left >= 4) {
+    StoreVector(out, SwapBytes32(LoadVector<U32x4>(p)) & 0x3FFFFFFFu);
+    taken = 4;
+    return 16;
+  }
+  if (p[0] >= 0xC0u && p[5] >= 0xC0u && p[10] >= 0xC0u && left >= 3) {
+    for (int k = 0; k < 3; ++k) {
+      std::uint32_t word;
+      std::memcpy(&word, p + 5 * k + 1, 4);
+      out[k] = __builtin_bswap32(word);
+    }
+    taken = 3;
+    return 15;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void BinarySerializer::ReadVarints(Buffer buffer, std::size_t& idx, std::span<std::uint32_t> values) {
   using namespace BinarySerializerDetail;
   std::size_t at = idx;  // `idx` moves only once all are read
@@ -193,28 +359,20 @@ void BinarySerializer::ReadVarints(Buffer buffer, std::size_t& idx, std::span<st
   std::uint32_t* out = values.data();
   const std::size_t count = values.size();
   std::size_t i = 0;
-  // Unchecked while 8 bytes are left (more than any form needs); four 1-byte values at a time.
-  while (i < count && at <= size && size - at >= 8) {
+  // Unchecked while 16 bytes are left. A run of like values goes several at a time, with a fixed
+  // step, so that the next position does not wait on the bytes just read; other values go one
+  // by one, the length taken from the first byte without a branch.
+  while (i < count && at <= size && size - at >= 16) {
     const std::uint8_t* p = data + at;
-    std::uint32_t four;
-    std::memcpy(&four, p, 4);
-    if ((four & 0xC0C0C0C0u) == 0 && count - i >= 4) {
-      out[i] = p[0];
-      out[i + 1] = p[1];
-      out[i + 2] = p[2];
-      out[i + 3] = p[3];
-      i += 4;
-      at += 4;
+    std::size_t taken = 0;
+    if (const std::size_t read = ReadRunAlike(p, out + i, count - i, taken)) {
+      i += taken;
+      at += read;
       continue;
     }
     const std::uint32_t first = p[0];
-    if (first < 0x40u) {
-      out[i++] = first;
-      at += 1;
-      continue;
-    }
     const std::size_t length = 1 + (first >> 6) + (first >> 7);
-    const std::uint32_t word = __builtin_bswap32(four);
+    const std::uint32_t word = LoadBigEndian32(p);
     const std::uint32_t shortForm = (word >> c_Shift[length]) & c_Mask[length];
     const std::uint32_t longForm = (word << 8) | p[4];
     out[i++] = length == 5 ? longForm : shortForm;

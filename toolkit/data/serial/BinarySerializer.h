@@ -176,7 +176,8 @@ class BinarySerializer {
 // A 1-byte value takes a branch of its own when reading and writing (the common case). The longer
 // forms move as one 16- or 32-bit big-endian word, the choice between 4 and 5 bytes (and, when
 // reading, among 2, 4 and 5) made by a table index rather than a branch. The array forms
-// (WriteVarints, ReadVarints) also take two or four values at a time when they share a length.
+// (WriteVarints, ReadVarints) take runs of values of one length through 16-byte vectors, several
+// values a step, and other values one by one without a branch on the length.
 
 namespace BinarySerializerDetail {
 // By the length of the form: where a short form sits in the first 32-bit word, and its bits.

@@ -443,6 +443,14 @@ constexpr std::uint64_t NonBlanks(std::uint64_t word) noexcept {
          nonZero(word ^ ('\r' * c_Ones));
 }
 
+// The high bit of each byte of `word` that is no tab, exactly.
+constexpr std::uint64_t NonTabs(std::uint64_t word) noexcept {
+  constexpr std::uint64_t c_Lows = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t c_Highs = 0x8080808080808080ull;
+  const std::uint64_t v = word ^ 0x0909090909090909ull;
+  return (((v & c_Lows) + c_Lows) | v) & c_Highs;
+}
+
 // The high bit of each byte of `word` that is no decimal digit, exactly.
 constexpr std::uint64_t NonDigits(std::uint64_t word) noexcept {
   constexpr std::uint64_t c_Lows = 0x7F7F7F7F7F7F7F7Full;
@@ -519,10 +527,22 @@ class Reader {
   }
 
   // The first byte from `p` that is no blank.
-  const char* SkipBlanks(const char* p) const noexcept {
+  [[gnu::always_inline]] const char* SkipBlanks(const char* p) const noexcept {
     const char* const end = m_End;
     if (p == end || !c_Blanks[static_cast<unsigned char>(*p)]) return p;
-    // Runs of blanks (a line break and the indentation) eight bytes a step.
+    // The usual run: a blank after a comma, a line break and the indentation's tabs, the tabs
+    // found in one step.
+    if (*p == ' ' && end - p >= 2 && p[1] == '\n') ++p;
+    if (c_LittleEndian && *p == '\n' && end - p >= 9) {
+      std::uint64_t word;
+      std::memcpy(&word, p + 1, 8);
+      const std::uint64_t others = NonTabs(word);
+      if (others != 0) {
+        p += 1 + std::countr_zero(others) / 8;
+        if (!c_Blanks[static_cast<unsigned char>(*p)]) return p;
+      }
+    }
+    // Other runs of blanks eight bytes a step.
     while (c_LittleEndian && end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
@@ -987,8 +1007,102 @@ class Reader {
     return value;
   }
 
+  // The value of the first `count` digits (1 to 8) of `word`, the first in the lowest byte.
+  static std::uint64_t LeadingDigitsValue(std::uint64_t word, int count) noexcept {
+    const int unused = 8 * (8 - count);
+    // The digits move to the top; the bytes before them read as '0'.
+    const std::uint64_t zeros = unused == 0 ? 0 : 0x3030303030303030ull >> (64 - unused);
+    return EightDigitsValue((unused == 0 ? word : word << unused) | zeros);
+  }
+
+  // The usual forms in a few steps, a word at a time: "-"? 1 to 7 digits, alone or followed by "."
+  // and 1 to 16 digits, and by no other number character. Gives the end of the number and the
+  // plain form ScanNumber would give (its mantissa the digits as they stand: exact below 2^53);
+  // nullptr for any other form, which goes the long way. 32 bytes from `start` on are readable.
+  const char* ScanUsualNumber(const char* start, PlainNumber& number) const noexcept {
+    const char* p = start;
+    number.negative = *p == '-';
+    p += number.negative ? 1 : 0;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    std::uint64_t others = NonDigits(word);
+    if (others == 0) return nullptr;  // eight digits or more
+    const int whole = std::countr_zero(others) / 8;
+    if (whole == 0) return nullptr;
+    number.mantissa = LeadingDigitsValue(word, whole);
+    p += whole;
+    if (*p != '.') {
+      if (IsNumberCharacter(*p)) return nullptr;  // an exponent, a sign: the long way
+      number.plain = true;
+      number.significant = whole;  // at most 7: an Int
+      return p;
+    }
+    ++p;
+    std::memcpy(&word, p, 8);
+    others = NonDigits(word);
+    int fraction = 0;
+    std::uint64_t digits = 0;
+    if (others != 0) {
+      fraction = std::countr_zero(others) / 8;
+      if (fraction == 0) return nullptr;
+      digits = LeadingDigitsValue(word, fraction);
+    } else {
+      std::uint64_t next;
+      std::memcpy(&next, p + 8, 8);
+      const std::uint64_t nextOthers = NonDigits(next);
+      if (nextOthers == 0) return nullptr;  // more than sixteen
+      const int more = std::countr_zero(nextOthers) / 8;
+      static constexpr std::uint64_t c_Decades[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+      digits = EightDigitsValue(word) * c_Decades[more] + (more == 0 ? 0 : LeadingDigitsValue(next, more));
+      fraction = 8 + more;
+    }
+    p += fraction;
+    if (IsNumberCharacter(*p)) return nullptr;
+    static constexpr std::uint64_t c_Powers[] = {1,
+                                                 10,
+                                                 100,
+                                                 1000,
+                                                 10000,
+                                                 100000,
+                                                 1000000,
+                                                 10000000,
+                                                 100000000,
+                                                 1000000000,
+                                                 10000000000,
+                                                 100000000000,
+                                                 1000000000000,
+                                                 10000000000000,
+                                                 100000000000000,
+                                                 1000000000000000,
+                                                 10000000000000000};
+    // At most 7 + 16 digits: below 10^23, which may pass 64 bits; checked before it is formed.
+    if (number.mantissa >= (std::uint64_t{1} << 53) / c_Powers[fraction]) return nullptr;
+    number.mantissa = number.mantissa * c_Powers[fraction] + digits;
+    if (number.mantissa >= std::uint64_t{1} << 53) return nullptr;
+    number.plain = true;
+    number.decimal = true;
+    number.exponent = -fraction;
+    return p;
+  }
+
   // `start` is at the number's first character.
   Value ParseNumber(const char* start) {
+    if (m_End - start >= 32) {
+      PlainNumber usual;
+      if (const char* end = ScanUsualNumber(start, usual)) {
+        m_Cursor = end;
+        if (!usual.decimal) {
+          const auto magnitude = static_cast<std::int32_t>(usual.mantissa);
+          return Value(usual.negative ? -magnitude : magnitude);
+        }
+        const std::string_view text(start, static_cast<std::size_t>(end - start));
+        if (m_HighPrecisionNumber) {
+          if (const std::optional<double> value = PlainDecimal<double>(usual, text)) return Value(*value);
+        } else if (const std::optional<float> value = PlainDecimal<float>(usual, text)) {
+          return Value(*value);
+        }
+      }
+    }
     const PlainNumber number = ScanNumber(start);
     const std::string_view text(start, static_cast<std::size_t>(m_Cursor - start));
     const bool decimal = number.plain ? number.decimal : text.find('.') != std::string_view::npos;

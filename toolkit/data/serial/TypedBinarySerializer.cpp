@@ -41,20 +41,41 @@ bool IsAscii(std::string_view text) noexcept {
   return (bits & 0x8080808080808080ull) == 0;
 }
 
-// Copies the text to `out` and tells whether it was all ASCII, eight bytes at a time.
+// Copies the text to `out` and tells whether it was all ASCII. Short texts go in two overlapping
+// moves of 8 (or 4) bytes from each end, longer ones 16 bytes a step and the last 16 from the end,
+// so that a text's length costs few branches (the texts of a tree vary in length).
 bool CopyAscii(std::uint8_t* out, std::string_view text) noexcept {
   const char* p = text.data();
-  std::size_t left = text.size();
-  std::uint64_t bits = 0;
-  for (; left >= 8; left -= 8, p += 8, out += 8) {
+  const std::size_t n = text.size();
+  const auto move8 = [&](std::size_t at) {
     std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    std::memcpy(out, &word, 8);
-    bits |= word;
-  }
-  for (; left > 0; --left, ++p, ++out) {
-    *out = static_cast<std::uint8_t>(*p);
-    bits |= static_cast<unsigned char>(*p);
+    std::memcpy(&word, p + at, 8);
+    std::memcpy(out + at, &word, 8);
+    return word;
+  };
+  std::uint64_t bits = 0;
+  if (n > 16) {
+    std::size_t at = 0;
+    for (; at + 16 < n; at += 16)
+      bits |= move8(at) | move8(at + 8);
+    bits |= move8(n - 16) | move8(n - 8);
+  } else if (n >= 8) {
+    bits = move8(0) | move8(n - 8);
+  } else if (n >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + n - 4, &last, 4);
+    bits = first | last;
+  } else if (n > 0) {
+    // One to three bytes: the first, the middle and the last.
+    out[0] = static_cast<std::uint8_t>(p[0]);
+    out[n / 2] = static_cast<std::uint8_t>(p[n / 2]);
+    out[n - 1] = static_cast<std::uint8_t>(p[n - 1]);
+    bits = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) |
+           static_cast<unsigned char>(p[n - 1]);
   }
   return (bits & 0x8080808080808080ull) == 0;
 }
@@ -419,7 +440,7 @@ class Reader {
   }
   std::shared_ptr<ValueTable> Table(bool typed, bool& error) {
     error = false;
-    auto table = std::make_shared<ValueTable>();
+    auto table = std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>());
     if (m_Data.empty()) return table;
     if (typed && !ExpectTag(EType::Hashtable, "hashtable", error)) return table;
     TableBody(*table, typed, error);
@@ -427,7 +448,7 @@ class Reader {
   }
   std::shared_ptr<ValueList> List(bool typed, bool& error) {
     error = false;
-    auto list = std::make_shared<ValueList>();
+    auto list = std::allocate_shared<ValueList>(CachedAllocator<ValueList>());
     if (m_Data.empty()) return list;
     if (typed && !ExpectTag(EType::ArrayList, "arraylist", error)) return list;
     ListBody(list->Items(), typed, error);
@@ -618,13 +639,13 @@ decltype(auto) Reader::Visit(bool typed, bool& error, Sink&& sink) {
       return StringBody(typed, error, sink);
     case EType::Hashtable: {
       m_Index += tagSize;
-      auto table = std::make_shared<ValueTable>();
+      auto table = std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>());
       TableBody(*table, typed, error);
       return sink(std::move(table));
     }
     case EType::ArrayList: {
       m_Index += tagSize;
-      auto list = std::make_shared<ValueList>();
+      auto list = std::allocate_shared<ValueList>(CachedAllocator<ValueList>());
       ListBody(list->Items(), typed, error);
       return sink(std::move(list));
     }

@@ -129,6 +129,19 @@ TEST(VarintTest, EveryStrictPrefixOfAVarintIsABoundsErrorThatLeavesTheIndex) {
   EXPECT_EQ(past, 3u);
 }
 
+// The values written one by one, and by the array form.
+std::vector<std::uint8_t> VarintsOneByOne(const std::vector<std::uint32_t>& values) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::uint32_t v : values)
+    BinarySerializer::AppendVarint(bytes, v);
+  return bytes;
+}
+std::vector<std::uint8_t> VarintsAtOnce(const std::vector<std::uint32_t>& values) {
+  std::vector<std::uint8_t> bytes(values.size() * BinarySerializer::c_MaxVarintSize);
+  bytes.resize(BinarySerializer::WriteVarints(values, bytes.data()));
+  return bytes;
+}
+
 TEST(VarintTest, ArrayFormsMatchTheSingleValueForms) {
   // Every pairing of lengths at the class boundaries (the array forms take like pairs at once),
   // then a seeded mix long enough to use the four-at-a-time read.
@@ -146,12 +159,8 @@ TEST(VarintTest, ArrayFormsMatchTheSingleValueForms) {
   }
   values.push_back(70000);  // an odd count
 
-  std::vector<std::uint8_t> single;
-  for (const std::uint32_t v : values)
-    BinarySerializer::AppendVarint(single, v);
-  std::vector<std::uint8_t> bulk(values.size() * BinarySerializer::c_MaxVarintSize);
-  bulk.resize(BinarySerializer::WriteVarints(values, bulk.data()));
-  EXPECT_EQ(bulk, single);
+  const std::vector<std::uint8_t> single = VarintsOneByOne(values);
+  EXPECT_EQ(VarintsAtOnce(values), single);
 
   std::vector<std::uint32_t> back(values.size());
   std::size_t idx = 0;
@@ -166,6 +175,52 @@ TEST(VarintTest, ArrayFormsMatchTheSingleValueForms) {
     idx = 0;
     EXPECT_THROW(BinarySerializer::ReadVarints(shorter, idx, back), BoundsError);
     EXPECT_EQ(idx, 0u);
+  }
+}
+
+TEST(VarintTest, ArrayFormsTakeRunsOfLikeValues) {
+  // The array forms take runs of one length several values at a time. Runs of each length, of
+  // every size around those steps, at the class edges, broken by one value of another length, and
+  // read back whole, in part (fewer values asked for than the run holds) and cut short.
+  struct Run {
+    std::uint32_t low;
+    std::uint32_t high;
+  };
+  const Run runs[] = {{0, 63}, {64, 16383}, {16384, 1073741823}, {1073741824, 4294967295u}};
+  for (std::size_t kind = 0; kind < std::size(runs); ++kind) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      SCOPED_TRACE(testing::Message() << "run of kind " << kind << ", " << length << " values");
+      std::vector<std::uint32_t> values;
+      values.push_back(runs[(kind + 1) % std::size(runs)].low);  // the run starts off the first byte
+      for (std::size_t i = 0; i < length; ++i)
+        values.push_back(i % 2 == 0 ? runs[kind].low + static_cast<std::uint32_t>(i)
+                                    : runs[kind].high - static_cast<std::uint32_t>(i));
+      values.push_back(runs[(kind + 2) % std::size(runs)].high);  // broken by another length
+      for (std::size_t i = 0; i < length; ++i)
+        values.push_back(runs[kind].high);
+      values.push_back(7);
+
+      const std::vector<std::uint8_t> single = VarintsOneByOne(values);
+      EXPECT_EQ(VarintsAtOnce(values), single);
+
+      for (const std::size_t asked : {values.size(), values.size() / 2, std::size_t{3}}) {
+        std::vector<std::uint32_t> back(asked);
+        std::size_t idx = 0;
+        BinarySerializer::ReadVarints(single, idx, back);
+        EXPECT_EQ(back, std::vector<std::uint32_t>(values.begin(),
+                                                   values.begin() + static_cast<std::ptrdiff_t>(asked)));
+        std::size_t expectedEnd = 0;
+        for (std::size_t i = 0; i < asked; ++i)
+          expectedEnd += BinarySerializer::VarintSize(values[i]);
+        EXPECT_EQ(idx, expectedEnd);
+      }
+
+      std::vector<std::uint32_t> back(values.size());
+      const std::vector<std::uint8_t> shorter(single.begin(), single.end() - 1);
+      std::size_t idx = 0;
+      EXPECT_THROW(BinarySerializer::ReadVarints(shorter, idx, back), BoundsError);
+      EXPECT_EQ(idx, 0u);
+    }
   }
 }
 

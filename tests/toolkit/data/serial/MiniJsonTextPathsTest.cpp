@@ -234,6 +234,83 @@ TEST_F(MiniJsonTextPathsTest, NumbersReadAsTheGeneralParsersReadThem) {
   }
 }
 
+// The reader takes the usual number forms in a few steps when the text goes on for a while after
+// them, and the long way near the end of the text: the same text reads the same both ways, down to
+// the bits, the kind and the log. Texts at the edges of the quick forms (digit counts, signs,
+// points, exponents, 2^53), then floats and doubles as saves write them, then digit strings.
+TEST_F(MiniJsonTextPathsTest, NumbersReadAlikeWhereverTheyStandInTheText) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "7",
+                                    "007",
+                                    "-1234567",
+                                    "1234567",
+                                    "12345678",
+                                    "-12345678",
+                                    "123456789",
+                                    "2147483648",
+                                    "0.5",
+                                    "-0.0",
+                                    "1.",
+                                    "-.5",
+                                    "-",
+                                    "1e5",
+                                    "1.5e3",
+                                    "1.5E-3",
+                                    "12-3",
+                                    "1.2.3",
+                                    "1.5+",
+                                    "0.0",
+                                    "1234567.123456789",
+                                    "1234567.1234567891",
+                                    "0.1234567890123456",
+                                    "0.12345678901234567",
+                                    "9007199254740991.0",
+                                    "9007199254740992.0",
+                                    "9007199254740993.0",
+                                    "900719925474099.3",
+                                    "12.9999999999999999",
+                                    "3.4028236e38",
+                                    "16777217.0",
+                                    "0.500000029802322387695312"};
+  RQTest::BitPatterns patterns;
+  for (int i = 0; i < 1500; ++i) {
+    const float single = std::bit_cast<float>(static_cast<std::uint32_t>(patterns.Next()));
+    const double wide = std::bit_cast<double>(patterns.Next());
+    if (std::isfinite(single)) texts.push_back(Encode(Value(single)));
+    if (std::isfinite(wide)) texts.push_back(Encode(Value(wide)));
+    // Digits: 1 to 9 before a point, 0 to 18 after it (none: no point), a sign one time in three.
+    const std::uint64_t bits = patterns.Next();
+    std::string digits = bits % 3 == 0 ? "-" : "";
+    const int whole = 1 + static_cast<int>((bits >> 8) % 9);
+    const int fraction = static_cast<int>((bits >> 16) % 19);
+    std::uint64_t source = patterns.Next();
+    for (int d = 0; d < whole + fraction; ++d, source /= 10) {
+      if (d == whole) digits += '.';
+      digits += static_cast<char>('0' + source % 10);
+      if (source < 10) source = patterns.Next();
+    }
+    texts.push_back(digits);
+  }
+  const std::string padding(40, ' ');
+  for (const bool highPrecision : {false, true}) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text);
+      Platform::Headless::ClearConsole();
+      const std::optional<Value> nearTheEnd = MiniJson::JsonDecode("[" + text + "]", highPrecision);
+      const std::vector<std::string> nearTheEndLog = ConsoleTexts();
+      Platform::Headless::ClearConsole();
+      const std::optional<Value> followed =
+          MiniJson::JsonDecode("[" + text + ", 1," + padding + "]", highPrecision);
+      ASSERT_EQ(nearTheEnd.has_value(), followed.has_value());
+      if (nearTheEnd) {
+        EXPECT_TRUE(SameTree((*nearTheEnd->AsList())[0], (*followed->AsList())[0]));
+      }
+      EXPECT_EQ(ConsoleTexts(), nearTheEndLog);
+    }
+  }
+}
+
 TEST_F(MiniJsonTextPathsTest, IntegersReadWithTheirTyping) {
   struct IntegerCase {
     const char* text;

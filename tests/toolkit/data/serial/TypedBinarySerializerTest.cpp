@@ -130,6 +130,30 @@ TEST_F(TypedBinaryTest, TextOutsideAsciiBecomesQuestionMarksButSurvivesAsUtf16) 
   EXPECT_EQ(back.AsString(), text);
 }
 
+TEST_F(TypedBinaryTest, TextOfEveryLengthIsCopiedWholeAndCheckedForAsciiEverywhere) {
+  // The writer copies texts in blocks from both ends: every length up to past a few blocks, plain,
+  // and with one non-ASCII character at each position.
+  for (std::size_t length = 0; length <= 70; ++length) {
+    std::string plain(length, 'a');
+    for (std::size_t i = 0; i < length; ++i)
+      plain[i] = static_cast<char>('a' + (i * 7) % 26);
+    const auto expected = [&](const std::string& ascii) {
+      Bytes form = {0x02, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(ascii.size())};
+      form.insert(form.end(), ascii.begin(), ascii.end());
+      return form;
+    };
+    EXPECT_EQ(TypedBinarySerializer::ToBinary(plain), expected(plain)) << "length " << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text = plain;
+      text.replace(at, 1, "\u00e9");  // two bytes of UTF-8, one character
+      std::string ascii = plain;
+      ascii[at] = '?';
+      EXPECT_EQ(TypedBinarySerializer::ToBinary(text), expected(ascii))
+          << "length " << length << ", at " << at;
+    }
+  }
+}
+
 // --- Every kind back with its kind ----------------------------------------------------------------------
 
 TEST_F(TypedBinaryTest, EveryKindReadsBackWithItsKindNestedFreely) {

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Builds the benchmarks if needed, runs every comparison named in bench/targets.txt on two pinned
+# cores (taskset -c 2,3) with repetitions, and prints one line per target: the comparison, its
+# ratio (the reference's time over ours, min-max and median over the repetitions), the target, and
+# "met" or "short" (met: the median reaches the target, so that one repetition disturbed by other
+# work on the machine does not decide); then "N of M targets met". Exits with 1 when a target is
+# short or has no result.
+# BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per repetition, default
+# 0.2) change the run; the format of the targets is described at the top of bench/targets.txt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=bench/targets.txt
+repetitions="${BENCH_REPETITIONS:-5}"
+min_time="${BENCH_MIN_TIME:-0.2}"
+bench=build/default/bench/rq_bench
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ ! -f build/default/build.ninja ]; then
+  cmake --preset default >"$work/configure.txt" 2>&1 || { cat "$work/configure.txt" >&2; exit 1; }
+fi
+cmake --build --preset default --target rq_bench >"$work/build.txt" 2>&1 || {
+  cat "$work/build.txt" >&2
+  echo "bench: the benchmarks do not build" >&2
+  exit 1
+}
+
+# The benchmarks named in the targets file, as one filter.
+families=$(awk '!/^[[:space:]]*(#|$)/ { split($1, part, "/"); print part[1] }' "$targets" | sort -u | paste -sd'|')
+if [ -z "$families" ]; then
+  echo "bench: no targets in $targets" >&2
+  exit 1
+fi
+
+pin=()
+if command -v taskset >/dev/null 2>&1 && taskset -c 2,3 true 2>/dev/null; then
+  pin=(taskset -c 2,3)
+else
+  echo "bench: cores 2 and 3 cannot be pinned here; running unpinned" >&2
+fi
+
+"${pin[@]}" "$bench" --benchmark_filter="^($families)(/|$)" --benchmark_repetitions="$repetitions" \
+  --benchmark_min_time="$min_time" --benchmark_out="$work/results.json" --benchmark_out_format=json \
+  >"$work/console.txt" 2>&1 || {
+  cat "$work/console.txt" >&2
+  echo "bench: the benchmarks failed" >&2
+  exit 1
+}
+
+# One line per repetition and counter: "<benchmark> <counter> <value>", or "<benchmark> error".
+# Google Benchmark's JSON gives one field a line; aggregates (mean, median, ...) are left out.
+awk '
+  /^[[:space:]]*\{[[:space:]]*$/ { name = ""; type = ""; failed = 0; n = 0; next }
+  /"name":/ { line = $0; sub(/.*"name": *"/, "", line); sub(/".*/, "", line); sub(/\/manual_time$/, "", line); name = line; next }
+  /"run_type":/ { type = ($0 ~ /"iteration"/) ? "iteration" : "aggregate"; next }
+  /"error_occurred": *true/ { failed = 1; next }
+  /"x_[A-Za-z0-9_]+":/ {
+    line = $0; sub(/^[[:space:]]*"/, "", line)
+    counter = line; sub(/".*/, "", counter)
+    value = line; sub(/^[^:]*: */, "", value); sub(/,.*/, "", value)
+    counters[++n] = counter " " value; next
+  }
+  /^[[:space:]]*\}/ {
+    if (name != "" && type == "iteration") {
+      if (failed) print name, "error"
+      for (i = 1; i <= n; ++i) print name, counters[i]
+    }
+    name = ""
+  }
+' "$work/results.json" >"$work/ratios.txt"
+
+awk -v ratios="$work/ratios.txt" '
+  BEGIN {
+    while ((getline line < ratios) > 0) {
+      split(line, f, " ")
+      if (f[2] == "error") { failed[f[1]] = 1; continue }
+      key = f[1] " " f[2]
+      # The repetitions of a key, kept in order of size.
+      n = ++count[key]; value = f[3] + 0
+      while (n > 1 && values[key, n - 1] > value) { values[key, n] = values[key, n - 1]; --n }
+      values[key, n] = value
+    }
+  }
+  /^[[:space:]]*(#|$)/ { next }
+  {
+    key = $1 " " $2; target = $3 + 0; ++total
+    label = $1 " " substr($2, 3)
+    if (!(key in count) || ($1 in failed)) {
+      printf "%-38s %25s   target %-6s short (no result)\n", label, "-", $3
+      next
+    }
+    n = count[key]
+    median = n % 2 ? values[key, (n + 1) / 2] : (values[key, n / 2] + values[key, n / 2 + 1]) / 2
+    verdict = median >= target ? "met" : "short"
+    if (verdict == "met") ++met
+    printf "%-38s %7.3f-%-7.3f (median %6.3f)   target %-6s %s\n", label, values[key, 1], values[key, n], median, $3, verdict
+  }
+  END {
+    printf "%d of %d targets met\n", met, total
+    exit met == total ? 0 : 1
+  }
+' "$targets"
