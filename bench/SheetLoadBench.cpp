@@ -120,6 +120,9 @@ void BM_SheetLoad(benchmark::State& state) {
   state.counters["ours_ms"] = 1e3 * ours;
   state.counters["parse_ms"] = 1e3 * parse;
   state.counters["ratio"] = ours / parse;
+  // The speed-up form scripts/bench.sh reads: the bare parse's time over ours (at most 1.3 times the
+  // parse is x_nlohmann >= 0.769).
+  state.counters["x_nlohmann"] = parse / ours;
 }
 BENCHMARK(BM_SheetLoad)->ArgName("pretty")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
