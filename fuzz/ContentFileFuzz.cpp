@@ -37,8 +37,10 @@ void CheckTree(const ContentTree& tree, bool oneRoot) {
     if (oneRoot) Check((object.Parent == ContentObject::c_NoParent) == (i == 0));
     for (const auto& script : object.Scripts) {
       Check(!script.Type.empty());
-      for (const ContentField& field : script.Fields)
+      for (const ContentField& field : script.Fields) {
         Check(field.Reference == ContentField::c_NoReference || field.Reference < objects.size());
+        for (const std::size_t reference : field.References) Check(reference < objects.size());
+      }
     }
   }
 }

@@ -9,8 +9,12 @@ packages=(
   libfmt-dev libpugixml-dev nlohmann-json3-dev libssl-dev
   # HTTP: libcurl for the engine's client, cpp-httplib for the local servers of the tests.
   libcurl4-openssl-dev libcpp-httplib-dev
+  # Textures: libpng (on zlib) for PNG encoding, stb_rect_pack for the texture packer.
+  libpng-dev zlib1g-dev libstb-dev
   # The reference libraries of the benchmarks (bench/ is built by default).
   libprotobuf-dev libmsgpack-cxx-dev rapidjson-dev libfribidi-dev
+  # Tests only: tinyobjloader reads back the OBJ text of the graphics tests.
+  libtinyobjloader-dev
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -4,12 +4,13 @@
 //
 // Invariants: a handle is an id plus the typed address it was made from. Ids come from one 64-bit counter
 // that is never rewound, not even by Headless::Reset, so an id names one object for the whole process;
-// the empty handle has id 0. T is GameObject or a type derived from Script; Ref<Base> converts implicitly
+// the empty handle has id 0. T is GameObject, a type derived from Script, or an engine asset (a type
+// derived from Asset, platform/scene/Asset.h: meshes, materials); Ref<Base> converts implicitly
 // from Ref<Derived>, RefCast<T> goes the other way, checked. Equality and hashing use the id only: a
 // destroyed object's handle keeps its id and still equals other handles to it.
 // Ownership: a handle owns nothing. It resolves only while the world's tables hold its id: from creation
 // until the object leaves them, at its destruction (after its OnRemoved; for Scene::Destroy, at that end
-// of frame) or at a reset, then never again. The address is handed out only after that check, so a handle
+// of frame; for an asset, at Assets::Destroy) or at a reset, then never again. The address is handed out only after that check, so a handle
 // never leads to freed memory. Get() gives a raw pointer for the current call; do not keep it past the
 // frame. Main thread only, like the world it looks into.
 // Failures: for an empty or dead handle Get() gives null and the bool test false; operator-> and operator*

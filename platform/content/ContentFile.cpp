@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/DataAssetReaders.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/render/Bounds.h"
@@ -174,10 +176,73 @@ Color32 ReadColor32(const Json& json, const std::string& location) {
   return {channels[0], channels[1], channels[2], channels[3]};
 }
 
-// A field: one tag and its value. An "object" tag gives a reference, resolved once the file is read.
+// {"keys": [{"time": t, "value": v, ...}, ...]}: the keys of an animation curve, in any order.
+AnimationCurve ReadCurve(const Json& json, const std::string& location) {
+  RequireObject(json, location, "a curve");
+  RequireKnownKeys(json, location, {"keys"});
+  std::vector<Keyframe> keys;
+  if (const Json* list = Member(json, "keys")) {
+    const std::string keysAt = At(location, "keys");
+    if (!list->is_array()) Fail(keysAt, "is an array of keys");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const std::string keyAt = At(keysAt, i);
+      const Json& item = RequireObject((*list)[i], keyAt, "a key");
+      RequireKnownKeys(item, keyAt,
+                       {"time", "value", "inTangent", "outTangent", "inWeight", "outWeight", "weightedMode"});
+      Keyframe key;
+      const Json* time = Member(item, "time");
+      if (time == nullptr) Fail(keyAt, "a key needs a \"time\"");
+      key.time = ReadFloat(*time, At(keyAt, "time"));
+      const Json* value = Member(item, "value");
+      if (value == nullptr) Fail(keyAt, "a key needs a \"value\"");
+      key.value = ReadFloat(*value, At(keyAt, "value"));
+      if (const Json* slope = Member(item, "inTangent")) key.inTangent = ReadFloat(*slope, At(keyAt, "inTangent"));
+      if (const Json* slope = Member(item, "outTangent"))
+        key.outTangent = ReadFloat(*slope, At(keyAt, "outTangent"));
+      for (const auto& [name, weight] : {std::pair<std::string_view, float*>{"inWeight", &key.inWeight},
+                                         std::pair<std::string_view, float*>{"outWeight", &key.outWeight}}) {
+        const Json* given = Member(item, name);
+        if (given == nullptr) continue;
+        const std::string weightAt = At(keyAt, name);
+        *weight = ReadFloat(*given, weightAt);
+        if (!(*weight >= 0.0f && *weight <= 1.0f)) Fail(weightAt, "is not a weight in [0, 1]");
+      }
+      if (const Json* mode = Member(item, "weightedMode")) {
+        const std::string modeAt = At(keyAt, "weightedMode");
+        const std::string name = ReadString(*mode, modeAt);
+        if (name == "None") {
+          key.weightedMode = EWeightedMode::None;
+        } else if (name == "In") {
+          key.weightedMode = EWeightedMode::In;
+        } else if (name == "Out") {
+          key.weightedMode = EWeightedMode::Out;
+        } else if (name == "Both") {
+          key.weightedMode = EWeightedMode::Both;
+        } else {
+          Fail(modeAt, "is \"None\", \"In\", \"Out\" or \"Both\"");
+        }
+      }
+      keys.push_back(key);
+    }
+  }
+  return AnimationCurve(std::move(keys));
+}
+
+std::vector<std::string> ReadStrings(const Json& json, const std::string& location) {
+  if (!json.is_array()) Fail(location, "is an array of texts");
+  std::vector<std::string> texts;
+  texts.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i)
+    texts.push_back(ReadString(json[i], At(location, i)));
+  return texts;
+}
+
+// A field: one tag and its value. An "object" tag gives a reference and an "objects" tag a list of
+// them, resolved once the file is read.
 struct ReadField {
   FieldValue Value;
   std::optional<std::string> ReferencePath;
+  std::vector<std::string> ReferencePaths = {};  // "objects", in order
 };
 
 ReadField ReadTagged(const Json& json, const std::string& location, bool allowReferences) {
@@ -225,8 +290,15 @@ ReadField ReadTagged(const Json& json, const std::string& location, bool allowRe
   }
   if (tag == "object") {
     if (!allowReferences) Fail(inner, "a data asset has no objects to refer to");
-    return {FieldValue(ObjectRef()), ReadString(value, inner)};
+    return {FieldValue(ObjectRef()), ReadString(value, inner), {}};
   }
+  if (tag == "objects") {
+    if (!allowReferences) Fail(inner, "a data asset has no objects to refer to");
+    std::vector<std::string> paths = ReadStrings(value, inner);
+    return {FieldValue(std::vector<ObjectRef>(paths.size())), {}, std::move(paths)};
+  }
+  if (tag == "strings") return {FieldValue(ReadStrings(value, inner)), {}};
+  if (tag == "curve") return {FieldValue(ReadCurve(value, inner)), {}};
   Fail(location, "unknown tag \"" + tag + "\"");
 }
 
@@ -279,7 +351,11 @@ class TreeReader {
       const std::size_t target = Resolve(reference.Path);
       if (target == ContentField::c_NoReference)
         Fail(reference.Location, "\"" + reference.Path + "\" names no object of this file");
-      m_Objects[reference.Object].Scripts[reference.Script].Fields[reference.Field].Reference = target;
+      ContentField& field = m_Objects[reference.Object].Scripts[reference.Script].Fields[reference.Field];
+      if (reference.InList)
+        field.References.push_back(target);
+      else
+        field.Reference = target;
     }
     return std::move(m_Objects);
   }
@@ -291,6 +367,7 @@ class TreeReader {
     std::size_t Field = 0;
     std::string Path;
     std::string Location;
+    bool InList = false;  // one of an "objects" list, pending in the list's order
   };
 
   void ReadScripts(const Json& scripts, std::size_t object, const std::string& location) {
@@ -312,6 +389,10 @@ class TreeReader {
           ReadField read = ReadTagged(member.value(), fieldAt, true);
           if (read.ReferencePath)
             m_Pending.push_back({object, i, script.Fields.size(), std::move(*read.ReferencePath), fieldAt});
+          for (std::size_t item = 0; item < read.ReferencePaths.size(); ++item) {
+            m_Pending.push_back({object, i, script.Fields.size(), std::move(read.ReferencePaths[item]),
+                                 At(At(fieldAt, "objects"), item), true});
+          }
           script.Fields.push_back({member.key(), std::move(read.Value), ContentField::c_NoReference});
         }
       }

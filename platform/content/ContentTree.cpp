@@ -1,6 +1,7 @@
 #include "platform/content/ContentTree.h"
 
 #include <utility>
+#include <variant>
 
 #include "platform/resources/Prefab.h"
 #include "platform/scene/Scene.h"
@@ -35,7 +36,13 @@ std::vector<ObjectRef> ContentTree::Build(const ObjectRef& givenRoot) const {
       FieldValues fields;
       fields.reserve(script.Fields.size());
       for (const ContentField& field : script.Fields) {
-        if (field.Reference == ContentField::c_NoReference) {
+        if (std::holds_alternative<std::vector<ObjectRef>>(field.Value)) {
+          std::vector<ObjectRef> objects;
+          objects.reserve(field.References.size());
+          for (const std::size_t reference : field.References)
+            objects.push_back(reference < made.size() ? made[reference] : ObjectRef());
+          fields.emplace_back(field.Name, std::move(objects));
+        } else if (field.Reference == ContentField::c_NoReference) {
           fields.emplace_back(field.Name, field.Value);
         } else {
           fields.emplace_back(field.Name,

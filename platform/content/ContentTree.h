@@ -9,8 +9,8 @@
 //   names its parent by index (c_NoParent for a root). A template's tree has exactly one root, object
 //   0; a scene's tree has any number of roots, in order.
 // - A field that refers to an object holds that object's index in the same tree (c_NoReference
-//   otherwise); the reader has checked every index, so each instance's field points at the object of
-//   its own instance.
+//   otherwise), and a list of objects the index of each of its objects, in order; the reader has
+//   checked every index, so each instance's field points at the objects of its own instance.
 // - Building makes the whole tree first, roots inactive, then adds each object's scripts in order
 //   (fields set before the script wakes, through ScriptTypes), and only then gives the roots their
 //   active flags: scripts wake parents first, each seeing the whole tree with its fields. Unknown
@@ -40,6 +40,9 @@ struct ContentField {
   FieldValue Value;
   // The index of the object the field refers to; the value is then that object's handle.
   std::size_t Reference = c_NoReference;
+  // For a list of objects (the value a std::vector<ObjectRef>): the index of each, in order; the value
+  // is then the list of those objects' handles.
+  std::vector<std::size_t> References = {};
 };
 
 struct ContentScript {

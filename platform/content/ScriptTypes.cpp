@@ -1,8 +1,10 @@
 #include "platform/content/ScriptTypes.h"
 
+#include <cstddef>
 #include <exception>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/device/Console.h"
 #include "platform/render/Camera.h"
@@ -52,10 +54,17 @@ void RegisterPlatformTypes() {
 
   ScriptTypeOptions<BoxCollider> box;
   box.Fields = {{"m_Center", ScriptTypes::Property(&BoxCollider::SetCenter)},
-                {"m_Size", ScriptTypes::Property(&BoxCollider::SetSize)}};
+                {"m_Size", ScriptTypes::Property(&BoxCollider::SetSize)},
+                {"m_IsTrigger", [](BoxCollider& collider, const FieldValue& value) {
+                   bool trigger = false;
+                   if (!ScriptTypes::Read(value, trigger)) return false;
+                   collider.SetIsTrigger(trigger);
+                   return true;
+                 }}};
   box.Clone = [](const BoxCollider& from, BoxCollider& to) {
     to.SetCenter(from.Center());
     to.SetSize(from.Size());
+    to.SetIsTrigger(from.IsTrigger());
   };
   ScriptTypes::Register<BoxCollider>("Platform.BoxCollider", std::move(box));
 }
@@ -236,6 +245,21 @@ bool ScriptTypes::WholeNumber(double value, std::int64_t& out) noexcept {
     return false;
   out = static_cast<std::int64_t>(value);
   return true;
+}
+
+ObjectRef ScriptTypes::CloneReference(const ObjectRef& target, const Script& from, const Script& to) {
+  const ObjectRef original = from.GameObject();
+  ObjectRef copy = to.GameObject();
+  if (!target || !original || !copy) return target;
+  // The child places from the original's object down to the target, deepest first.
+  std::vector<std::size_t> path;
+  for (ObjectRef at = target; at.Id() != original.Id(); at = at->Parent()) {
+    if (!at->Parent()) return target;  // outside the cloned tree
+    path.push_back(at->SiblingIndex());
+  }
+  for (auto it = path.rbegin(); it != path.rend() && copy; ++it)
+    copy = copy->Child(*it);
+  return copy;
 }
 
 }  // namespace Platform

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
@@ -43,9 +44,11 @@
 namespace Platform {
 
 // A value for a field set by name. Integers and floating-point numbers convert into number fields of
-// any kind where the value fits (ScriptTypes::Read); every other kind must match the field's type.
+// any kind where the value fits (ScriptTypes::Read); every other kind must match the field's type
+// (an animation curve, a list of objects and a list of texts included).
 using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vector2, Vector3,
-                                Vector4, Quaternion, Color, Color32, Rect, Bounds, ObjectRef>;
+                                Vector4, Quaternion, Color, Color32, Rect, Bounds, ObjectRef, AnimationCurve,
+                                std::vector<ObjectRef>, std::vector<std::string>>;
 // Fields to set, in the order they are set.
 using FieldValues = std::vector<std::pair<std::string, FieldValue>>;
 
@@ -144,8 +147,14 @@ class ScriptTypes {
   // --- Making setters ---------------------------------------------------------------------------------
   // Reads `value` into `out` when it fits: bool from bool; an integer type from an integer, or from a
   // floating-point number with no fraction, in the type's range; a floating-point type from either kind
-  // of number within its range (or not finite); std::string and the value types from exactly their own
-  // kind. False, with `out` untouched, otherwise.
+  // of number within its range (or not finite); std::string, the value types, AnimationCurve,
+  // std::vector<ObjectRef> and std::vector<std::string> from exactly their own kind. False, with `out`
+  // untouched, otherwise.
+  // For clone functions: the object below `to`'s object that stands where `target` stands below
+  // `from`'s object, found by child positions; `target` itself when it lies outside that tree, and an
+  // empty handle when the copy has nothing in that place.
+  static ObjectRef CloneReference(const ObjectRef& target, const Script& from, const Script& to);
+
   template <class M>
   static bool Read(const FieldValue& value, M& out);
   // A setter that writes the member `member` through Read.

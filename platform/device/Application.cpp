@@ -4,6 +4,10 @@
 
 namespace Platform {
 
+void Application::OpenURL(const std::string& url) {
+  Backend::Current().OpenURL(url);
+}
+
 ERuntimePlatform Application::Platform() {
   return Backend::Current().RuntimePlatform();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Application: facts about the platform the program runs on, and the request to quit.
+// Application: facts about the platform the program runs on, opening a URL, and the request to quit.
 //
 // Invariants: every fact is read from the installed backend (Backend.h) on each call, so none goes
 // stale; the headless backend lets tests set each of them (Headless.h). The folders come without a
@@ -52,6 +52,10 @@ class Application {
   static std::string PersistentDataPath();  // where saves and caches live
   static std::string DataPath();            // the game's own data
   static std::string TemporaryCachePath();  // scratch space
+
+  // Hands `url` to the device to open (a browser, a store, a mail client); the backend decides how.
+  // Nothing is checked here: callers choose which links may be opened.
+  static void OpenURL(const std::string& url);
 
   // Asks the engine to quit at the end of the current frame (or of the next one, between frames).
   static void Quit();

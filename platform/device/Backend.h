@@ -4,8 +4,9 @@
 // The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source)
 // is one implementation; what it needs from the device goes through this interface: where console
 // entries go, the real-time clock, the platform facts, the screen with its auto-rotation permissions,
-// the input latched at the start of a frame, the stored preferences, the local date, screen capture and
-// text measuring.
+// the orientation the game asks for and the sleep timeout, the input latched at the start of a frame,
+// the stored preferences, the local date, screen capture, text measuring and the debug shapes of the
+// editor.
 // Invariants: one backend answers at a time, Current(). Until one is installed (and after
 // Install(nullptr)) a null backend does: default facts with empty folders, the default screen, real time
 // 0, no input, warnings and errors echoed to stderr as "Level: text", plain entries dropped, nothing
@@ -14,7 +15,8 @@
 // below: no input, and every rotation allowed; one that cannot change its frame rate keeps the
 // frame-rate defaults (FrameRate.h) and ignores the settings. Likewise a backend may keep the defaults
 // of the later services: no stored preferences (reads find nothing, writes are dropped), the system
-// clock's local date, no screen capture, and the fontless text measure of TextMetric.h.
+// clock's local date, no screen capture, no links opened, the fontless text measure of TextMetric.h,
+// and no debug shapes.
 // Ownership: an installed backend is not owned; it must outlive its installation. The null backend is
 // never destroyed, so it answers during static initialisation and at exit. Install and Current may be
 // called from any thread; ConsoleWrite is called from any thread, one call at a time; the rest on the
@@ -22,6 +24,7 @@
 // Failures: the interface reports none of its own; an exception from ConsoleWrite is swallowed by
 // Console::Write, as a failing sink has nowhere to report it.
 
+#include <cstdint>
 #include <string>
 
 #include <optional>
@@ -29,6 +32,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
+#include "platform/device/DebugShape.h"
 #include "platform/device/FrameRate.h"
 #include "platform/device/Input.h"
 #include "platform/device/LocalDate.h"
@@ -80,6 +84,12 @@ class Backend {
   // The auto-rotation permissions, kept as set (Screen.h).
   virtual ScreenAutorotation Autorotation() const { return {}; }
   virtual void SetAutorotation(const ScreenAutorotation& autorotation) { (void)autorotation; }
+  // The orientation the game asks for (a member of EScreenOrientation); it becomes the screen's at the
+  // next latch. A backend that cannot turn its screen ignores it.
+  virtual void RequestOrientation(EScreenOrientation orientation) { (void)orientation; }
+  // The screen's sleep timeout (Screen.h), kept as set; the value reaches here already checked.
+  virtual int SleepTimeout() const { return Screen::c_SystemSleepSetting; }
+  virtual void SetSleepTimeout(int seconds) { (void)seconds; }
 
   // --- Frame rate -----------------------------------------------------------------------------------
   // The vertical-sync count and target frame rate (FrameRate.h), kept as set; the count reaches here
@@ -107,14 +117,29 @@ class Backend {
   // By default the system clock in the local time zone.
   virtual DateTime LocalNow() const;
 
+  // --- Links ----------------------------------------------------------------------------------------
+  // Opens `url` outside the program (Application::OpenURL); nothing by default.
+  virtual void OpenURL(const std::string& url) { (void)url; }
+
   // --- Rendering services ---------------------------------------------------------------------------
   // Saves the screen as an image named `fileName` (never empty; ScreenCapture.h); nothing by default.
   virtual void CaptureScreenshot(const std::string& fileName) { (void)fileName; }
+  // One camera's render (platform/render/RenderPass.h), as the render pass or Camera::Render made it:
+  // the camera script's id and object name, the target's address (null: the screen) and the mask.
+  struct RenderRecord {
+    std::uint64_t CameraId = 0;
+    std::string CameraName;
+    const void* Target = nullptr;
+    int CullingMask = 0;
+  };
+  virtual void RecordRender(const RenderRecord& record) { (void)record; }
   // The width of one line (no U+000A) in `font` at `size` pixels, a size finite and above 0
   // (platform/render/TextMetric.h). By default half the size per character.
   virtual float MeasureLineWidth(std::string_view line, std::string_view font, float size) const;
   // The height of one line in `font` at `size`; by default the size.
   virtual float LineHeight(std::string_view font, float size) const;
+  // One shape of the editor's debug-shape pass (platform/render/Gizmos.h); dropped by default.
+  virtual void DrawDebugShape(const DebugShape& shape) { (void)shape; }
 
   // --- Installation ---------------------------------------------------------------------------------
   // The backend is not owned; it must outlive its installation. nullptr puts the null backend back.

@@ -20,8 +20,10 @@ struct KeyRun {
 constexpr KeyRun c_NamedKeyRuns[] = {
     {EKeyCode::Backspace, EKeyCode::Tab},      {EKeyCode::Return, EKeyCode::Return},
     {EKeyCode::Escape, EKeyCode::Escape},      {EKeyCode::Space, EKeyCode::Space},
+    {EKeyCode::Plus, EKeyCode::Plus},          {EKeyCode::Minus, EKeyCode::Minus},
     {EKeyCode::Alpha0, EKeyCode::Alpha9},      {EKeyCode::A, EKeyCode::Z},
-    {EKeyCode::Delete, EKeyCode::Delete},      {EKeyCode::UpArrow, EKeyCode::F12},
+    {EKeyCode::Delete, EKeyCode::Delete},      {EKeyCode::KeypadMinus, EKeyCode::KeypadPlus},
+    {EKeyCode::UpArrow, EKeyCode::F12},
     {EKeyCode::RightShift, EKeyCode::LeftAlt},
 };
 

@@ -1,6 +1,9 @@
 #include "platform/device/Screen.h"
 
+#include <string>
+
 #include "platform/device/Backend.h"
+#include "platform/device/Console.h"
 
 namespace Platform {
 
@@ -22,6 +25,32 @@ Rect Screen::SafeArea() {
 
 EScreenOrientation Screen::Orientation() {
   return Backend::Current().CurrentScreen().Orientation;
+}
+
+void Screen::SetOrientation(EScreenOrientation orientation) {
+  if (OrientationName(orientation) == "Unknown") {
+    Console::Write(ELogLevel::Error, "Screen::SetOrientation: " + std::to_string(static_cast<int>(orientation)) +
+                                         " is no screen orientation; ignored");
+    return;
+  }
+  Backend::Current().RequestOrientation(orientation);
+}
+
+int Screen::SleepTimeout() {
+  return Backend::Current().SleepTimeout();
+}
+
+void Screen::SetSleepTimeout(int seconds) {
+  if (seconds <= 0 && seconds != c_NeverSleep && seconds != c_SystemSleepSetting) {
+    Console::Write(ELogLevel::Error, "Screen::SetSleepTimeout: " + std::to_string(seconds) +
+                                         " is neither a number of seconds above 0 nor a setting; ignored");
+    return;
+  }
+  Backend::Current().SetSleepTimeout(seconds);
+}
+
+int Screen::RefreshRate() {
+  return Backend::Current().CurrentScreen().RefreshRate;
 }
 
 namespace {

@@ -11,11 +11,18 @@
 //   coordinates; by default the whole screen.
 // - Defaults, those of a portrait phone: 1080 x 1920 pixels, 420 dots per inch, the whole screen safe,
 //   orientation Portrait. A dpi of 0 means the device does not report one.
+// - The refresh rate of the display's current resolution is in whole hertz, at least 1; 60 by
+//   default.
 // - The orientations have fixed numbers, 1 to 4. The four auto-rotation permissions are kept by the
 //   backend as set and read back as set; all four are allowed at start-up.
 // Ownership: the values are copies. Main thread only.
-// Failures: nothing is checked or logged here; the headless setters refuse bad values (Headless.h).
-// OrientationName gives "Unknown" for a value outside the enumeration.
+// - The game may ask for an orientation (SetOrientation); the backend applies it at the next frame's
+//   latch, never in the middle of a frame. The sleep timeout is kept by the backend as set: seconds
+//   of inactivity before the screen dims, c_NeverSleep, or c_SystemSleepSetting (the default).
+// Failures: SetOrientation refuses a value outside the enumeration and SetSleepTimeout a value that is
+// neither a positive number of seconds nor one of the two constants, each with an error line and no
+// change; the headless setters refuse bad values too (Headless.h). OrientationName gives "Unknown" for
+// a value outside the enumeration.
 
 #include <string_view>
 
@@ -45,23 +52,35 @@ struct ScreenFacts {
   static constexpr int c_DefaultWidth = 1080;
   static constexpr int c_DefaultHeight = 1920;
   static constexpr float c_DefaultDpi = 420.0f;
+  static constexpr int c_DefaultRefreshRate = 60;
 
   int Width = c_DefaultWidth;
   int Height = c_DefaultHeight;
   float Dpi = c_DefaultDpi;
   Rect SafeArea{0.0f, 0.0f, static_cast<float>(c_DefaultWidth), static_cast<float>(c_DefaultHeight)};
   EScreenOrientation Orientation = EScreenOrientation::Portrait;
+  int RefreshRate = c_DefaultRefreshRate;  // hertz
 
   friend bool operator==(const ScreenFacts&, const ScreenFacts&) = default;
 };
 
 class Screen {
  public:
+  static constexpr int c_NeverSleep = -1;
+  static constexpr int c_SystemSleepSetting = -2;
+
   static int Width();
   static int Height();
   static float Dpi();
   static Rect SafeArea();
   static EScreenOrientation Orientation();
+  // Turns the screen to `orientation` at the next frame's latch.
+  static void SetOrientation(EScreenOrientation orientation);
+
+  static int SleepTimeout();
+  static void SetSleepTimeout(int seconds);
+  // The refresh rate of the display's current resolution, in whole hertz.
+  static int RefreshRate();
 
   static bool AutorotateToLandscapeLeft();
   static void SetAutorotateToLandscapeLeft(bool allowed);

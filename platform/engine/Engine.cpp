@@ -6,9 +6,17 @@
 #include "platform/device/Backend.h"
 #include "platform/device/Console.h"
 #include "platform/device/Time.h"
+#include "platform/gui/GUI.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Gizmos.h"
+#include "platform/render/RenderPass.h"
+#include "platform/render/Shader.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/LayoutPass.h"
+#include "platform/ui/UIScriptTypes.h"
 
 namespace Platform {
 
@@ -41,14 +49,22 @@ void Engine::RunFrame(float unscaledDelta) {
   Backend::Current().LatchInput();
   while (Time::BeginPhysicsStep()) {
     world.RunPass(World::EPass::PhysicsStep);
-    // The physics simulation and its contact notices run here once there is one.
+    // The body motion; contacts and their notices will run here once there are any.
+    Physics::Simulate(Time::FixedDeltaTime());
     Time::EndPhysicsStep();
   }
   world.RunBeginPass();
   world.RunPass(World::EPass::Frame);
   world.RunPass(World::EPass::LateFrame);
+  UI::LayoutPass::Run();
+  RenderPass::Run();
+  GUI::BeginPass();
   world.RunPass(World::EPass::GUI);
-  if (Application::IsEditor()) world.RunPass(World::EPass::DrawGizmos);
+  GUI::EndPass();
+  if (Application::IsEditor()) {
+    Gizmos::Pass debugShapes;
+    world.RunPass(World::EPass::DrawGizmos);
+  }
   world.RunEndOfFrame();
   if (s_QuitRequested) CarryOutQuit();
 }
@@ -96,9 +112,17 @@ void Engine::Reset() {
   world.Reset();
   Resources::Clear();
   ScriptTypes::Reset();
+  RenderPass::ResetRasterizer();
+  Shader::ResetRegistry();
+  UI::RegisterScriptTypes();
+  UI::EventDispatcher::ResetState();
   DataAssetReaders::Clear();
   Time::Reset();
   Random::Seed(Random::c_DefaultSeed);
+  Random::ClearQueued();
+  Physics::Reset();
+  GUI::Reset();
+  Gizmos::Reset();
   s_QuitRequested = false;
   s_HasQuit = false;
 }

@@ -3,9 +3,10 @@
 // one: Headless::Step). The whole contract, step by step: docs/platform.md.
 //
 // One frame: 0. the clocks advance (Time.h); 1. the backend latches the frame's input; 2. zero or more
-// physics steps, each running OnPhysicsStep; 3. OnBegin for the woken scripts that have not begun and are
+// physics steps, each running OnPhysicsStep, then the body motion (Physics::Simulate); 3. OnBegin for the woken scripts that have not begun and are
 // now enabled and active (a script woken during this pass begins in it too); 4. OnFrame; 5. OnLateFrame,
-// then OnGUI, then (editor only) OnDrawGizmos; 6. end of frame: the deferred destructions (and those they
+// then the interface's layout pass (platform/ui/LayoutPass.h), then OnGUI inside one GUI pass (GUI::BeginPass /
+// EndPass), then (editor only) OnDrawGizmos inside a debug-shape pass (Gizmos.h); 6. end of frame: the deferred destructions (and those they
 // cause), then a pending scene load, then a requested quit.
 // Invariants: steps 2 to 5 reach, in wake order, the enabled scripts of objects active in the hierarchy
 // that have had their OnBegin; each pass walks the scripts woken before it began (World.h).
@@ -41,9 +42,12 @@ class Engine {
   // True while a frame, a callback or any engine operation that may call back is running.
   static bool IsBusy() noexcept;
 
-  // Back to the boot state: no objects (dropped without callbacks), the boot scene, an empty scene
-  // registry, no resources, no data-asset readers, only the platform's own script types, clocks at 0,
-  // the default random seed, nothing pending. Refused inside a frame or a callback, with an error line.
+  // Back to the boot state: no objects and no assets (dropped without callbacks), the boot scene, an
+  // empty scene registry, no resources, no data-asset readers, only the platform's own script types (the
+  // interface's among them), no test-driver actions queued for the interface, clocks at 0, the default
+  // random seed with no queued draws, the default physics settings, the GUI's white colours and default
+  // skin, the debug shapes' colour white and no pass open, nothing pending. Refused inside a frame or a
+  // callback, with an error line.
   static void Reset();
 };
 

@@ -6,16 +6,32 @@
 
 #include "platform/device/Time.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
+#include "platform/resources/RenderTexture.h"
 
 namespace Platform::Headless {
 
 namespace {
 
+std::vector<RaycastRecord>& CastRecord() {
+  static auto* const s_Casts = new std::vector<RaycastRecord>();
+  return *s_Casts;
+}
+
+void InstallSdkFakes();
+
+void InstallServices() {
+  Backend::Install(&Device());
+  Http::Install(Web());
+  GUI::Install(Gui());
+  InstallSdkFakes();
+  Physics::SetCastListener([](const RaycastRecord& record) { CastRecord().push_back(record); });
+}
+
 // Installs the headless backend during static initialisation of any program that links this file,
 // so that console entries written before the first Reset are recorded too.
 [[maybe_unused]] const bool s_Installed = [] {
-  Backend::Install(&Device());
-  Http::Install(Web());
+  InstallServices();
   return true;
 }();
 
@@ -32,7 +48,60 @@ const std::shared_ptr<HeadlessHttp>& Web() {
   return *s_Web;
 }
 
+const std::shared_ptr<HeadlessGUI>& Gui() {
+  // Never destroyed, as the HTTP fake.
+  static auto* const s_Gui = new std::shared_ptr<HeadlessGUI>(std::make_shared<HeadlessGUI>());
+  return *s_Gui;
+}
+
+std::vector<RaycastRecord> Raycasts() {
+  return CastRecord();
+}
+
+void ClearRaycasts() {
+  CastRecord().clear();
+}
+
+void QueueRandomFloats(std::vector<float> values) {
+  Random::QueueFloats(values);
+}
+
+void QueueRandomInts(std::vector<int> values) {
+  Random::QueueInts(values);
+}
+
+// The SDK fakes are never destroyed either: the installed services are shared with the platform's
+// holders, and the push fake's workers are joined by Reset, not at exit.
+const std::shared_ptr<HeadlessAdvertising>& Ads() {
+  static auto* const s_Ads = new std::shared_ptr<HeadlessAdvertising>(std::make_shared<HeadlessAdvertising>());
+  return *s_Ads;
+}
+
+const std::shared_ptr<HeadlessGameAnalytics>& GameAnalytics() {
+  static auto* const s_Game =
+      new std::shared_ptr<HeadlessGameAnalytics>(std::make_shared<HeadlessGameAnalytics>());
+  return *s_Game;
+}
+
+const std::shared_ptr<HeadlessEngineAnalytics>& EngineAnalytics() {
+  static auto* const s_Engine =
+      new std::shared_ptr<HeadlessEngineAnalytics>(std::make_shared<HeadlessEngineAnalytics>());
+  return *s_Engine;
+}
+
+const std::shared_ptr<HeadlessPushMessaging>& Push() {
+  static auto* const s_Push = new std::shared_ptr<HeadlessPushMessaging>(std::make_shared<HeadlessPushMessaging>());
+  return *s_Push;
+}
+
 namespace {
+
+void InstallSdkFakes() {
+  Advertising::Install(Ads());
+  Analytics::InstallGame(GameAnalytics());
+  Analytics::InstallEngine(EngineAnalytics());
+  PushMessaging::Install(Push());
+}
 
 // Asks for `screen`: at once between frames, at the next latch from inside one.
 void RequestScreen(const ScreenFacts& screen) {
@@ -145,6 +214,18 @@ std::vector<std::string> Screenshots() {
   return Device().Screenshots();
 }
 
+std::vector<std::string> OpenedURLs() {
+  return Device().OpenedURLs();
+}
+
+std::vector<DebugShape> DebugShapes() {
+  return Device().DebugShapes();
+}
+
+void ClearDebugShapes() {
+  Device().ClearDebugShapes();
+}
+
 void SetScreen(int width, int height) {
   if (width < 1 || height < 1) {
     Console::Write(ELogLevel::Error, "Headless::SetScreen: the screen must be at least 1 x 1 pixels, not " +
@@ -179,6 +260,20 @@ void SetScreenOrientation(EScreenOrientation orientation) {
   ScreenFacts screen = Device().RequestedScreen();
   screen.Orientation = orientation;
   RequestScreen(screen);
+}
+
+void SetScreenRefreshRate(int hertz) {
+  if (hertz < 1) {
+    Console::Write(ELogLevel::Error, "Headless::SetScreenRefreshRate: the refresh rate must be >= 1 Hz; ignored");
+    return;
+  }
+  ScreenFacts screen = Device().RequestedScreen();
+  screen.RefreshRate = hertz;
+  RequestScreen(screen);
+}
+
+std::vector<int> SleepTimeoutChanges() {
+  return Device().SleepTimeoutChanges();
 }
 
 namespace {
@@ -278,6 +373,10 @@ std::vector<FrameRateChange> FrameRateChanges() {
   return Device().FrameRateChanges();
 }
 
+std::vector<Backend::RenderRecord> Renders() {
+  return Device().Renders();
+}
+
 void ClearFrameRateChanges() {
   Device().ClearFrameRateChanges();
 }
@@ -287,11 +386,19 @@ void Reset() {
     Console::Write(ELogLevel::Error, "Headless::Reset cannot run inside a frame or a callback; ignored");
     return;
   }
+  // First the push fake: its workers may still be writing to the console that the backend empties.
+  Push()->Reset();
   Backend::Install(&Device());
   Engine::Reset();
   Device().Reset();
   Web()->Reset();
-  Http::Install(Web());
+  Gui()->Reset();
+  CastRecord().clear();
+  Ads()->Reset();
+  GameAnalytics()->Reset();
+  EngineAnalytics()->Reset();
+  RenderTexture::ResetActive();
+  InstallServices();
 }
 
 }  // namespace Platform::Headless

@@ -11,7 +11,7 @@
 // backend's lock on its recorded entries.
 // Failures: refused calls write an error line and change nothing: Step with a negative count or a
 // negative or non-finite delta, Step or Reset from inside a frame or a callback, a screen smaller than
-// 1 x 1, a negative or non-finite density. AdvanceRealtime ignores an amount not finite and above 0.
+// 1 x 1, a negative or non-finite density, a refresh rate below 1 hertz. AdvanceRealtime ignores an amount not finite and above 0.
 
 #include <memory>
 #include <optional>
@@ -20,13 +20,19 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Console.h"
+#include "platform/device/DebugShape.h"
 #include "platform/device/FrameRate.h"
 #include "platform/device/Input.h"
 #include "platform/device/LocalDate.h"
 #include "platform/device/Screen.h"
+#include "platform/headless/HeadlessAdvertising.h"
+#include "platform/headless/HeadlessAnalytics.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessGUI.h"
 #include "platform/headless/HeadlessHttp.h"
+#include "platform/headless/HeadlessPushMessaging.h"
 #include "platform/math/Rect.h"
+#include "platform/physics/Physics.h"
 
 namespace Platform::Headless {
 
@@ -73,12 +79,20 @@ void SetPersistentDataPath(std::string path);
 void SetDataPath(std::string path);
 void SetTemporaryCachePath(std::string path);
 
-// --- Date and screenshots -----------------------------------------------------------------------------
+// --- Date, screenshots, links and debug shapes ----------------------------------------------------
 // The date LocalDate::Now() answers from now on (default 2000-01-01 00:00:00); a date that is not valid
 // (DateTime::IsValid) is refused with an error line.
 void SetLocalDate(const DateTime& date);
 // The file names ScreenCapture was asked to capture, in order (nothing is drawn or written).
 std::vector<std::string> Screenshots();
+// Every camera render (the render pass, Camera::Render) since the last reset, in order.
+std::vector<Backend::RenderRecord> Renders();
+// The URLs Application::OpenURL was given, in order (nothing is opened).
+std::vector<std::string> OpenedURLs();
+// The debug shapes drawn in debug-shape passes (platform/render/Gizmos.h: the editor's frames, or a pass
+// a test opened), in order, with their colour and frame count; nothing is drawn.
+std::vector<DebugShape> DebugShapes();
+void ClearDebugShapes();
 
 // --- Screen -----------------------------------------------------------------------------------------
 // Each change applies at once between frames; asked for from inside a frame, it applies at the next
@@ -92,6 +106,10 @@ void SetScreenDpi(float dpi);
 // Any rectangle in screen pixels; a later SetScreen replaces it with the whole screen.
 void SetSafeArea(const Rect& area);
 void SetScreenOrientation(EScreenOrientation orientation);
+// Every sleep timeout the game set (Screen::SetSleepTimeout) since the last reset, in order.
+std::vector<int> SleepTimeoutChanges();
+// The display's refresh rate in whole hertz, at least 1.
+void SetScreenRefreshRate(int hertz);
 
 // --- Input ------------------------------------------------------------------------------------------
 // Everything here applies at the next frame's input latch, whenever it is asked for (HeadlessInput.h
@@ -126,14 +144,23 @@ void SetSplashShowing(bool showing);
 std::vector<FrameRateChange> FrameRateChanges();
 void ClearFrameRateChanges();
 
+// --- Physics and random draws -----------------------------------------------------------------------
+// Every ray cast since the last reset or clear, in order, with its answer (Physics.h).
+std::vector<RaycastRecord> Raycasts();
+void ClearRaycasts();
+// The answers of the next random draws of the engine (Random::QueueFloats / QueueInts).
+void QueueRandomFloats(std::vector<float> values);
+void QueueRandomInts(std::vector<int> values);
+
 // --- State ------------------------------------------------------------------------------------------
-// A fresh process: the engine's reset (Engine.h: objects dropped without callbacks, boot scene, empty
-// scene registry, no resources, only the platform's own script types, clocks, random seed, nothing
-// pending), the backend's (console, echo, real time, facts, screen, rotation permissions,
-// frame-rate settings and their record, input latched and asked for, preferences, date, screenshots,
-// scratch folder) and the HTTP fake's (no URLs, no answers), installed again as the HTTP service.
-// Handles made
-// before it test as empty afterwards; ids keep counting.
+// A fresh process: the engine's reset (Engine.h: objects and assets dropped without callbacks, boot
+// scene, empty scene registry, no resources, only the platform's own script types, clocks, random
+// seed, debug-shape colour, nothing pending), the backend's (console, echo, real time, facts, screen,
+// rotation permissions, frame-rate settings and their record, input latched and asked for,
+// preferences, date, screenshots, URLs opened, debug shapes, scratch folder), the HTTP fake's (no URLs,
+// no answers), the GUI recorder's (no passes, no script) and the SDK fakes' (nothing recorded, the push
+// fake's workers joined and its pending checks dropped), each installed again as its service, and the
+// cast record. Handles made before it test as empty afterwards; ids keep counting.
 void Reset();
 
 // The installed headless backend.
@@ -141,5 +168,13 @@ HeadlessBackend& Device();
 // The recording HTTP fake that Reset installs as the HTTP service (a test may install another, such
 // as Platform::CurlHttp, until the next Reset).
 const std::shared_ptr<HeadlessHttp>& Web();
+// The recording GUI service that Reset installs: each pass's controls, and the scripted answers.
+const std::shared_ptr<HeadlessGUI>& Gui();
+// The recording SDK fakes that Reset installs as the advertising, analytics and push-messaging
+// services (the program installs the null services instead).
+const std::shared_ptr<HeadlessAdvertising>& Ads();
+const std::shared_ptr<HeadlessGameAnalytics>& GameAnalytics();
+const std::shared_ptr<HeadlessEngineAnalytics>& EngineAnalytics();
+const std::shared_ptr<HeadlessPushMessaging>& Push();
 
 }  // namespace Platform::Headless

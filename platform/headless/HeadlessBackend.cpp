@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/device/Time.h"
 
@@ -59,6 +60,22 @@ void HeadlessBackend::SetVSyncCount(int count) {
 void HeadlessBackend::SetTargetFrameRate(int framesPerSecond) {
   m_TargetFrameRate = framesPerSecond;
   m_FrameRateChanges.push_back({EFrameRateSetting::TargetFrameRate, framesPerSecond});
+}
+
+void HeadlessBackend::RequestOrientation(EScreenOrientation orientation) {
+  ScreenFacts& screen = m_RequestedScreen;
+  screen.Orientation = orientation;
+  const bool landscape =
+      orientation == EScreenOrientation::LandscapeLeft || orientation == EScreenOrientation::LandscapeRight;
+  if (landscape != (screen.Width > screen.Height) && screen.Width != screen.Height) {
+    std::swap(screen.Width, screen.Height);
+    screen.SafeArea = Rect{0.0f, 0.0f, static_cast<float>(screen.Width), static_cast<float>(screen.Height)};
+  }
+}
+
+void HeadlessBackend::SetSleepTimeout(int seconds) {
+  m_SleepTimeout = seconds;
+  m_SleepTimeoutChanges.push_back(seconds);
 }
 
 void HeadlessBackend::RequestScreen(const ScreenFacts& screen, bool now) noexcept {
@@ -126,11 +143,16 @@ void HeadlessBackend::Reset() {
   m_VSyncCount = FrameRate::c_DefaultVSyncCount;
   m_TargetFrameRate = FrameRate::c_DefaultTargetFrameRate;
   m_FrameRateChanges.clear();
+  m_Renders.clear();
+  m_SleepTimeout = Screen::c_SystemSleepSetting;
+  m_SleepTimeoutChanges.clear();
   m_Input = InputState{};
   m_RequestedInput.Reset();
   m_Prefs.clear();
   m_LocalDate = DateTime{};
   m_Screenshots.clear();
+  m_OpenedUrls.clear();
+  m_DebugShapes.clear();
   RemoveScratch();
 }
 

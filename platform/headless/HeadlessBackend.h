@@ -4,11 +4,15 @@
 // Invariants: it records every console entry, keeps a real-time clock that advances only when frames are
 // stepped (or by AdvanceRealtime), and reports the facts, the screen and the input a test sets. Nothing
 // is drawn. A requested screen becomes current at once when asked between frames, and otherwise at the
-// next frame's input latch, so that every frame sees one screen from start to end. Input asked for
+// next frame's input latch, so that every frame sees one screen from start to end. An orientation the
+// game asks for (Screen::SetOrientation) always waits for the next latch; a turn between portrait and
+// landscape swaps the width and height when they do not fit the new orientation (the safe area becomes
+// the whole screen), as a device that turns does. The sleep timeout is kept and every setting recorded. Input asked for
 // (HeadlessInput.h) always waits for the next latch. The auto-rotation permissions are kept as set;
 // so are the frame-rate settings, each accepted setting also recorded in order. Preferences live in
 // memory only; the local date is the one set, fixed; screenshots are recorded by name and never drawn
-// or written; text is measured by the fontless rule of the Backend's defaults.
+// or written; URLs asked to be opened are recorded in order and never opened; debug shapes are
+// recorded in order, never drawn; text is measured by the fontless rule of the Backend's defaults.
 // Ownership: Headless::Device() holds the one instance. The persistent data and temporary cache folders
 // default to "Persistent" and "Cache" in a fresh folder under the system's temporary folder, made on
 // first use; the backend made it, so it removes it, at Reset and at exit. The data folder defaults to
@@ -53,6 +57,9 @@ class HeadlessBackend final : public ::Platform::Backend {
   ScreenFacts CurrentScreen() const override { return m_Screen; }
   ScreenAutorotation Autorotation() const override { return m_Autorotation; }
   void SetAutorotation(const ScreenAutorotation& autorotation) override { m_Autorotation = autorotation; }
+  void RequestOrientation(EScreenOrientation orientation) override;
+  int SleepTimeout() const override { return m_SleepTimeout; }
+  void SetSleepTimeout(int seconds) override;
   int VSyncCount() const override { return m_VSyncCount; }
   void SetVSyncCount(int count) override;
   int TargetFrameRate() const override { return m_TargetFrameRate; }
@@ -63,6 +70,11 @@ class HeadlessBackend final : public ::Platform::Backend {
   void WritePref(std::string_view key, PrefValue value) override;
   DateTime LocalNow() const override { return m_LocalDate; }
   void CaptureScreenshot(const std::string& fileName) override { m_Screenshots.push_back(fileName); }
+  void RecordRender(const RenderRecord& record) override { m_Renders.push_back(record); }
+  // Every camera render since the last reset, in order.
+  const std::vector<RenderRecord>& Renders() const noexcept { return m_Renders; }
+  void OpenURL(const std::string& url) override { m_OpenedUrls.push_back(url); }
+  void DrawDebugShape(const DebugShape& shape) override { m_DebugShapes.push_back(shape); }
 
   // --- Test side ------------------------------------------------------------------------------------
   AppFacts& Facts() noexcept { return m_Facts; }
@@ -77,6 +89,8 @@ class HeadlessBackend final : public ::Platform::Backend {
   const ScreenFacts& RequestedScreen() const noexcept { return m_RequestedScreen; }
   // The input for the next latch.
   HeadlessInput& RequestedInput() noexcept { return m_RequestedInput; }
+  // Every sleep timeout set since the last reset, in order, repeats included.
+  const std::vector<int>& SleepTimeoutChanges() const noexcept { return m_SleepTimeoutChanges; }
   // Every frame-rate setting accepted since the last reset or clear, in order.
   const std::vector<FrameRateChange>& FrameRateChanges() const noexcept { return m_FrameRateChanges; }
   void ClearFrameRateChanges() noexcept { m_FrameRateChanges.clear(); }
@@ -84,9 +98,14 @@ class HeadlessBackend final : public ::Platform::Backend {
   void SetLocalDate(const DateTime& date) noexcept { m_LocalDate = date; }
   // The file names of the screenshots asked for, in order.
   const std::vector<std::string>& Screenshots() const noexcept { return m_Screenshots; }
+  // The URLs asked to be opened, in order (nothing is opened).
+  const std::vector<std::string>& OpenedURLs() const noexcept { return m_OpenedUrls; }
+  // The debug shapes drawn since the last reset or clear, in order.
+  const std::vector<DebugShape>& DebugShapes() const noexcept { return m_DebugShapes; }
+  void ClearDebugShapes() noexcept { m_DebugShapes.clear(); }
   // Defaults again: no entries, echo off, real time 0, default facts, screen, rotation permissions and
   // frame-rate settings with no record, no input latched or asked for, no preferences, the default
-  // date, no screenshots, scratch folder removed.
+  // date, no screenshots, no URLs, no debug shapes, scratch folder removed.
   void Reset();
 
  private:
@@ -104,11 +123,16 @@ class HeadlessBackend final : public ::Platform::Backend {
   int m_VSyncCount = FrameRate::c_DefaultVSyncCount;
   int m_TargetFrameRate = FrameRate::c_DefaultTargetFrameRate;
   std::vector<FrameRateChange> m_FrameRateChanges;
+  std::vector<RenderRecord> m_Renders;
+  int m_SleepTimeout = Screen::c_SystemSleepSetting;
+  std::vector<int> m_SleepTimeoutChanges;
   InputState m_Input;
   HeadlessInput m_RequestedInput;
   std::map<std::string, PrefValue, std::less<>> m_Prefs;
   DateTime m_LocalDate;
   std::vector<std::string> m_Screenshots;
+  std::vector<std::string> m_OpenedUrls;
+  std::vector<DebugShape> m_DebugShapes;
   std::string m_ScratchRoot;  // made by us, so ours to remove
 };
 

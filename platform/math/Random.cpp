@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <random>
 
 namespace Platform {
@@ -9,6 +10,9 @@ namespace Platform {
 namespace {
 
 std::mt19937 s_Generator{Random::c_DefaultSeed};
+
+std::deque<float> s_QueuedFloats;
+std::deque<int> s_QueuedInts;
 
 constexpr double c_MaxDraw = 4294967295.0;  // 2^32 - 1
 
@@ -33,6 +37,11 @@ std::uint32_t Random::NextUInt32() {
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
+  if (!s_QueuedInts.empty()) {
+    const int queued = s_QueuedInts.front();
+    s_QueuedInts.pop_front();
+    return std::clamp(queued, min, max - 1);
+  }
   const std::uint64_t span =
       static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);  // 1 .. 2^32 - 1
   // Rejection keeps the result uniform: draws at or above the last whole multiple of span are redrawn.
@@ -46,14 +55,20 @@ int Random::Range(int min, int max) {
 
 float Random::Range(float min, float max) {
   if (std::isnan(min) || std::isnan(max)) return min;
-  const double t = static_cast<double>(NextUInt32()) / c_MaxDraw;
-  const double value = static_cast<double>(min) + (static_cast<double>(max) - min) * t;
   const float lower = std::min(min, max);
   const float upper = std::max(min, max);
+  if (!s_QueuedFloats.empty()) {
+    const float queued = s_QueuedFloats.front();
+    s_QueuedFloats.pop_front();
+    return std::isnan(queued) ? min : std::clamp(queued, lower, upper);
+  }
+  const double t = static_cast<double>(NextUInt32()) / c_MaxDraw;
+  const double value = static_cast<double>(min) + (static_cast<double>(max) - min) * t;
   return std::clamp(static_cast<float>(value), lower, upper);
 }
 
 float Random::Value() {
+  if (!s_QueuedFloats.empty()) return Range(0.0f, 1.0f);
   return static_cast<float>(static_cast<double>(NextUInt32()) / c_MaxDraw);
 }
 
@@ -74,6 +89,27 @@ Vector2 Random::InsideUnitCircle() {
     const double y = SignedUnit();
     if (x * x + y * y <= 1.0) return Vector2{static_cast<float>(x), static_cast<float>(y)};
   }
+}
+
+void Random::QueueFloats(std::span<const float> values) {
+  s_QueuedFloats.insert(s_QueuedFloats.end(), values.begin(), values.end());
+}
+
+void Random::QueueInts(std::span<const int> values) {
+  s_QueuedInts.insert(s_QueuedInts.end(), values.begin(), values.end());
+}
+
+std::size_t Random::QueuedFloatCount() noexcept {
+  return s_QueuedFloats.size();
+}
+
+std::size_t Random::QueuedIntCount() noexcept {
+  return s_QueuedInts.size();
+}
+
+void Random::ClearQueued() noexcept {
+  s_QueuedFloats.clear();
+  s_QueuedInts.clear();
 }
 
 }  // namespace Platform

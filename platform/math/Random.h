@@ -4,11 +4,18 @@
 // Invariants: one shared 32-bit Mersenne Twister; every value is mapped from its raw output by hand, so a
 // seed gives the same sequence with every standard library. At start-up and after Engine::Reset (so
 // Headless::Reset) the seed is c_DefaultSeed.
-// Ownership: the generator's state is one static, shared by every caller; not locked, so main thread
-// only.
+// - The test seam: draws queued with QueueFloats / QueueInts are answered before the generator is asked,
+//   one per draw, first queued first: Range(float) and Value() take the queued floats, Range(int) the
+//   queued ints, each clamped into the draw's own range (a draw that draws nothing, Range(int) with
+//   max <= min or a NaN bound, takes nothing). A queued answer leaves the generator's sequence where it
+//   was. Engine::Reset empties the queues.
+// Ownership: the generator's state and the queues are statics, shared by every caller; not locked, so
+// main thread only.
 // Failures: none logged or thrown; Range(int) with max <= min and Range(float) with a NaN bound give min.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/math/Vector.h"
 
@@ -32,8 +39,17 @@ class Random {
   static Vector3 InsideUnitSphere();
   // A point in the unit disc (length <= 1), uniform over its area.
   static Vector2 InsideUnitCircle();
-  // The next raw 32-bit output.
+  // The next raw 32-bit output (never taken from the queues).
   static std::uint32_t NextUInt32();
+
+  // --- Test seam ----------------------------------------------------------------------------------------
+  // The answers of the next float draws (Range(float), Value()) and int draws (Range(int)), in order.
+  static void QueueFloats(std::span<const float> values);
+  static void QueueInts(std::span<const int> values);
+  // How many queued answers wait.
+  static std::size_t QueuedFloatCount() noexcept;
+  static std::size_t QueuedIntCount() noexcept;
+  static void ClearQueued() noexcept;
 };
 
 }  // namespace Platform

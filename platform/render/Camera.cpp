@@ -7,6 +7,7 @@
 
 #include "platform/device/Console.h"
 #include "platform/device/Screen.h"
+#include "platform/render/RenderPass.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -34,6 +35,8 @@ bool IsPositive(float value) noexcept {
 }  // namespace
 
 // --- The enabled cameras --------------------------------------------------------------------------------
+
+void Camera::Render() { RenderPass::RenderCamera(*this); }
 
 std::vector<Ref<Camera>> Camera::AllCameras() {
   std::vector<Ref<Camera>> cameras;

@@ -18,14 +18,22 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "platform/base/Ref.h"
+#include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
+#include "platform/resources/RenderTexture.h"
 #include "platform/scene/Script.h"
 
 namespace Platform {
+
+// What a camera clears before it draws: the sky (the background colour here: there is no sky), the
+// background colour, only the depth, or nothing.
+enum class ECameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Script {
  public:
@@ -76,6 +84,21 @@ class Camera : public Script {
   // Screen::Width() / Screen::Height().
   float Aspect() const;
 
+  // --- Rendering --------------------------------------------------------------------------------------
+  // Where the camera draws: a render target, or the screen (none, the default).
+  const std::shared_ptr<RenderTexture>& TargetTexture() const noexcept { return m_TargetTexture; }
+  void SetTargetTexture(std::shared_ptr<RenderTexture> target) noexcept { m_TargetTexture = std::move(target); }
+  // Bit n set: objects of layer n are drawn. All layers by default.
+  static constexpr int c_AllLayers = -1;
+  int CullingMask() const noexcept { return m_CullingMask; }
+  void SetCullingMask(int mask) noexcept { m_CullingMask = mask; }
+  ECameraClearFlags ClearFlags() const noexcept { return m_ClearFlags; }
+  void SetClearFlags(ECameraClearFlags flags) noexcept { m_ClearFlags = flags; }
+  const Color& BackgroundColor() const noexcept { return m_BackgroundColor; }
+  void SetBackgroundColor(const Color& color) noexcept { m_BackgroundColor = color; }
+  // Renders this camera once now, as the render pass does (RenderPass.h), enabled or not.
+  void Render();
+
   // --- Conversions ------------------------------------------------------------------------------------
   // Screen points: pixels with the origin at the bottom left, x up to Screen::Width() and y up to
   // Screen::Height(). Viewport points: the same as fractions, (0, 0) at the bottom left to (1, 1) at the
@@ -113,6 +136,10 @@ class Camera : public Script {
   float m_FieldOfView = c_DefaultFieldOfView;
   float m_NearClipPlane = c_DefaultNearClipPlane;
   float m_FarClipPlane = c_DefaultFarClipPlane;
+  std::shared_ptr<RenderTexture> m_TargetTexture;
+  int m_CullingMask = c_AllLayers;
+  ECameraClearFlags m_ClearFlags = ECameraClearFlags::Skybox;
+  Color m_BackgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
 };
 
 }  // namespace Platform

@@ -7,9 +7,12 @@
 // - BoxCollider: a box with centre Center() and size Size() in the object's space, at first (0, 0, 0)
 //   and (1, 1, 1). A negative size component counts as its magnitude. Its world bounds are the world
 //   box around the transformed box (WorldBoundsOfBox, Bounds.h).
+// - A trigger (IsTrigger) is a collider that only notices what enters it; ray casts still hit it unless
+//   Physics::SetQueriesHitTriggers(false) (platform/physics/Physics.h). Colliders are not triggers at
+//   first.
 // Ownership: scripts like any other, owned by the world through their object; for a collider made
-// outside AddScript (no object) the world bounds are the local shape as it is. No simulation runs yet:
-// colliders are only read (visibility tests). Main thread only.
+// outside AddScript (no object) the world bounds are the local shape as it is. The physics step moves
+// bodies without contacts: colliders are read by visibility tests and ray casts. Main thread only.
 // Failures: none; nothing is checked or logged.
 
 #include "platform/math/Vector.h"
@@ -25,8 +28,14 @@ class Collider : public Script {
   // The smallest world-aligned box around the collider's shape as it is placed now.
   virtual Bounds WorldBounds() const noexcept = 0;
 
+  bool IsTrigger() const noexcept { return m_IsTrigger; }
+  void SetIsTrigger(bool trigger) noexcept { m_IsTrigger = trigger; }
+
  protected:
   Collider() = default;
+
+ private:
+  bool m_IsTrigger = false;
 };
 
 class BoxCollider : public Collider {

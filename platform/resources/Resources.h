@@ -35,6 +35,7 @@ class Resource {
   // The resource's name, as given when it was made or, failing that, the last part of the path it was
   // first registered at.
   const std::string& Name() const noexcept { return m_Name; }
+  void SetName(std::string name) { m_Name = std::move(name); }
 
  protected:
   explicit Resource(std::string name = {}) : m_Name(std::move(name)) {}

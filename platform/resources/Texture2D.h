@@ -1,52 +1,91 @@
 #pragma once
-// Texture2D: a picture kept in memory as 32-bit colours, with pixel access.
+// Texture2D: a picture kept in memory as 32-bit colours, with pixel access, its format, PNG encoding and
+// the packing of several textures into one.
 //
 // Invariants:
 // - Width() x Height() pixels, each dimension in [0, c_MaxSize]. A new texture is transparent black
 //   (every byte 0).
 // - Pixel (x, y) counts from the bottom-left corner, x to the right and y up, as screen points do. The
 //   pixel arrays are row by row from the bottom row up: pixel (x, y) is element y * Width() + x.
+// - The format says what a real device would keep; the pixels are 32-bit whatever it is. RGB24 has no
+//   alpha: every read gives alpha 255 (1.0), whatever was written. DXT1 and DXT5 are what Compress
+//   leaves (the pixels are kept as they are: nothing is lost here).
+// - Float colours are stored clamped to 8 bits a channel (ToColor32), so a value above 1 reads back 1.
+// - Apply uploads the pixels on a device; here it counts (AppliedCount) and changes nothing else.
 // Ownership: copyable; a copy owns its own pixels. GetPixels32() views the texture's own storage, valid
 // while the texture lives.
 // Failures: a dimension outside [0, c_MaxSize] makes the texture 0 x 0, with an error line; SetPixels32
-// refuses a wrong count with an error line and changes nothing. Outside coordinates are no error:
-// GetPixel clamps them to the edge and SetPixel refuses them silently (false), so drawing past an edge
-// simply clips.
+// and SetPixels refuse a wrong count with an error line and change nothing. Outside coordinates are no
+// error: GetPixel clamps them to the edge and SetPixel refuses them silently (false), so drawing past an
+// edge simply clips. ReadPixels without an active render target reads nothing and answers false.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/math/Color.h"
-#include "platform/resources/Resources.h"
+#include "platform/math/Rect.h"
+#include "platform/resources/Texture.h"
 
 namespace Platform {
 
-class Texture2D : public Resource {
+enum class ETextureFormat { ARGB32, RGB24, RGBA32, DXT1, DXT5 };
+
+class Texture2D : public Texture {
  public:
-  static constexpr int c_MaxSize = 16384;
-
   Texture2D(int width, int height, std::string name = {});
+  Texture2D(int width, int height, ETextureFormat format, bool mipChain, std::string name = {});
 
-  int Width() const noexcept { return m_Width; }
-  int Height() const noexcept { return m_Height; }
+  ETextureFormat Format() const noexcept { return m_Format; }
+  bool MipChain() const noexcept { return m_MipChain; }
 
   // --- Single pixels ----------------------------------------------------------------------------------
   // Coordinates outside the texture are clamped to the nearest edge pixel (as a sampler that clamps
   // does); a texture without pixels gives transparent black.
   Color32 GetPixel(int x, int y) const noexcept;
+  Color GetPixelColor(int x, int y) const noexcept { return ToColor(GetPixel(x, y)); }
   // Coordinates outside the texture write nothing and answer false, without a log line.
   bool SetPixel(int x, int y, const Color32& color) noexcept;
+  bool SetPixel(int x, int y, const Color& color) noexcept { return SetPixel(x, y, ToColor32(color)); }
 
   // --- The whole picture ------------------------------------------------------------------------------
+  // The stored bytes (an RGB24 texture keeps what was written; read through GetPixel or GetPixels for
+  // the alpha of 1).
   std::span<const Color32> GetPixels32() const noexcept { return m_Pixels; }
   // Exactly Width() * Height() colours, in the pixel order above.
   bool SetPixels32(std::span<const Color32> pixels);
+  std::vector<Color> GetPixels() const;
+  bool SetPixels(std::span<const Color> pixels);
+
+  // Counts an upload (the device would copy the pixels to its memory here).
+  void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false) noexcept;
+  int AppliedCount() const noexcept { return m_AppliedCount; }
+
+  // A compressed format: DXT5 when the format has alpha (ARGB32, RGBA32), else DXT1. The pixels stay.
+  void Compress(bool highQuality) noexcept;
+
+  // Copies the active render target's pixels of `source` (in its pixels, from the bottom left) to this
+  // texture with the corner at (destX, destY), clipped to both. False when no target is active.
+  bool ReadPixels(const Rect& source, int destX, int destY);
+
+  // 8-bit RGBA (RGB for RGB24) PNG bytes, the top row first, as libpng writes them. Empty when the
+  // texture has no pixels (PNG has no empty picture) or the encoder fails, with an error line.
+  std::vector<std::uint8_t> EncodeToPNG() const;
+
+  // Places the textures into this texture, which becomes maxSize x maxSize (each side clamped to
+  // [1, c_MaxSize]) and transparent black before the copy. Each texture gets a rectangle of its own
+  // size with `padding` free pixels between any two and none beyond the edges; the answer is one
+  // rectangle per texture, in input order, in fractions of the side. When they do not all fit (or a
+  // texture is missing), the answer is empty and this texture is unchanged.
+  std::vector<Rect> PackTextures(std::span<const std::shared_ptr<Texture2D>> textures, int padding,
+                                 int maxSize);
 
  private:
-  int m_Width = 0;
-  int m_Height = 0;
+  ETextureFormat m_Format = ETextureFormat::ARGB32;
+  bool m_MipChain = true;
+  int m_AppliedCount = 0;
   std::vector<Color32> m_Pixels;
 };
 

@@ -76,6 +76,18 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const noexcept {
   return false;
 }
 
+std::size_t GameObject::SiblingIndex() const noexcept {
+  return World::Get().SiblingIndexOf(*this);
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  World::Get().MoveAmongSiblings(*this, index < 0 ? 0 : static_cast<std::size_t>(index));
+}
+
+void GameObject::SetAsLastSibling() {
+  World::Get().MoveAmongSiblings(*this, static_cast<std::size_t>(-1));
+}
+
 void GameObject::SetParent(ObjectRef parent, bool worldPositionStays) {
   World::Get().SetParent(*this, parent, worldPositionStays);
 }

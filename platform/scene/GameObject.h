@@ -62,6 +62,15 @@ class GameObject {
   ObjectRef Root() const noexcept;                    // the top ancestor; the object itself for a root
   bool IsDescendantOf(const GameObject& ancestor) const noexcept;  // false for the object itself
 
+  // The place among the parent's children, or among its scene's roots for a root, from 0. The
+  // interface draws and hit-tests siblings in this order, later ones over earlier ones.
+  std::size_t SiblingIndex() const noexcept;
+  // Moves the object to `index` among its siblings, the others keeping their order; a negative index
+  // puts it first, one past the last puts it last. Scripts get no callback.
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
   // Appends the object to `parent`'s children, or makes it a root of its current scene when `parent`
   // is empty. Refused with an error line when `parent` was destroyed, is the object or one of its
   // descendants, or when either is being destroyed; the current parent again changes nothing. When a

@@ -74,6 +74,11 @@ class Script {
   virtual void OnLateFrame() {}
   virtual void OnGUI() {}
   virtual void OnDrawGizmos() {}
+  // - OnPreCull, OnPreRender, OnPostRender: to the scripts of a camera's object, enabled and active,
+  //   around each render of that camera (the render pass, Camera::Render).
+  virtual void OnPreCull() {}
+  virtual void OnPreRender() {}
+  virtual void OnPostRender() {}
   virtual void OnActivated() {}
   virtual void OnDeactivated() {}
   virtual void OnRemoved() {}

@@ -55,13 +55,16 @@ void World::Leave() {
   }
   // Outermost call: free what was destroyed. The world stays busy meanwhile, so a destructor that
   // calls back into the engine only adds to the graveyard, which this loop then empties too.
-  while (!m_DeadScripts.empty() || !m_DeadObjects.empty()) {
+  while (!m_DeadScripts.empty() || !m_DeadObjects.empty() || !m_DeadAssets.empty()) {
     std::vector<std::unique_ptr<Script>> scripts;
     scripts.swap(m_DeadScripts);
     std::vector<std::unique_ptr<GameObject>> objects;
     objects.swap(m_DeadObjects);
+    std::vector<std::unique_ptr<Asset>> assets;
+    assets.swap(m_DeadAssets);
     scripts.clear();  // scripts first: a script may read its object until it is gone
     objects.clear();
+    assets.clear();
   }
   if (m_FreedSinceCompact > 0) Compact();
   m_Busy = 0;
@@ -111,7 +114,24 @@ Script* World::FindScript(std::uint64_t id) const noexcept {
 }
 
 bool World::IsLive(std::uint64_t id) const noexcept {
-  return m_Objects.find(id) != m_Objects.end() || m_Scripts.find(id) != m_Scripts.end();
+  return m_Objects.find(id) != m_Objects.end() || m_Scripts.find(id) != m_Scripts.end() ||
+         m_Assets.find(id) != m_Assets.end();
+}
+
+// --- Assets ---------------------------------------------------------------------------------------------
+
+void World::AddAsset(std::unique_ptr<Asset> asset) {
+  if (!asset) return;
+  const std::uint64_t id = asset->Id();
+  m_Assets[id] = std::move(asset);
+}
+
+void World::DestroyAsset(std::uint64_t id) {
+  const auto it = m_Assets.find(id);
+  if (it == m_Assets.end()) return;
+  BusyScope busy;  // frees it on the way out unless an outer engine call still runs
+  m_DeadAssets.push_back(std::move(it->second));
+  m_Assets.erase(it);
 }
 
 std::vector<std::uint64_t> World::ScriptIds(const GameObject& object) {
@@ -228,6 +248,26 @@ GameObject& World::RootOf(const GameObject& object) const noexcept {
   while (root->m_Parent != nullptr)
     root = root->m_Parent;
   return const_cast<GameObject&>(*root);
+}
+
+const std::vector<GameObject*>& World::SiblingsOf(const GameObject& object) const noexcept {
+  if (object.m_Parent != nullptr) return object.m_Parent->m_Children;
+  return object.m_KeptScene ? m_Kept.Roots : m_Loaded.Roots;
+}
+
+std::size_t World::SiblingIndexOf(const GameObject& object) const noexcept {
+  const std::vector<GameObject*>& siblings = SiblingsOf(object);
+  const auto it = std::find(siblings.begin(), siblings.end(), &object);
+  return it == siblings.end() ? 0 : static_cast<std::size_t>(it - siblings.begin());
+}
+
+void World::MoveAmongSiblings(GameObject& object, std::size_t index) {
+  auto& siblings = const_cast<std::vector<GameObject*>&>(SiblingsOf(object));
+  const auto it = std::find(siblings.begin(), siblings.end(), &object);
+  if (it == siblings.end()) return;  // a tree being freed is in no list
+  siblings.erase(it);
+  const std::size_t place = std::min(index, siblings.size());
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(place), &object);
 }
 
 std::string World::SceneNameOf(const GameObject& object) const {
@@ -534,6 +574,27 @@ void World::RunPass(EPass pass) {
   }
 }
 
+void World::SendCameraEvent(const GameObject& object, ECameraEvent event) {
+  BusyScope busy;
+  for (const ScriptRef& ref : object.Scripts()) {
+    Script* script = ref.Get();
+    if (script == nullptr || !TakesFrameCalls(*script)) continue;
+    Invoke(*script, [script, event] {
+      switch (event) {
+        case ECameraEvent::PreCull:
+          script->OnPreCull();
+          break;
+        case ECameraEvent::PreRender:
+          script->OnPreRender();
+          break;
+        case ECameraEvent::PostRender:
+          script->OnPostRender();
+          break;
+      }
+    });
+  }
+}
+
 void World::SendAppEvent(EAppEvent event, bool value) {
   BusyScope busy;
   const std::size_t count = m_WakeOrder.size();
@@ -602,6 +663,10 @@ void World::Reset() {
   deadScripts.swap(m_DeadScripts);
   std::vector<std::unique_ptr<GameObject>> deadObjects;
   deadObjects.swap(m_DeadObjects);
+  std::unordered_map<std::uint64_t, std::unique_ptr<Asset>> assets;
+  assets.swap(m_Assets);
+  std::vector<std::unique_ptr<Asset>> deadAssets;
+  deadAssets.swap(m_DeadAssets);
 
   m_WakeOrder.clear();
   m_PendingBegin.clear();
@@ -617,6 +682,8 @@ void World::Reset() {
   deadScripts.clear();
   objects.clear();
   deadObjects.clear();
+  assets.clear();
+  deadAssets.clear();
 }
 
 }  // namespace Platform

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Script.h"
 
@@ -56,7 +57,14 @@ class World {
   std::uint64_t NextId() noexcept { return ++s_LastId; }
   GameObject* FindObject(std::uint64_t id) const noexcept;
   Script* FindScript(std::uint64_t id) const noexcept;
+  // True for a live object, script or asset.
   bool IsLive(std::uint64_t id) const noexcept;
+
+  // --- Assets (Asset.h) -------------------------------------------------------------------------------
+  void AddAsset(std::unique_ptr<Asset> asset);
+  // Out of the table at once; freed when the outermost engine call returns (at once when none runs).
+  void DestroyAsset(std::uint64_t id);
+  std::size_t AssetCount() const noexcept { return m_Assets.size(); }
 
   // --- Objects and scripts ----------------------------------------------------------------------------
   ObjectRef CreateObject(std::string name, ObjectRef parent);
@@ -66,6 +74,10 @@ class World {
   void SetParent(GameObject& object, ObjectRef parent, bool worldPositionStays);
   void KeepAcrossLoads(GameObject& object);
   GameObject& RootOf(const GameObject& object) const noexcept;
+  // The object's place among its siblings (its parent's children, or its scene's roots).
+  std::size_t SiblingIndexOf(const GameObject& object) const noexcept;
+  // Moves it to `index` among them (clamped to the last place).
+  void MoveAmongSiblings(GameObject& object, std::size_t index);
   std::string SceneNameOf(const GameObject& object) const;
 
   void DestroyLater(std::uint64_t id);
@@ -97,6 +109,10 @@ class World {
   void RunPass(EPass pass);
   void RunEndOfFrame();
   void SendAppEvent(EAppEvent event, bool value);
+  // A camera's render notices to the scripts of its object that take frame calls, in the object's
+  // script order, each guarded as a frame call is.
+  enum class ECameraEvent { PreCull, PreRender, PostRender };
+  void SendCameraEvent(const GameObject& object, ECameraEvent event);
   // Destroys every remaining tree, loaded scene first, with the usual callbacks.
   void DestroyAll();
   void DropPendingWork();
@@ -132,6 +148,7 @@ class World {
   void Compact();
 
   SceneRoots& ScenesOf(const GameObject& root) noexcept { return root.m_KeptScene ? m_Kept : m_Loaded; }
+  const std::vector<GameObject*>& SiblingsOf(const GameObject& object) const noexcept;
   static void CollectPreOrder(GameObject& root, std::vector<std::uint64_t>& ids);
   static void CollectPostOrder(GameObject& root, std::vector<std::uint64_t>& ids);
   static std::vector<std::uint64_t> ScriptIds(const GameObject& object);
@@ -143,6 +160,8 @@ class World {
   std::unordered_map<std::uint64_t, std::unique_ptr<Script>> m_Scripts;
   std::vector<std::unique_ptr<Script>> m_DeadScripts;
   std::vector<std::unique_ptr<GameObject>> m_DeadObjects;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Asset>> m_Assets;
+  std::vector<std::unique_ptr<Asset>> m_DeadAssets;
   std::size_t m_FreedSinceCompact = 0;
   int m_Busy = 0;
 

@@ -13,10 +13,13 @@
 
 #include "platform/content/ContentFile.h"
 #include "platform/content/DataAssetReaders.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/render/Bounds.h"
+#include "platform/resources/Prefab.h"
 #include "platform/resources/TextAsset.h"
+#include "platform/scene/Scene.h"
 #include "tests/platform/PlatformTest.h"
 
 namespace PlatformTests {
@@ -108,6 +111,78 @@ TEST_F(ContentFileTest, EveryFieldKindHasOneTaggedForm) {
   EXPECT_EQ(fields[14].Reference, 0u);
   for (std::size_t i = 0; i < 14; ++i)
     EXPECT_EQ(fields[i].Reference, ContentField::c_NoReference) << fields[i].Name;
+}
+
+TEST_F(ContentFileTest, CurvesListsOfObjectsAndListsOfTextsHaveTheirTags) {
+  std::string fault;
+  const auto tree = ContentFile::ReadTemplate(R"({"name": "Panel", "children": [{"name": "Child"}],
+    "scripts": [{"type": "Tests.Lists", "fields": {
+      "m_Curve": {"curve": {"keys": [
+        {"time": 1, "value": 2, "inTangent": -1, "outTangent": 3, "inWeight": 0.5, "outWeight": 0,
+         "weightedMode": "Both"},
+        {"time": 0, "value": 1}]}},
+      "m_Empty": {"curve": {"keys": []}}, "m_NoKeys": {"curve": {}},
+      "m_Targets": {"objects": ["Panel/Child", "Panel", "Panel/Child"]}, "m_None": {"objects": []},
+      "m_Lines": {"strings": ["a", "", "\u00e9"]}}}]})",
+                                              "File", fault);
+  ASSERT_TRUE(tree) << fault;
+  const std::vector<ContentField>& fields = tree->Objects()[0].Scripts.at(0).Fields;
+  ASSERT_EQ(fields.size(), 6u);
+  // The keys are kept in time order; left-out members take the key's defaults.
+  const Platform::AnimationCurve expected{
+      Platform::Keyframe{0, 1},
+      Platform::Keyframe{1, 2, -1, 3, 0.5f, 0, Platform::EWeightedMode::Both},
+  };
+  EXPECT_EQ(std::get<Platform::AnimationCurve>(fields[0].Value), expected);
+  EXPECT_TRUE(std::get<Platform::AnimationCurve>(fields[1].Value).IsEmpty());
+  EXPECT_TRUE(std::get<Platform::AnimationCurve>(fields[2].Value).IsEmpty());
+  EXPECT_EQ(std::get<std::vector<Platform::ObjectRef>>(fields[3].Value).size(), 3u);
+  EXPECT_THAT(fields[3].References, ::testing::ElementsAre(1u, 0u, 1u));  // in the list's order
+  EXPECT_EQ(fields[3].Reference, ContentField::c_NoReference);
+  EXPECT_TRUE(std::get<std::vector<Platform::ObjectRef>>(fields[4].Value).empty());
+  EXPECT_TRUE(fields[4].References.empty());
+  EXPECT_THAT(std::get<std::vector<std::string>>(fields[5].Value), ::testing::ElementsAre("a", "", "\xC3\xA9"));
+}
+
+// A script whose members take the list kinds and a curve through ScriptTypes::Member.
+class Lists : public Platform::Script {
+ public:
+  static void Register() {
+    Platform::ScriptTypeOptions<Lists> options;
+    options.Fields.emplace_back("m_Curve", Platform::ScriptTypes::Member(&Lists::m_Curve));
+    options.Fields.emplace_back("m_Targets", Platform::ScriptTypes::Member(&Lists::m_Targets));
+    options.Fields.emplace_back("m_Lines", Platform::ScriptTypes::Member(&Lists::m_Lines));
+    Platform::ScriptTypes::Register<Lists>("Tests.Lists", std::move(options));
+  }
+
+  Platform::AnimationCurve m_Curve;
+  std::vector<Platform::ObjectRef> m_Targets;
+  std::vector<std::string> m_Lines;
+};
+
+TEST_F(ContentFileTest, EachInstanceGetsTheCurveTheTextsAndItsOwnObjects) {
+  Lists::Register();
+  std::string fault;
+  const auto tree = ContentFile::ReadTemplate(R"({"name": "Bar", "children": [{"name": "A"}, {"name": "B"}],
+    "scripts": [{"type": "Tests.Lists", "fields": {
+      "m_Curve": {"curve": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}},
+      "m_Targets": {"objects": ["Bar/B", "Bar/A"]}, "m_Lines": {"strings": ["one", "two"]}}}]})",
+                                              "File", fault);
+  ASSERT_TRUE(tree) << fault;
+  const auto prefab = ContentTree::MakePrefab(tree);
+  ASSERT_TRUE(prefab);
+  const Platform::ObjectRef first = Platform::Scene::Instantiate(*prefab);
+  const Platform::ObjectRef second = Platform::Scene::Instantiate(*prefab);
+  ASSERT_TRUE(first && second);
+  for (const Platform::ObjectRef& instance : {first, second}) {
+    const auto lists = instance->GetScript<Lists>();
+    ASSERT_TRUE(lists);
+    EXPECT_THAT(lists->m_Targets, ::testing::ElementsAre(instance->Child(1), instance->Child(0)));
+    EXPECT_THAT(lists->m_Lines, ::testing::ElementsAre("one", "two"));
+    EXPECT_FLOAT_EQ(lists->m_Curve.Evaluate(0.5f), 0.5f);
+  }
+  EXPECT_NE(first->GetScript<Lists>()->m_Targets[0], second->GetScript<Lists>()->m_Targets[0]);
+  EXPECT_TRUE(Platform::Headless::ConsoleEntries().empty());
 }
 
 TEST_F(ContentFileTest, AnObjectIsPlacedAsWrittenAndDefaultsOtherwise) {
@@ -216,6 +291,23 @@ TEST_F(ContentFileTest, ADataAssetTakesAnyJsonAsItsCompactText) {
   EXPECT_THAT(fault, HasSubstr("/scripts/0/fields/m_Size/json: only data assets take JSON values"));
 }
 
+TEST_F(ContentFileTest, ADataAssetTakesCurvesAndTextsButNoObjects) {
+  DataAssetReaders::Register("Tests.Sheet",
+                             [](const FieldValues& fields) { return std::make_shared<Sheet>(fields); });
+  std::string fault;
+  const auto asset = ContentFile::ReadAsset(R"({"type": "Tests.Sheet", "fields": {
+      "m_Lines": {"strings": ["x"]}, "m_Curve": {"curve": {"keys": [{"time": 0, "value": 4}]}}}})",
+                                            fault);
+  ASSERT_TRUE(asset) << fault;
+  const auto* sheet = dynamic_cast<const Sheet*>(asset.get());
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->m_Fields.size(), 2u);
+  EXPECT_THAT(std::get<std::vector<std::string>>(sheet->m_Fields[0].second), ::testing::ElementsAre("x"));
+  EXPECT_FLOAT_EQ(std::get<Platform::AnimationCurve>(sheet->m_Fields[1].second).Evaluate(9.0f), 4.0f);
+  EXPECT_FALSE(ContentFile::ReadAsset(R"({"type": "Tests.Sheet", "fields": {"m_A": {"objects": []}}})", fault));
+  EXPECT_THAT(fault, HasSubstr("/fields/m_A/objects: a data asset has no objects to refer to"));
+}
+
 TEST_F(ContentFileTest, ADataAssetWithoutAWillingReaderIsRefused) {
   DataAssetReaders::Register("Tests.Strict",
                              [](const FieldValues& fields) -> std::shared_ptr<Platform::Resource> {
@@ -309,6 +401,46 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ReferenceWithEmptySegment",
                   R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"object": "Root/"}}}]})",
                   "names no object of this file"},
+        FaultCase{"CurveNotAnObject", R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": []}}}]})",
+                  "/scripts/0/fields/m_A/curve: a curve is a JSON object"},
+        FaultCase{"CurveUnknownKey", R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"key": []}}}}]})",
+                  "/scripts/0/fields/m_A/curve: unknown key \"key\""},
+        FaultCase{"CurveKeysNotArray", R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": {}}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys: is an array of keys"},
+        FaultCase{"KeyWithoutTime",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": [{"value": 1}]}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys/0: a key needs a \"time\""},
+        FaultCase{"KeyWithoutValue",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": [{"time": 1}]}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys/0: a key needs a \"value\""},
+        FaultCase{"KeyUnknownMember",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": [{"time": 0, "value": 1, "slope": 2}]}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys/0: unknown key \"slope\""},
+        FaultCase{"KeySlopeAsText",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": [{"time": 0, "value": 1, "inTangent": "x"}]}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys/0/inTangent: is a number"},
+        FaultCase{"KeyTimeBeyondFloat",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": [{"time": 0, "value": 1}, {"time": 1e40, "value": 1}]}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys/1/time: is beyond the range of a float"},
+        FaultCase{"WeightAboveOne",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": [{"time": 0, "value": 1, "outWeight": 1.5}]}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys/0/outWeight: is not a weight in [0, 1]"},
+        FaultCase{"NegativeWeight",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": [{"time": 0, "value": 1, "inWeight": -0.1}]}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys/0/inWeight: is not a weight in [0, 1]"},
+        FaultCase{"UnknownWeightedMode",
+                  R"({"scripts": [{"type": "T", "fields": {"m_A": {"curve": {"keys": [{"time": 0, "value": 1, "weightedMode": "both"}]}}}}]})",
+                  "/scripts/0/fields/m_A/curve/keys/0/weightedMode: is \"None\", \"In\", \"Out\" or \"Both\""},
+        FaultCase{"StringsNotArray", R"({"scripts": [{"type": "T", "fields": {"m_A": {"strings": "a"}}}]})",
+                  "/scripts/0/fields/m_A/strings: is an array of texts"},
+        FaultCase{"StringsHoldANumber", R"({"scripts": [{"type": "T", "fields": {"m_A": {"strings": ["a", 1]}}}]})",
+                  "/scripts/0/fields/m_A/strings/1: is a text"},
+        FaultCase{"ObjectsHoldANumber",
+                  R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"objects": ["Root", 2]}}}]})",
+                  "/scripts/0/fields/m_A/objects/1: is a text"},
+        FaultCase{"ObjectsWithADanglingPath",
+                  R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"objects": ["Root", "Root/Missing"]}}}]})",
+                  "/scripts/0/fields/m_A/objects/1: \"Root/Missing\" names no object of this file"},
         FaultCase{"BadUtf8", "{\"name\": \"\xC3\x28\"}", "parse error"},
         FaultCase{"TooDeep", Nested(70), "nests deeper than 128 levels"}),
     CaseName());

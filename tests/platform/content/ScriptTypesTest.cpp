@@ -11,8 +11,10 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/content/ScriptTypes.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/render/Camera.h"
 #include "tests/platform/Gadget.h"
 #include "tests/platform/PlatformTest.h"
@@ -25,6 +27,14 @@ using Platform::ObjectRef;
 using Platform::Scene;
 using Platform::ScriptRef;
 using Platform::ScriptTypes;
+
+// The registered names but the interface service's ("Platform.UI..."), whose own tests list them.
+std::vector<std::string> NamesBesideTheInterface() {
+  std::vector<std::string> names;
+  for (const std::string& name : ScriptTypes::Names())
+    if (name.rfind("Platform.UI.", 0) != 0) names.push_back(name);
+  return names;
+}
 
 // Derived from a registered type but not registered itself.
 class SpecialGadget : public Gadget {};
@@ -60,8 +70,8 @@ TEST_F(ScriptTypesTest, TypesAreFoundByNameAndByExactType) {
   // Names are whole and case-sensitive; nothing outside the registry is ever found.
   for (const char* name : {"Gadget", "tests.gadget", "Tests.Gadget ", "PlatformTests::Gadget", ""})
     EXPECT_FALSE(ScriptTypes::Find(name)) << name;
-  EXPECT_THAT(ScriptTypes::Names(), ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera",
-                                                           "Platform.Renderer", "Tests.Gadget"));
+  EXPECT_THAT(NamesBesideTheInterface(), ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera",
+                                                                 "Platform.Renderer", "Tests.Gadget"));
 }
 
 TEST_F(ScriptTypesTest, AddByNameSetsTheFieldsBeforeTheScriptWakes) {
@@ -179,7 +189,7 @@ TEST_F(ScriptTypesTest, AnEmptyNameIsRefused) {
 TEST_F(ScriptTypesTest, AResetLeavesOnlyThePlatformsOwnTypes) {
   Platform::Headless::Reset();
   EXPECT_FALSE(ScriptTypes::Find("Tests.Gadget"));
-  EXPECT_THAT(ScriptTypes::Names(),
+  EXPECT_THAT(NamesBesideTheInterface(),
               ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera", "Platform.Renderer"));
   ObjectRef object = Scene::CreateObject("MainCamera");
   const auto camera = Platform::RefCast<Platform::Camera>(ScriptTypes::AddByName(
@@ -268,6 +278,28 @@ TEST(ReadFieldTest, OtherKindsMustMatchExactly) {
   EXPECT_EQ(vector, (Platform::Vector3{1.0f, 2.0f, 3.0f}));
   Platform::Color colour;
   EXPECT_FALSE(ScriptTypes::Read(FieldValue{Platform::Color32{1, 2, 3, 4}}, colour));
+}
+
+TEST(ReadFieldTest, CurvesAndListsAreReadFromTheirOwnKindOnly) {
+  const Platform::AnimationCurve curve{Platform::Keyframe{0, 1}, Platform::Keyframe{1, 3}};
+  Platform::AnimationCurve readCurve;
+  EXPECT_FALSE(ScriptTypes::Read(FieldValue{std::string("curve")}, readCurve));
+  EXPECT_TRUE(readCurve.IsEmpty());
+  EXPECT_TRUE(ScriptTypes::Read(FieldValue{curve}, readCurve));
+  EXPECT_EQ(readCurve, curve);
+
+  std::vector<std::string> texts{"kept"};
+  EXPECT_FALSE(ScriptTypes::Read(FieldValue{std::string("one")}, texts));  // a text is not a list of one
+  EXPECT_FALSE(ScriptTypes::Read(FieldValue{std::vector<Platform::ObjectRef>(2)}, texts));
+  EXPECT_EQ(texts, std::vector<std::string>{"kept"});
+  EXPECT_TRUE(ScriptTypes::Read(FieldValue{std::vector<std::string>{"a", "b"}}, texts));
+  EXPECT_EQ(texts, (std::vector<std::string>{"a", "b"}));
+
+  std::vector<Platform::ObjectRef> objects;
+  EXPECT_FALSE(ScriptTypes::Read(FieldValue{Platform::ObjectRef()}, objects));
+  EXPECT_FALSE(ScriptTypes::Read(FieldValue{std::vector<std::string>{"a"}}, objects));
+  EXPECT_TRUE(ScriptTypes::Read(FieldValue{std::vector<Platform::ObjectRef>(3)}, objects));
+  EXPECT_EQ(objects.size(), 3u);
 }
 
 }  // namespace

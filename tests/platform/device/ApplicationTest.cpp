@@ -1,4 +1,4 @@
-// Platform facts: their defaults, setting them from a test, and the headless folders.
+// Platform facts: their defaults, setting them from a test, the headless folders, and the URLs opened.
 
 #include <gmock/gmock.h>
 
@@ -74,6 +74,16 @@ TEST_F(ApplicationTest, DefaultFoldersAreFreshScratchFoldersRemovedByReset) {
 
 TEST_F(ApplicationTest, TheDataFolderDefaultsToTheExecutablesFolder) {
   EXPECT_EQ(fs::path(Application::DataPath()), fs::read_symlink("/proc/self/exe").parent_path());
+}
+
+TEST_F(ApplicationTest, OpenedUrlsAreRecordedInOrderUntilReset) {
+  Application::OpenURL("https://example.org/a");
+  Application::OpenURL("mailto:a@b.org?subject=Hi");
+  Application::OpenURL("https://example.org/a");
+  EXPECT_THAT(Platform::Headless::OpenedURLs(),
+              ::testing::ElementsAre("https://example.org/a", "mailto:a@b.org?subject=Hi", "https://example.org/a"));
+  Platform::Headless::Reset();
+  EXPECT_THAT(Platform::Headless::OpenedURLs(), ::testing::IsEmpty());
 }
 
 TEST_F(ApplicationTest, PlatformNamesAreTheMemberNames) {

@@ -191,5 +191,34 @@ TEST_F(RandomTest, PointsInTheUnitBallFillTheBall) {
   EXPECT_LT(negativeZ, 1150);
 }
 
+TEST_F(RandomTest, QueuedDrawsAnswerFirstClampedIntoTheirRangeAndLeaveTheSequenceAlone) {
+  Random::Seed(77);
+  const float unqueuedFirst = Random::Range(0.0f, 10.0f);
+  const int unqueuedSecond = Random::Range(0, 100);
+  Random::Seed(77);
+  const std::array<float, 3> floats{12.5f, -4.0f, 0.25f};
+  const std::array<int, 2> ints{7, 500};
+  Random::QueueFloats(floats);
+  Random::QueueInts(ints);
+  EXPECT_EQ(Random::Range(5.0f, 30.0f), 12.5f);
+  EXPECT_EQ(Random::Range(0.0f, 1.0f), 0.0f);  // -4 clamped
+  EXPECT_EQ(Random::Range(3, 3), 3);             // draws nothing, takes nothing
+  EXPECT_EQ(Random::Range(0, 10), 7);
+  EXPECT_EQ(Random::Range(0, 10), 9);  // 500 clamped below the upper end
+  EXPECT_EQ(Random::Value(), 0.25f);
+  EXPECT_EQ(Random::QueuedFloatCount(), 0u);
+  EXPECT_EQ(Random::QueuedIntCount(), 0u);
+  EXPECT_EQ(Random::Range(0.0f, 10.0f), unqueuedFirst);
+  EXPECT_EQ(Random::Range(0, 100), unqueuedSecond);
+}
+
+TEST_F(RandomTest, AResetDropsTheQueuedDraws) {
+  Platform::Headless::QueueRandomFloats({0.5f, 0.5f});
+  Platform::Headless::QueueRandomInts({1});
+  Platform::Headless::Reset();
+  EXPECT_EQ(Random::QueuedFloatCount(), 0u);
+  EXPECT_EQ(Random::QueuedIntCount(), 0u);
+}
+
 }  // namespace
 }  // namespace PlatformTests

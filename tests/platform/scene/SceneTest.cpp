@@ -31,6 +31,29 @@ std::vector<std::string> NamesOf(const std::vector<ObjectRef>& objects) {
 
 // --- Hierarchy ----------------------------------------------------------------------------------------
 
+TEST_F(SceneTest, SiblingIndicesMoveAnObjectAmongItsSiblings) {
+  ObjectRef root = Scene::CreateObject("Root");
+  for (const char* name : {"A", "B", "C", "D"})
+    Scene::CreateObject(name, root);
+  ObjectRef a = root->Child(0);
+  EXPECT_EQ(a->SiblingIndex(), 0u);
+  EXPECT_EQ(root->Child(3)->SiblingIndex(), 3u);
+  a->SetAsLastSibling();
+  EXPECT_THAT(NamesOf(root->Children()), ElementsAre("B", "C", "D", "A"));
+  a->SetSiblingIndex(1);
+  EXPECT_THAT(NamesOf(root->Children()), ElementsAre("B", "A", "C", "D"));
+  a->SetSiblingIndex(99);  // past the end: last
+  EXPECT_THAT(NamesOf(root->Children()), ElementsAre("B", "C", "D", "A"));
+  a->SetSiblingIndex(-4);  // before the start: first
+  EXPECT_THAT(NamesOf(root->Children()), ElementsAre("A", "B", "C", "D"));
+  // Roots move among their scene's roots.
+  ObjectRef other = Scene::CreateObject("Other");
+  other->SetAsFirstSibling();
+  EXPECT_THAT(NamesOf(Scene::RootObjects()), ElementsAre("Other", "Root"));
+  EXPECT_EQ(root->SiblingIndex(), 1u);
+}
+
+
 TEST_F(SceneTest, ObjectsFormOrderedTreesInTheBootScene) {
   ObjectRef root = Scene::CreateObject("Root");
   ObjectRef a = Scene::CreateObject("A", root);

@@ -1,0 +1,72 @@
+#pragma once
+// HeadlessGUI: the recording GUI service of tests. It draws nothing; it keeps every pass's controls as
+// they were drawn and answers them from a script the test sets beforehand.
+//
+// Invariants:
+// - Each pass (the engine's, once a frame, or one a test opens by hand) is recorded as the list of its
+//   controls in drawing order (GUICall: kind, rectangle, text, colours, style, values). Every pass since
+//   the last Reset is kept.
+// - The script applies to the next pass opened and is used up when that pass ends, whether its controls
+//   came or not: ClickButton clicks the first button of the pass with that text; MoveSlider gives the
+//   n-th slider of the pass (0 the first) that value (GUI clamps it into the slider's range); TypeInto
+//   gives the n-th text field that text; FlipToggle flips the first toggle with that text. Every other
+//   control answers that nothing happened.
+// Ownership: Headless::Gui() holds the one instance, installed as the GUI service by Headless::Reset.
+// Main thread only.
+// Failures: none; a scripted answer that no control takes is dropped with its pass.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/gui/GUI.h"
+
+namespace Platform::Headless {
+
+struct GUIPass {
+  std::vector<GUICall> calls;
+
+  // The controls of one kind, in drawing order.
+  std::vector<GUICall> Of(EGUIControl kind) const;
+  // The first control with this text (of any kind), or null.
+  const GUICall* Find(const std::string& text) const;
+};
+
+class HeadlessGUI final : public GUIService {
+ public:
+  // --- GUIService -------------------------------------------------------------------------------------
+  void BeginPass() override;
+  void EndPass() override;
+  void Control(const GUICall& call, GUIAnswer& answer) override;
+
+  // --- Script for the next pass -----------------------------------------------------------------------
+  void ClickButton(std::string text);
+  void MoveSlider(std::size_t index, float value);
+  void TypeInto(std::size_t index, std::string text);
+  void FlipToggle(std::string text);
+
+  // --- Record -----------------------------------------------------------------------------------------
+  // Every pass since the last Reset, oldest first; the open one included.
+  const std::vector<GUIPass>& Passes() const noexcept { return m_Passes; }
+  // The latest pass (an empty one when there was none).
+  const GUIPass& LastPass() const noexcept;
+  // No passes, no script.
+  void Reset();
+
+ private:
+  struct Script {
+    std::vector<std::string> clicks;
+    std::vector<std::pair<std::size_t, float>> sliders;
+    std::vector<std::pair<std::size_t, std::string>> fields;
+    std::vector<std::string> toggles;
+  };
+
+  std::vector<GUIPass> m_Passes;
+  Script m_Next;     // set by the test, for the next pass
+  Script m_Current;  // the script of the open pass
+  bool m_Open = false;
+  std::size_t m_Sliders = 0;
+  std::size_t m_Fields = 0;
+};
+
+}  // namespace Platform::Headless

@@ -1,0 +1,58 @@
+#pragma once
+// HeadlessUI: the test driver of the interface: what a player's finger does to a control, asked for by
+// the control's object name.
+//
+// Invariants:
+// - A control is found by the exact name of its object: of every object of the scenes with that name
+//   (active or not), exactly one must be active in the hierarchy and carry an enabled, interactable
+//   control of the kind asked for (Selectable.h: a Button, Toggle or InputField for Click). The driver
+//   checks this when it is called and fails with the reason otherwise, changing nothing:
+//   no dispatcher ("no interface event dispatcher exists"), missing ("no object is named 'X'"),
+//   inactive ("'X' is inactive"), no such control ("'X' has no enabled, interactable Button, Toggle or
+//   InputField"; "... Toggle", "... InputField" for the others), ambiguous ("2 active objects named
+//   'X' have an enabled, interactable ...").
+// - What it asks for is delivered at the current dispatcher's next pass (EventDispatcher.h), during a
+//   frame, as a player's touch would be; a control that no longer accepts input by then refuses it
+//   (Selectable.h). Click clicks the control (a button's listeners, a toggle's flip, a field's focus);
+//   SetToggle sets the toggle as a player would (its event only on a change); EndEdit writes the text
+//   into the field and ends the edit (value-changed on a change, then end-edit).
+// - ScreenPoint gives the centre of the screen rectangle of the one active object of that name with a
+//   RectTransform, for tests that touch through input (Headless.h); ClickLink presses and releases the
+//   mouse over the first character of the link of that id in the one active rich text that has it, so
+//   the click goes through input and the dispatcher like any other.
+// Ownership: nothing is kept here; the queue belongs to the dispatcher. Main thread only.
+// Failures: reported in the result, never thrown; nothing is written to the console.
+
+#include <string>
+#include <string_view>
+
+#include "platform/math/Vector.h"
+
+namespace Platform::Headless {
+
+// Empty Failure: done (or queued). Tests write ASSERT_TRUE(result) << result.Failure.
+struct DriverResult {
+  std::string Failure;
+
+  explicit operator bool() const noexcept { return Failure.empty(); }
+};
+
+struct PointResult {
+  std::string Failure;
+  Vector2 Point;
+
+  explicit operator bool() const noexcept { return Failure.empty(); }
+};
+
+class HeadlessUI {
+ public:
+  HeadlessUI() = delete;
+
+  static DriverResult Click(std::string_view name);
+  static DriverResult SetToggle(std::string_view name, bool on);
+  static DriverResult EndEdit(std::string_view name, std::string text);
+  static DriverResult ClickLink(std::string_view linkId);
+  static PointResult ScreenPoint(std::string_view name);
+};
+
+}  // namespace Platform::Headless

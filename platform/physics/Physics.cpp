@@ -1,0 +1,140 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace Platform {
+
+const Vector3 Physics::c_DefaultGravity{0.0f, -9.81f, 0.0f};
+
+namespace {
+
+Vector3 s_Gravity = Physics::c_DefaultGravity;
+bool s_QueriesHitTriggers = true;
+
+Physics::CastListener& Listener() {
+  static Physics::CastListener s_Listener;
+  return s_Listener;
+}
+
+// Every script of type T on the objects active in the hierarchy, in search order.
+template <class T>
+std::vector<Ref<T>> ActiveScripts() {
+  std::vector<Ref<T>> found;
+  for (const ObjectRef& root : Scene::AllRootObjects()) {
+    const GameObject* object = root.Get();
+    if (object == nullptr) continue;
+    for (Ref<T>& script : object->GetScriptsInChildren<T>()) found.push_back(std::move(script));
+  }
+  return found;
+}
+
+// The distance along the unit ray (origin, direction) at which it enters the box collider, or a
+// negative value when it misses it or starts inside it.
+float EnterDistance(const BoxCollider& box, const Vector3& origin, const Vector3& direction) {
+  const GameObject* object = box.GameObject().Get();
+  if (object == nullptr) return -1.0f;
+  // In the object's own space the box is axis-aligned; a point at world distance t along the ray maps
+  // to localOrigin + localDirection * t, since the placement is affine.
+  const Vector3 localOrigin = object->InverseTransformPoint(origin);
+  const Vector3 localDirection = object->InverseTransformVector(direction);
+  const Vector3 half{std::fabs(box.Size().x) * 0.5f, std::fabs(box.Size().y) * 0.5f,
+                     std::fabs(box.Size().z) * 0.5f};
+  const float o[3] = {localOrigin.x, localOrigin.y, localOrigin.z};
+  const float d[3] = {localDirection.x, localDirection.y, localDirection.z};
+  const float lo[3] = {box.Center().x - half.x, box.Center().y - half.y, box.Center().z - half.z};
+  const float hi[3] = {box.Center().x + half.x, box.Center().y + half.y, box.Center().z + half.z};
+  float enter = -std::numeric_limits<float>::infinity();
+  float leave = std::numeric_limits<float>::infinity();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(d[axis]) < 1e-12f) {
+      if (o[axis] < lo[axis] || o[axis] > hi[axis]) return -1.0f;
+      continue;
+    }
+    float t1 = (lo[axis] - o[axis]) / d[axis];
+    float t2 = (hi[axis] - o[axis]) / d[axis];
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    leave = std::min(leave, t2);
+  }
+  if (!(enter <= leave) || enter < 0.0f) return -1.0f;  // a miss, a box behind, or an origin inside
+  return enter;
+}
+
+}  // namespace
+
+const Vector3& Physics::Gravity() noexcept {
+  return s_Gravity;
+}
+
+void Physics::SetGravity(const Vector3& gravity) noexcept {
+  s_Gravity = gravity;
+}
+
+bool Physics::QueriesHitTriggers() noexcept {
+  return s_QueriesHitTriggers;
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) noexcept {
+  s_QueriesHitTriggers = hit;
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                           int layerMask) {
+  RaycastRecord record{origin, direction, maxDistance, layerMask, std::nullopt};
+  const Vector3 unit = Normalized(direction);
+  if (SqrMagnitude(unit) > 0.0f && maxDistance >= 0.0f) {
+    const auto mask = static_cast<unsigned>(layerMask);
+    for (const Ref<Collider>& collider : ActiveScripts<Collider>()) {
+      const Collider* shape = collider.Get();
+      if (shape == nullptr || !shape->Enabled()) continue;
+      if (shape->IsTrigger() && !s_QueriesHitTriggers) continue;
+      const GameObject* object = shape->GameObject().Get();
+      if (object == nullptr || (mask & (1u << static_cast<unsigned>(object->Layer()))) == 0) continue;
+      const auto* box = dynamic_cast<const BoxCollider*>(shape);
+      if (box == nullptr) continue;
+      const float distance = EnterDistance(*box, origin, unit);
+      if (distance < 0.0f || distance > maxDistance) continue;
+      if (record.hit.has_value() && record.hit->distance <= distance) continue;
+      record.hit = RaycastHit{origin + unit * distance, distance, collider};
+    }
+  }
+  if (Listener()) Listener()(record);
+  return record.hit;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask) {
+  std::optional<RaycastHit> found = Raycast(origin, direction, maxDistance, layerMask);
+  if (!found.has_value()) return false;
+  hit = std::move(*found);
+  return true;
+}
+
+void Physics::Simulate(float step) {
+  for (const Ref<Rigidbody>& body : ActiveScripts<Rigidbody>()) {
+    Rigidbody* moving = body.Get();
+    if (moving == nullptr || !moving->IsSimulated()) continue;
+    Vector3 velocity = moving->Velocity();
+    if (moving->UseGravity()) velocity += s_Gravity * step;
+    moving->SetVelocity(velocity);
+    moving->SetPosition(moving->Position() + velocity * step);
+  }
+}
+
+void Physics::SetCastListener(CastListener listener) {
+  Listener() = std::move(listener);
+}
+
+void Physics::Reset() noexcept {
+  s_Gravity = c_DefaultGravity;
+  s_QueriesHitTriggers = true;
+}
+
+}  // namespace Platform

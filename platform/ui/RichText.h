@@ -1,0 +1,70 @@
+#pragma once
+// RichText: the interface's marked-up text, a graphic that keeps its text parsed (RichTextMarkup.h) and
+// answers its visible text, its links, its preferred size and the link under a screen point.
+//
+// Invariants:
+// - The markup is parsed again whenever the text or the literal flag changes, so the answers always
+//   follow the current text. In literal mode nothing is parsed (outside texts shown as they are).
+// - Sizes are in the units of the object's own rectangle, measured by the text metric in the text's
+//   font and size (TextStyle): PreferredSize(width, height) wraps at `width`; as a layout element the
+//   preferred width is the unwrapped one and the preferred height that of the text wrapped at the
+//   rectangle's current width (the layout pass sets the widths first).
+// - The text is laid out from the rectangle's top-left corner and wraps at its width. A screen point
+//   is taken into the rectangle through the RectTransform (its scale included); canvases of both
+//   render modes cover the screen in pixels, so the camera of a camera canvas converts points in the
+//   same way and the camera argument changes nothing.
+// Ownership: a script like any other. Main thread only. Failures: none are reported; without a
+// RectTransform no link is ever under a point.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Ref.h"
+#include "platform/math/Vector.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextMetric.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RichTextMarkup.h"
+
+namespace Platform::UI {
+
+class RichText : public Graphic, public ILayoutElement {
+  PLATFORM_UI_TYPE_NAME(RichText)
+
+ public:
+  static constexpr float c_DefaultFontSize = 14.0f;
+
+  RichText() = default;
+
+  const std::string& GetText() const noexcept { return m_Markup.Source(); }
+  void SetText(std::string text);
+  // Literal: the text is shown as it is, tags and all.
+  bool Literal() const noexcept { return m_Markup.Mode() == RichTextMarkup::EMode::Literal; }
+  void SetLiteral(bool literal);
+  const TextStyle& Style() const noexcept { return m_Style; }
+  void SetFontSize(float size) noexcept { m_Style.Size = size; }
+  void SetFont(std::string font) { m_Style.Font = std::move(font); }
+
+  const RichTextMarkup& Markup() const noexcept { return m_Markup; }
+  const std::string& VisibleText() const noexcept { return m_Markup.VisibleText(); }
+  const std::vector<RichTextLink>& Links() const noexcept { return m_Markup.Links(); }
+
+  // The size the text needs when wrapped at `width` (height does not cut it).
+  Vector2 PreferredSize(float width, float height) const;
+  float PreferredWidth() const override;
+  float PreferredHeight() const override;
+
+  // The index in Links() of the link under `screen`, -1 for none.
+  int FindIntersectingLink(const Vector2& screen, const Ref<Camera>& camera = {}) const;
+  // The screen point at the middle of the first piece of link `link` as laid out now; none when the
+  // link shows no text or the text has no RectTransform.
+  std::optional<Vector2> LinkScreenPoint(int link) const;
+
+ private:
+  RichTextMarkup m_Markup;
+  TextStyle m_Style{"", c_DefaultFontSize};
+};
+
+}  // namespace Platform::UI

@@ -1,0 +1,86 @@
+// Materials' properties by name, renderers' shared and instanced materials with their property blocks,
+// and the quad primitive.
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+#include "platform/render/Shader.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Primitives.h"
+#include "tests/platform/PlatformTest.h"
+
+namespace PlatformTests {
+namespace {
+
+using Platform::Color;
+using Platform::ObjectRef;
+using Platform::Shader;
+using Platform::Material;
+using Platform::MaterialPropertyBlock;
+using Platform::Renderer;
+
+class MaterialTest : public PlatformTest {};
+
+TEST_F(MaterialTest, MaterialPropertiesByName) {
+  Material material(Shader::Find("Unlit/Texture"), "M");
+  EXPECT_EQ(material.Shader(), "Unlit/Texture");
+  EXPECT_TRUE(material.HasProperty("_MainTex"));
+  EXPECT_FALSE(material.HasProperty("_Tint"));
+  material.SetColor("_Tint", Color{0.5f, 0.5f, 0.5f, 1.0f});
+  EXPECT_TRUE(material.HasProperty("_Tint"));
+  EXPECT_EQ(material.GetColor("_Tint"), (Color{0.5f, 0.5f, 0.5f, 1.0f}));
+  material.SetInt("_Mode", 3);
+  EXPECT_EQ(material.GetInt("_Mode"), 3);
+  EXPECT_EQ(material.GetInt("_Other"), 0);
+  auto texture = std::make_shared<Platform::Texture2D>(1, 1);
+  material.SetMainTexture(texture);
+  EXPECT_EQ(material.GetTexture("_MainTex"), texture);
+  material.SetTextureOffset("_MainTex", {0.25f, 0.5f});
+  EXPECT_EQ(material.GetTextureOffset("_MainTex").y, 0.5f);
+  EXPECT_EQ(material.RenderQueue(), Material::c_DefaultRenderQueue);
+  // Floats stay those the material was made with.
+  EXPECT_FALSE(material.SetFloat("_GrayLevel", 1.0f));
+}
+
+TEST_F(MaterialTest, RenderersShareMaterialsUntilTheirInstancesAreRead) {
+  auto shared = std::make_shared<Material>(Shader::Find("Unlit/Texture"), "Shared");
+  ObjectRef a = Platform::UI::Primitives::CreateQuad("QuadA");
+  ObjectRef b = Platform::UI::Primitives::CreateQuad("QuadB");
+  auto ra = a->GetScript<Renderer>();
+  auto rb = b->GetScript<Renderer>();
+  ASSERT_TRUE(ra);
+  EXPECT_EQ(ra->LocalBounds().extents.x, 0.5f);
+  ra->SetSharedMaterial(shared);
+  rb->SetSharedMaterial(shared);
+  shared->SetRenderQueue(3000);
+  EXPECT_EQ(rb->SharedMaterial()->RenderQueue(), 3000);
+
+  auto instance = ra->GetMaterial();
+  EXPECT_NE(instance, shared);
+  EXPECT_EQ(instance->Name(), "Shared (Instance)");
+  EXPECT_EQ(ra->GetMaterial(), instance);  // made once
+  EXPECT_EQ(ra->SharedMaterial(), instance);
+  instance->SetRenderQueue(2500);
+  EXPECT_EQ(shared->RenderQueue(), 3000);
+  EXPECT_EQ(rb->SharedMaterial(), shared);
+
+  MaterialPropertyBlock block;
+  block.SetColor("_Color", Color{1, 0, 0, 1});
+  block.SetFloat("_Level", 0.5f);
+  block.SetInt("_Mode", 2);
+  ra->SetPropertyBlock(block);
+  MaterialPropertyBlock back;
+  ra->GetPropertyBlock(back);
+  EXPECT_EQ(back.GetColor("_Color"), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(back.GetFloat("_Level"), 0.5f);
+  EXPECT_EQ(back.GetInt("_Mode"), 2);
+  EXPECT_FALSE(back.HasFloat("_Color"));
+  EXPECT_EQ(shared->GetColor("_Color"), Color{});
+}
+
+}  // namespace
+}  // namespace PlatformTests
