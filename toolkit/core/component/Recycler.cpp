@@ -58,11 +58,14 @@ void Recycler::Log() {
 
 void Recycler::ResetState() {
   RecyclerState& s = State();
-  // Move the pools out first: a pooled object's destructor may use the recycler again.
+  // Move the pools out first: a pooled object's destructor may use the recycler again, and then finds
+  // fresh stacks (the cached addresses are dropped before and after).
+  ++s_Epoch;
   auto stacks = std::move(s.stacks);
   s.stacks.clear();
   s.created.clear();
   stacks.clear();
+  ++s_Epoch;
 }
 
 }  // namespace RQTools

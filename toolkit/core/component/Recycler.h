@@ -10,6 +10,8 @@
 // - A list is a std::shared_ptr<std::vector<...>> pooled under its own type: work lists are taken
 //   with Create<std::vector<E>>() and given back with ReturnList (or Return).
 // - Pools grow with every return and shrink with every take; nothing trims them.
+// - Each type's stack is found once after every reset and its address kept, so taking and giving back
+//   cost no table look-up.
 // Ownership: the pool holds one reference to each pooled object until Create hands it out again. The
 // pools and the counts are class-wide, reset through ClassResets, and never destroyed before the
 // process ends, so an object still pooled at exit is never released after the state its destructor
@@ -17,6 +19,7 @@
 // Failures: none reported. A null object given back is ignored, so Create never hands out null;
 // nothing checks for duplicates, so giving the same object back twice pools it twice (callers must not).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,6 +138,8 @@ class Recycler {
 
   // The type-erased stack behind `type` (null until the first use of the type).
   static std::shared_ptr<void>& StackSlot(std::type_index type);
+  // Moved on by every ResetState, so that the stack addresses cached per type are looked up again.
+  static inline std::uint64_t s_Epoch = 0;
   static void CountCreation(std::type_index type, std::string_view fullName);
   static int CreatedCount(std::type_index type);
 
@@ -149,9 +154,15 @@ class Recycler {
 
 template <class T>
 std::vector<std::shared_ptr<T>>& Recycler::GetRecyclementStack() {
+  // The stack's address is looked up once per reset: the pools hold it until ResetState empties them.
+  static std::vector<std::shared_ptr<T>>* s_Stack = nullptr;
+  static std::uint64_t s_StackEpoch = 0;
+  if (s_Stack != nullptr && s_StackEpoch == s_Epoch) return *s_Stack;
   std::shared_ptr<void>& slot = StackSlot(std::type_index(typeid(T)));
   if (!slot) slot = std::make_shared<std::vector<std::shared_ptr<T>>>();
-  return *static_cast<std::vector<std::shared_ptr<T>>*>(slot.get());
+  s_Stack = static_cast<std::vector<std::shared_ptr<T>>*>(slot.get());
+  s_StackEpoch = s_Epoch;
+  return *s_Stack;
 }
 
 template <class T>

@@ -11,14 +11,74 @@
 #include <system_error>
 
 #include "platform/base/Diagnostics.h"
+#include "platform/device/Application.h"
 #include "platform/math/QuaternionMath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Collider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/base/FloatToInt.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/math/Matht.h"
 
 namespace RQTools {
+
+namespace {
+
+struct ExtensionsState {
+  EngineExtensions::ObjExportHooks Hooks;
+};
+
+ExtensionsState& State() {
+  return ClassState<ExtensionsState, &EngineExtensions::ResetState>();
+}
+
+void ReportNoObjExporter() {
+  RQLog::LogRed(LogCategory::c_Error, "EngineExtensions.ToOBJ() failed - no OBJ exporter is registered");
+}
+
+}  // namespace
+
+void EngineExtensions::ResetState() {
+  State() = ExtensionsState{};
+}
+
+// --- OBJ export ----------------------------------------------------------------------------------------
+
+void EngineExtensions::SetObjExporter(ObjExportHooks hooks) {
+  State().Hooks = std::move(hooks);
+}
+
+bool EngineExtensions::HasObjExporter() {
+  const ObjExportHooks& hooks = State().Hooks;
+  return hooks.MeshFilterToFile && hooks.SkinnedMeshToFile;
+}
+
+std::string EngineExtensions::ObjExportFolder(std::string_view folder) {
+  return Platform::Application::DataPath() + "/../../Exports/" + std::string(folder) + "/";
+}
+
+void EngineExtensions::ToOBJ(const Platform::Ref<Platform::SkinnedMeshRenderer>& smr, std::string_view folder) {
+  const std::string name = smr->Name();
+  const auto hook = State().Hooks.SkinnedMeshToFile;  // a copy: the hook may replace the hooks
+  if (!hook) return ReportNoObjExporter();
+  const std::string path = ObjExportFolder(folder);
+  hook(smr, path, path + name + ".obj");
+}
+
+void EngineExtensions::ToOBJ(const Platform::Ref<Platform::MeshFilter>& mf, std::string_view folder) {
+  ToOBJ(mf, folder, mf->Name());
+}
+
+void EngineExtensions::ToOBJ(const Platform::Ref<Platform::MeshFilter>& mf, std::string_view folder,
+                             std::string_view name) {
+  if (!mf) throw Platform::MissingObjectError("ToOBJ: the mesh filter was destroyed or never set");
+  const auto hook = State().Hooks.MeshFilterToFile;
+  if (!hook) return ReportNoObjExporter();
+  const std::string path = ObjExportFolder(folder);
+  hook(mf, path, path + std::string(name) + ".obj");
+}
 
 // --- Validity ------------------------------------------------------------------------------------------
 

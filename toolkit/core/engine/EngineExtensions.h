@@ -8,8 +8,9 @@
 //   to a destroyed scene object is therefore present, as a plain reference.
 // In this engine one GameObject is both the scene object and its node in the hierarchy, so the
 // hierarchy, turning and moving operations take a Platform::ObjectRef.
-// Invariants: nothing is kept between calls; vector operations are pure, and no operation writes a
-// line unless its comment names one.
+// Invariants: nothing is kept between calls but the OBJ exporter hook (class-wide, reset through
+// ClassResets); vector operations are pure, and no operation writes a line unless its comment names
+// one.
 // Ownership: no argument is kept past the call; the pointer SafeConvert gives for a handle is for the
 // current call only. Main thread only, like the scene they read.
 // Failures: IsValid, the toolkit's validity check, answers a missing object with a red "Error" line
@@ -18,6 +19,7 @@
 // to the caller: touching it throws Platform::MissingObjectError.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,8 @@
 namespace Platform {
 class Camera;
 class Collider;
+class MeshFilter;
+class SkinnedMeshRenderer;
 }  // namespace Platform
 
 namespace RQTools {
@@ -276,6 +280,37 @@ class EngineExtensions {
   // The box test on the collider's world bounds, whose centre already includes the object's position.
   static bool CanView(const Platform::Ref<Platform::Camera>& camera,
                       const Platform::Ref<Platform::Collider>& collider);
+
+  // --- OBJ export -----------------------------------------------------------------------------------------
+  // The writing of OBJ files belongs to the graphics layer above, which registers it (the program at
+  // start-up, its tests in their fixture); each hook gets the export folder and the file path, creates
+  // the folder when it is missing and writes the file, and lets its errors go to the caller.
+  struct ObjExportHooks {
+    std::function<void(const Platform::Ref<Platform::MeshFilter>&, const std::string& folder,
+                       const std::string& file)>
+        MeshFilterToFile;
+    std::function<void(const Platform::Ref<Platform::SkinnedMeshRenderer>&, const std::string& folder,
+                       const std::string& file)>
+        SkinnedMeshToFile;
+  };
+  // Replaces the hooks (empty ones unregister).
+  static void SetObjExporter(ObjExportHooks hooks);
+  static bool HasObjExporter();
+
+  // The export folder is Application::DataPath() + "/../../Exports/" + `folder` + "/", the file that
+  // folder + the object's name (or `name`) + ".obj"; the registered hook creates the folder and writes
+  // the mesh of the renderer or filter there. Without a hook: the red "Error" line "EngineExtensions.
+  // ToOBJ() failed - no OBJ exporter is registered" and nothing written. A missing renderer or filter
+  // throws Platform::MissingObjectError; the exporter's errors (an unwritable folder, a mesh it cannot
+  // write) reach the caller.
+  static void ToOBJ(const Platform::Ref<Platform::SkinnedMeshRenderer>& smr, std::string_view folder);
+  static void ToOBJ(const Platform::Ref<Platform::MeshFilter>& mf, std::string_view folder);
+  static void ToOBJ(const Platform::Ref<Platform::MeshFilter>& mf, std::string_view folder, std::string_view name);
+  // The folder text ToOBJ uses for `folder`.
+  static std::string ObjExportFolder(std::string_view folder);
+
+  // Puts the class-wide state back as at start-up: no OBJ exporter (tests).
+  static void ResetState();
 
   // --- Vectors: safe normalisation and plane normals --------------------------------------------------
   // v / |v| when the squared length is above c_NormalizeSqrEpsilon; otherwise the zero vector and,

@@ -44,7 +44,7 @@ class DebugComponent : public RQBehaviour {
 
   void OnWake() override {
     RQBehaviour::OnWake();
-    State() = GameObject()->GetScript<T>();
+    State() = GameObject()->template GetScript<T>();
   }
 
  private:

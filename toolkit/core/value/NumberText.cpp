@@ -586,6 +586,11 @@ char* IntToChars(char* first, std::int64_t value) noexcept {
   return first + count;
 }
 
+char* FloatToChars(char* first, float value) {
+  static_assert(GeneralCapacity(7) <= c_FloatTextCapacity);
+  return GeneralChars(first, static_cast<double>(value), 7).end;
+}
+
 NumberTextParts DoubleToChars(char* first, double value) {
   static_assert(GeneralCapacity(15) <= c_DoubleTextCapacity);
   return GeneralChars(first, value, 15);

@@ -71,6 +71,10 @@ struct NumberTextParts {
 inline constexpr std::size_t c_DoubleTextCapacity = 48;
 NumberTextParts DoubleToChars(char* first, double value);
 
+// FloatToText's text; returns its end.
+inline constexpr std::size_t c_FloatTextCapacity = 40;
+char* FloatToChars(char* first, float value);
+
 // IntToText's text; returns its end.
 inline constexpr std::size_t c_IntTextCapacity = 32;
 char* IntToChars(char* first, std::int64_t value) noexcept;

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "toolkit/core/value/ByteSearch.h"
 #include "toolkit/core/value/TextEncoding.h"
 
 namespace RQTools {
@@ -19,27 +20,27 @@ namespace {
 // (most have nothing to do, which one search tells).
 constexpr unsigned c_ParseOptions = pugi::parse_minimal | pugi::parse_cdata | pugi::parse_pi;
 
-// The value of "&name;" or "&#...;" at `text` (just after the '&'): appended to `out`, and the length
-// of what it stood for after the '&'; 0 when it is no reference the reader knows (it is then kept as
-// written, as the parser would).
-std::size_t AppendReference(const char* text, std::string& out) {
+// The value of "&name;" or "&#...;" at the start of `text` (what follows a '&' in its value): appended
+// to `out`, and the length of what it stood for after the '&'; 0 when it is no reference the reader
+// knows (it is then kept as written, as the parser would).
+std::size_t AppendReference(std::string_view text, std::string& out) {
   static constexpr struct {
     std::string_view name;
     char value;
   } c_Entities[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"apos;", '\''}, {"quot;", '"'}};
   for (const auto& entity : c_Entities) {
-    if (std::strncmp(text, entity.name.data(), entity.name.size()) == 0) {
+    if (text.starts_with(entity.name)) {
       out += entity.value;
       return entity.name.size();
     }
   }
-  if (text[0] != '#') return 0;
-  const bool hex = text[1] == 'x';
-  const char* digits = text + (hex ? 2 : 1);
+  if (text.empty() || text[0] != '#') return 0;
+  const bool hex = text.size() > 1 && text[1] == 'x';
+  const std::size_t first = hex ? 2 : 1;
   std::uint32_t code = 0;
-  std::size_t count = 0;
-  for (;; ++count) {
-    const char c = digits[count];
+  std::size_t at = first;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
     int digit = -1;
     if (c >= '0' && c <= '9')
       digit = c - '0';
@@ -51,36 +52,63 @@ std::size_t AppendReference(const char* text, std::string& out) {
     // Anything past U+10FFFF is no character; the number stops growing there.
     code = code > 0x10FFFF ? code : code * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit);
   }
-  if (count == 0 || digits[count] != ';') return 0;
+  if (at == first || at >= text.size() || text[at] != ';') return 0;
   // U+0000 and numbers past the code space are no characters: U+FFFD, as for other ill-formed text.
   AppendUtf8(out, code == 0 || code > 0x10FFFF ? c_ReplacementCharacter : static_cast<char32_t>(code));
-  return static_cast<std::size_t>(digits + count + 1 - text);
+  return at + 1;
 }
 
 // Where a value stands: references are resolved in attributes and text, not in CDATA sections; white
 // space is normalised in attributes.
 enum class EPlace { Attribute, Text, CData };
 
+// The first byte of `value` from `at` on that makes a value of `place` differ from its text as
+// written (a line end; outside CDATA a '&'; in an attribute a tab or line feed), or its size; sixteen
+// bytes at a time.
+std::size_t FindSpecial(std::string_view value, std::size_t at, EPlace place) {
+  using namespace ByteSearch;
+  const bool attribute = place == EPlace::Attribute;
+  const bool references = place != EPlace::CData;
+  return FindFirst(
+      value, at,
+      [attribute, references](const char* p) {
+        const Block block = LoadBlock(p);
+        auto found = block == '\r';
+        if (references) found |= block == '&';
+        if (attribute) found |= (block == '\n') | (block == '\t');
+        return found;
+      },
+      [attribute, references](unsigned char c) {
+        return c == '\r' || (references && c == '&') || (attribute && (c == '\n' || c == '\t'));
+      });
+}
+
 // `value` with its line ends normalised ("\r\n" and "\r" read as "\n") and, outside CDATA, its
-// references resolved; in an attribute, each tab, line feed and line end is then one space.
-void Decode(const char* value, EPlace place, std::string& out) {
+// references resolved; in an attribute, each tab, line feed and line end is then one space. The runs
+// between special bytes are copied whole.
+void Decode(std::string_view value, EPlace place, std::string& out) {
   const bool attribute = place == EPlace::Attribute;
   out.clear();
-  for (const char* p = value; *p != '\0'; ++p) {
-    const char c = *p;
-    if (c == '&' && place != EPlace::CData) {
-      const std::size_t used = AppendReference(p + 1, out);
-      if (used == 0)
-        out += '&';
-      else
-        p += used;
-    } else if (c == '\r') {
-      if (p[1] == '\n') ++p;
-      out += attribute ? ' ' : '\n';
-    } else if (attribute && (c == '\n' || c == '\t')) {
-      out += ' ';
-    } else {
-      out += c;
+  std::size_t i = 0;
+  while (true) {
+    const std::size_t special = FindSpecial(value, i, place);
+    out.append(value.substr(i, special - i));
+    if (special >= value.size()) return;
+    i = special + 1;
+    switch (value[special]) {
+      case '&': {
+        const std::size_t used = AppendReference(value.substr(i), out);
+        if (used == 0) out += '&';
+        i += used;
+        break;
+      }
+      case '\r':
+        if (i < value.size() && value[i] == '\n') ++i;
+        out += attribute ? ' ' : '\n';
+        break;
+      default:  // a tab or line feed of an attribute
+        out += ' ';
+        break;
     }
   }
 }
@@ -88,10 +116,9 @@ void Decode(const char* value, EPlace place, std::string& out) {
 // The value as the handler sees it: the parser's own text when there is nothing to resolve, else the
 // decoded copy in `scratch`.
 std::string_view ValueOf(const char* value, EPlace place, std::string& scratch) {
-  const char* special = place == EPlace::Attribute ? "&\r\n\t" : place == EPlace::Text ? "&\r" : "\r";
-  const std::size_t plain = std::strcspn(value, special);
-  if (value[plain] == '\0') return {value, plain};
-  Decode(value, place, scratch);
+  const std::string_view text(value);
+  if (FindSpecial(text, 0, place) == text.size()) return text;
+  Decode(text, place, scratch);
   return scratch;
 }
 

@@ -204,9 +204,6 @@ class Localization : public RQObject, private XmlEventHandler {
   static char16_t LamAlef(char16_t b, bool isIsolated) noexcept;
   // Shapes the units `a` (the alef of each ligature cleared to U+0000) into `lines`.
   static void CheckCharPosition(std::u16string& a, Lines16& lines);
-  // Each line backwards in its place (a surrogate pair kept whole): the text reversed by characters, then
-  // by lines.
-  static void ReverseEachLine(std::u16string& str);
 
   TextTable m_LocalizedTexts;
   std::string m_Language = std::string(c_FallbackLanguage);

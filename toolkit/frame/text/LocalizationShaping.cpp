@@ -78,6 +78,90 @@ constexpr std::array<LetterForms, c_LastLetter - c_FirstLetter + 1> c_Letters = 
 }};
 // clang-format on
 
+// The combining marks the shaping moves to the mark lines.
+constexpr bool IsMark(char16_t c) noexcept {
+  return (c >= u'\u064B' && c <= u'\u0652') || c == u'\u0670';
+}
+
+// Whether a letter joins the one after it: a letter of U+0600-U+0683 other than the comma, semicolon
+// and question mark.
+constexpr bool JoinsAfter(char16_t c) noexcept {
+  return c >= u'\u0600' && c <= u'\u0683' && c != u'\u060C' && c != u'\u061B' && c != u'\u061F';
+}
+
+// The letters that end a joined group: they join the letter before them, never the one after.
+constexpr bool EndsGroup(char16_t c) noexcept {
+  switch (c) {
+    case u'\u0622':
+    case u'\u0623':
+    case u'\u0624':
+    case u'\u0625':
+    case u'\u0627':
+    case u'\u0629':
+    case u'\u062F':
+    case u'\u0630':
+    case u'\u0631':
+    case u'\u0632':
+    case u'\u0648':
+    case u'\u0649':
+    case u'\uFE86':
+    case u'\uFE88':
+    case u'\uFE8E':
+    case u'\uFE94':
+    case u'\uFEAA':
+    case u'\uFEAC':
+    case u'\uFEAE':
+    case u'\uFEB0':
+    case u'\uFEEE':
+    case u'\uFEF0':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The same three for U+0600-U+06FF, looked up in one table (every other unit is no mark and joins
+// nothing).
+enum ETrait : std::uint8_t { c_Mark = 1, c_JoinsAfter = 2, c_JoinsBefore = 4 };
+constexpr std::array<std::uint8_t, 0x100> c_Traits = [] {
+  std::array<std::uint8_t, 0x100> table{};
+  for (unsigned k = 0; k < table.size(); ++k) {
+    const auto c = static_cast<char16_t>(0x0600 + k);
+    table[k] = static_cast<std::uint8_t>((IsMark(c) ? c_Mark : 0) | (JoinsAfter(c) ? c_JoinsAfter : 0) |
+                                         (JoinsAfter(c) && !EndsGroup(c) ? c_JoinsBefore : 0));
+  }
+  return table;
+}();
+constexpr std::uint8_t TraitsOf(char16_t c) noexcept {
+  return c >= 0x0600 && c <= 0x06FF ? c_Traits[c - 0x0600u] : 0;
+}
+
+// The form of each letter of U+0621-U+064A in each situation (isolated, initial, medial, final), as
+// GiveMyCharBack gives it: a letter that joins on both sides has its four forms, one that joins only
+// the letter before it its final form when it does, hamza its isolated form unless joined, and an
+// isolated letter stays as it is.
+using SituationForms = std::array<char16_t, 4>;
+constexpr SituationForms FormsOf(char16_t letter, LetterForms forms) noexcept {
+  const auto plus = [&](int k) { return static_cast<char16_t>(forms.isolated + k); };
+  switch (forms.joining) {
+    case EJoining::Both:
+      return {letter, plus(2), plus(3), plus(1)};
+    case EJoining::Previous:
+      return {letter, letter, plus(1), plus(1)};
+    case EJoining::Hamza:
+      return {c_HamzaForm, c_HamzaForm, c_Hamza, c_Hamza};
+    case EJoining::None:
+      break;
+  }
+  return {letter, letter, letter, letter};
+}
+constexpr std::array<SituationForms, c_Letters.size()> c_SituationForms = [] {
+  std::array<SituationForms, c_Letters.size()> table{};
+  for (std::size_t k = 0; k < c_Letters.size(); ++k)
+    table[k] = FormsOf(static_cast<char16_t>(c_FirstLetter + k), c_Letters[k]);
+  return table;
+}();
+
 // The isolated form of the lam-alef ligature with this alef, or 0 for another letter.
 constexpr char16_t LamAlefIsolated(char16_t alef) noexcept {
   switch (alef) {
@@ -99,17 +183,6 @@ bool IsWhiteSpace(char16_t c) noexcept {
   return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u0085' || c == u'\u00A0' || c == u'\u1680' ||
          (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
          c == u'\u205F' || c == u'\u3000';
-}
-
-// Reverses [begin, end) of `s` by characters: a surrogate pair stays in its order.
-void ReverseRange(std::u16string& s, std::size_t begin, std::size_t end) {
-  std::reverse(s.begin() + static_cast<std::ptrdiff_t>(begin), s.begin() + static_cast<std::ptrdiff_t>(end));
-  for (std::size_t i = begin; i + 1 < end; ++i) {
-    if (s[i] >= 0xDC00 && s[i] <= 0xDFFF && s[i + 1] >= 0xD800 && s[i + 1] <= 0xDBFF) {
-      std::swap(s[i], s[i + 1]);
-      ++i;
-    }
-  }
 }
 
 // The decimal digits of the 16-bit plane, first and last of each run (Unicode category Nd).
@@ -181,34 +254,104 @@ void DecodeUnits(std::string_view text, std::u16string& out) {
   out.resize(count);
 }
 
-// The UTF-8 form of `units`; a lone surrogate as U+FFFD.
-std::string EncodeUnits(const std::u16string& units) {
-  std::string out(3 * units.size(), '\0');  // never more than three bytes a unit
-  char* bytes = out.data();
-  std::size_t count = 0;
-  const auto put = [&](unsigned value) { bytes[count++] = static_cast<char>(value); };
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c < 0x80) {
-      put(c);
-    } else if (c < 0x800) {
-      put(0xC0 | (c >> 6));
-      put(0x80 | (c & 0x3F));
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-               units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-      put(0xF0 | (c >> 18));
-      put(0x80 | ((c >> 12) & 0x3F));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    } else {
-      if (c >= 0xD800 && c <= 0xDFFF) c = c_ReplacementCharacter;
-      put(0xE0 | (c >> 12));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    }
+constexpr bool IsSurrogate(char16_t unit) noexcept {
+  return unit >= 0xD800 && unit <= 0xDFFF;
+}
+constexpr bool IsHighSurrogate(char16_t unit) noexcept {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t unit) noexcept {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The UTF-8 form of a code point below U+10000 at `w`; the end of what was written.
+char* PutBelow10000(char* w, char32_t c) noexcept {
+  if (c < 0x80) {
+    *w++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *w++ = static_cast<char>(0xC0 | (c >> 6));
+    *w++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *w++ = static_cast<char>(0xE0 | (c >> 12));
+    *w++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *w++ = static_cast<char>(0x80 | (c & 0x3F));
   }
-  out.resize(count);
+  return w;
+}
+
+// One unit written after a high surrogate `high` (0 for none) at `w`: a pair is one character, a lone
+// surrogate U+FFFD; a high surrogate waits in `high` for the unit after it.
+char* PutUnit(char* w, char16_t& high, char16_t unit) noexcept {
+  if (high != 0) {
+    const char16_t first = high;
+    high = 0;
+    if (IsLowSurrogate(unit)) {
+      const char32_t c = 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) + (unit - 0xDC00u);
+      *w++ = static_cast<char>(0xF0 | (c >> 18));
+      *w++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *w++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *w++ = static_cast<char>(0x80 | (c & 0x3F));
+      return w;
+    }
+    w = PutBelow10000(w, c_ReplacementCharacter);
+  }
+  if (IsHighSurrogate(unit)) {
+    high = unit;
+    return w;
+  }
+  return PutBelow10000(w, IsLowSurrogate(unit) ? c_ReplacementCharacter : char32_t{unit});
+}
+
+// The UTF-8 form of `units` with each line (the text between line feeds) backwards in its place, a
+// surrogate pair kept in its order (a low surrogate with a high one before it is taken with it). The
+// units are then written one at a time: a high surrogate waits for the unit after it, and a lone
+// surrogate is written as U+FFFD. Without `lineFeeds` the units hold none: one line.
+std::string EncodeLinesBackwards(std::u16string_view units, bool lineFeeds) {
+  std::string out(3 * units.size(), '\0');  // never more than three bytes a unit
+  char* w = out.data();
+  char16_t high = 0;  // a high surrogate waiting for the unit after it
+  const char16_t* const u = units.data();
+  const std::size_t n = units.size();
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = n;
+    if (lineFeeds) {
+      end = start;
+      while (end < n && u[end] != u'\n')
+        ++end;
+    }
+    for (std::size_t x = end; x > start;) {
+      --x;
+      const char16_t unit = u[x];
+      if (high == 0 && unit < 0x80) {
+        *w++ = static_cast<char>(unit);
+        continue;
+      }
+      if (high == 0 && unit < 0x800) {
+        w[0] = static_cast<char>(0xC0 | (unit >> 6));
+        w[1] = static_cast<char>(0x80 | (unit & 0x3F));
+        w += 2;
+        continue;
+      }
+      if (high == 0 && !IsSurrogate(unit)) {
+        w[0] = static_cast<char>(0xE0 | (unit >> 12));
+        w[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        w[2] = static_cast<char>(0x80 | (unit & 0x3F));
+        w += 3;
+        continue;
+      }
+      if (IsLowSurrogate(unit) && x > start && IsHighSurrogate(u[x - 1])) {
+        w = PutUnit(w, high, u[x - 1]);
+        --x;
+      }
+      w = PutUnit(w, high, unit);
+    }
+    if (end == n) break;
+    w = PutUnit(w, high, u'\n');
+    start = end + 1;
+  }
+  if (high != 0) w = PutBelow10000(w, c_ReplacementCharacter);
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 
@@ -235,68 +378,21 @@ bool Localization::IsArabic(std::string_view str) noexcept {
 }
 
 bool Localization::IsDiacritic(char16_t c) noexcept {
-  return (c >= u'\u064B' && c <= u'\u0652') || c == u'\u0670';
+  return IsMark(c);
 }
 
 bool Localization::IsPunctuation(char16_t c) noexcept {
-  return c == u'\u060C' || c == u'\u061B' || c == u'\u061F' || c < u'\u0600' || c > u'\u0683';
+  return !JoinsAfter(c);
 }
 
 bool Localization::IsLastChar(char16_t c) noexcept {
-  switch (c) {
-    case u'\u0622':
-    case u'\u0623':
-    case u'\u0624':
-    case u'\u0625':
-    case u'\u0627':
-    case u'\u0629':
-    case u'\u062F':
-    case u'\u0630':
-    case u'\u0631':
-    case u'\u0632':
-    case u'\u0648':
-    case u'\u0649':
-    case u'\uFE86':
-    case u'\uFE88':
-    case u'\uFE8E':
-    case u'\uFE94':
-    case u'\uFEAA':
-    case u'\uFEAC':
-    case u'\uFEAE':
-    case u'\uFEB0':
-    case u'\uFEEE':
-    case u'\uFEF0':
-      return true;
-    default:
-      return false;
-  }
+  return EndsGroup(c);
 }
 
 char16_t Localization::GiveMyCharBack(char16_t isolateChar, ECharSituation situation) noexcept {
   if (isolateChar < c_FirstLetter || isolateChar > c_LastLetter) return isolateChar;
-  const LetterForms forms = c_Letters[static_cast<std::size_t>(isolateChar - c_FirstLetter)];
-  const bool joinsPrevious = situation == ECharSituation::eMedial || situation == ECharSituation::eFinal;
-  switch (forms.joining) {
-    case EJoining::Both:
-      switch (situation) {
-        case ECharSituation::eFinal:
-          return static_cast<char16_t>(forms.isolated + 1);
-        case ECharSituation::eInitial:
-          return static_cast<char16_t>(forms.isolated + 2);
-        case ECharSituation::eMedial:
-          return static_cast<char16_t>(forms.isolated + 3);
-        case ECharSituation::eIsolated:
-          break;
-      }
-      return isolateChar;
-    case EJoining::Previous:
-      return joinsPrevious ? static_cast<char16_t>(forms.isolated + 1) : isolateChar;
-    case EJoining::Hamza:
-      return joinsPrevious ? c_Hamza : c_HamzaForm;
-    case EJoining::None:
-      break;
-  }
-  return isolateChar;
+  return c_SituationForms[static_cast<std::size_t>(isolateChar - c_FirstLetter)]
+                         [static_cast<std::size_t>(situation)];
 }
 
 char16_t Localization::LamAlef(char16_t b, bool isIsolated) noexcept {
@@ -317,9 +413,10 @@ void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
   std::size_t letterCount = 0;
   std::size_t firstCount = 0;
   std::size_t secondCount = 0;
+  const auto isMark = [&a](std::size_t x) { return (TraitsOf(a[x]) & c_Mark) != 0; };
   // The first index from `from` on that holds no mark (n when none).
   const auto nextLetter = [&](std::size_t from) {
-    while (from < n && IsDiacritic(a[from]))
+    while (from < n && isMark(from))
       ++from;
     return from;
   };
@@ -329,9 +426,10 @@ void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
     const char16_t c = a[i];
     const char16_t u = i + 1 < n ? a[i + 1] : char16_t{0};
 
-    if (IsDiacritic(c)) {
+    const bool markFollows = i + 1 < n && isMark(i + 1);
+    if (isMark(i)) {
       firstMarks[firstCount++] = c;
-      if (IsDiacritic(u)) {
+      if (markFollows) {
         secondMarks[secondCount++] = u;
         i += 2;
       } else {
@@ -348,22 +446,19 @@ void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
 
     const std::size_t j = nextLetter(i + 1);
     const char16_t next = j < n ? a[j] : char16_t{0};
-    const bool nextJoins = j < n && !IsPunctuation(next);
-    const std::size_t k = j < n ? nextLetter(j + 1) : n;
-    const char16_t afterNext = k < n ? a[k] : char16_t{0};
+    const bool nextJoins = j < n && (TraitsOf(next) & c_JoinsAfter) != 0;
 
     char16_t previous = 0;
-    bool prevJoins = false;
+    std::uint8_t previousTraits = 0;
     for (std::size_t p = i; p > 0; --p) {
-      if (IsDiacritic(a[p - 1])) continue;
+      if (isMark(p - 1)) continue;
       previous = a[p - 1];
-      prevJoins = previous >= u'\u0600' && previous <= u'\u0683' && previous != u'\u060C' &&
-                  previous != u'\u061B' && previous != u'\u061F' && !IsLastChar(previous);
+      previousTraits = TraitsOf(previous);
       break;
     }
-    if (letterCount > 0 && letters[letterCount - 1] == c_HamzaForm) prevJoins = false;
+    const bool prevJoins = (previousTraits & c_JoinsBefore) != 0 &&
+                           !(letterCount > 0 && letters[letterCount - 1] == c_HamzaForm);
 
-    const bool markFollows = IsDiacritic(u);
     if (!markFollows) {
       firstMarks[firstCount++] = c_NoMark;
       secondMarks[secondCount++] = c_NoMark;
@@ -371,16 +466,18 @@ void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
 
     const char16_t ligature = c == c_Lam ? LamAlefIsolated(next) : char16_t{0};
     if (ligature != 0) {
+      const std::size_t k = nextLetter(j + 1);
+      const char16_t afterNext = k < n ? a[k] : char16_t{0};
       const auto isBreak = [](char16_t x) { return x == 0 || x == u'\n' || x == u' '; };
       const bool isolated =
-          isBreak(afterNext) || isBreak(previous) || IsLastChar(previous) || IsWhiteSpace(previous);
+          isBreak(afterNext) || isBreak(previous) || EndsGroup(previous) || IsWhiteSpace(previous);
       letters[letterCount++] = LamAlef(ligature, isolated);
       a[j] = u'\0';
       i += 2;
       // Marks between the lam and its alef go with the ligature, as a letter's marks do.
       if (markFollows) {
         firstMarks[firstCount++] = u;
-        if (i < j && IsDiacritic(a[i])) {
+        if (i < j && isMark(i)) {
           secondMarks[secondCount++] = a[i];
           i += 1;
         } else {
@@ -390,29 +487,16 @@ void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
       continue;
     }
 
-    ECharSituation situation = ECharSituation::eIsolated;
-    if (nextJoins && prevJoins)
-      situation = ECharSituation::eMedial;
-    else if (nextJoins)
-      situation = ECharSituation::eInitial;
-    else if (prevJoins)
-      situation = ECharSituation::eFinal;
-    letters[letterCount++] = GiveMyCharBack(c, situation);
+    // Isolated, initial, medial, final: the order of ECharSituation.
+    static constexpr ECharSituation c_Situations[2][2] = {
+        {ECharSituation::eIsolated, ECharSituation::eInitial},
+        {ECharSituation::eFinal, ECharSituation::eMedial}};
+    letters[letterCount++] = GiveMyCharBack(c, c_Situations[prevJoins][nextJoins]);
     i += 1;
   }
   lines.Letters.resize(letterCount);
   lines.FirstMarks.resize(firstCount);
   lines.SecondMarks.resize(secondCount);
-}
-
-void Localization::ReverseEachLine(std::u16string& str) {
-  std::size_t start = 0;
-  while (start <= str.size()) {
-    std::size_t end = str.find(u'\n', start);
-    if (end == std::u16string::npos) end = str.size();
-    ReverseRange(str, start, end);
-    start = end + 1;
-  }
 }
 
 Localization::ShapedText Localization::TransformArabicString(std::string_view str, bool addToCharset) {
@@ -423,11 +507,12 @@ Localization::ShapedText Localization::TransformArabicString(std::string_view st
   DecodeUnits(str, t_Units);
   CheckCharPosition(t_Units, t_Lines);
   // The text backwards by characters, then its lines in reverse order, comes to each line backwards in
-  // its place: done so, in one pass.
-  for (std::u16string* line : {&t_Lines.Letters, &t_Lines.FirstMarks, &t_Lines.SecondMarks})
-    ReverseEachLine(*line);
-  ShapedText shaped{EncodeUnits(t_Lines.Letters), EncodeUnits(t_Lines.FirstMarks),
-                    EncodeUnits(t_Lines.SecondMarks)};
+  // its place: done so, while each line is written as UTF-8. The mark lines hold marks and U+2302 only;
+  // the letters keep the text's line feeds.
+  const bool lineFeeds = str.find('\n') != std::string_view::npos;
+  ShapedText shaped{EncodeLinesBackwards(t_Lines.Letters, lineFeeds),
+                    EncodeLinesBackwards(t_Lines.FirstMarks, false),
+                    EncodeLinesBackwards(t_Lines.SecondMarks, false)};
   if (addToCharset && Platform::Application::IsEditor()) {
     Localization& self = CheckInstance();
     for (const std::string* text : {&shaped.Letters, &shaped.FirstMarks, &shaped.SecondMarks})

@@ -9,15 +9,19 @@
 // 4. line feeds, tabs and spaces are trimmed from both ends.
 // Invariants: the output is well-formed UTF-8 whatever the input: ill-formed bytes become U+FFFD first.
 // Each rule only looks at neighbours that the later rules never turn into something the earlier ones look
-// for, so rules 1 and 2 run as one pass from left to right and rule 3 as a second pass, only for a text
-// that has one of its characters. Both passes jump from one character they look for to the next (the C
-// library's strcspn) and copy the runs between whole; ASCII is checked eight bytes at a time.
-// Ownership: the cleaner keeps two scratch buffers between calls, so cleaning many texts allocates
+// for, so the rules run as one pass from left to right, written straight into the caller's buffer: rule 3
+// turns the space before its characters as they are reached, and notes where the space after a "-" or
+// U+00AB would stand, to turn it once the pass is over. The pass jumps from one byte it looks for to the
+// next, eight bytes at a time, and copies the runs between whole; a text found ill-formed on the way is
+// repaired and cleaned again.
+// Ownership: the cleaner keeps its scratch buffers between calls, so cleaning many texts allocates
 // nothing once they are large enough. One cleaner per thread.
 // Failures: none; every text has a cleaned form.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace RQTools {
 
@@ -28,8 +32,16 @@ class TextCleaner {
   bool AppendCleaned(std::string_view raw, bool cleanMultiWhiteSpace, std::string& out);
 
  private:
-  std::string m_Input;    // the text, repaired when ill-formed, with a NUL after it for the searches
-  std::string m_Scratch;  // after rules 1 and 2
+  struct Pass {
+    bool wellFormed = true;
+    bool arabic = false;
+  };
+  // Rules 1 and 2, and rule 3 before its characters, appended to `out`; stops early, telling so, at an
+  // ill-formed byte.
+  Pass FirstPass(std::string_view s, bool multiSpace, std::string& out);
+
+  std::string m_Input;                   // an ill-formed text, repaired
+  std::vector<std::size_t> m_AfterDash;  // where a space after "-" or U+00AB stands, from the text's start
 };
 
 }  // namespace RQTools

@@ -1,6 +1,7 @@
 #include "toolkit/frame/text/TextTable.h"
 
-#include <functional>
+#include <cstdint>
+#include <cstring>
 
 namespace RQTools {
 
@@ -28,8 +29,22 @@ bool TextTable::Add(std::string_view id, std::string_view text) {
   return AddWith(id, [text](std::string& bytes) { bytes.append(text); });
 }
 
+// Eight bytes at a time, each word mixed in by a multiplication, and the high bits folded onto the low
+// ones that pick the slot.
 std::size_t TextTable::HashOf(std::string_view id) noexcept {
-  return std::hash<std::string_view>{}(id);
+  constexpr std::uint64_t c_Multiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = id.size() * c_Multiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= id.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, id.data() + at, sizeof word);
+    hash = (hash ^ word) * c_Multiplier;
+  }
+  std::uint64_t last = 0;
+  for (std::size_t k = 0; at + k < id.size(); ++k)
+    last |= std::uint64_t{static_cast<unsigned char>(id[at + k])} << (8 * k);
+  hash = (hash ^ last) * c_Multiplier;
+  return static_cast<std::size_t>(hash ^ (hash >> 29) ^ (hash >> 47));
 }
 
 std::size_t TextTable::SlotOf(std::string_view id, std::size_t hash) const noexcept {

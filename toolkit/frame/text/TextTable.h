@@ -69,14 +69,16 @@ class TextTable {
 template <class Write>
 bool TextTable::AddWith(std::string_view id, Write&& write) {
   const std::size_t hash = HashOf(id);
-  if (!m_Slots.empty() && m_Slots[SlotOf(id, hash)] != c_Empty) return false;
+  const std::size_t slot = m_Slots.empty() ? 0 : SlotOf(id, hash);
+  if (!m_Slots.empty() && m_Slots[slot] != c_Empty) return false;
   const std::size_t idStart = m_Bytes.size();
   m_Bytes.append(id);
   const std::size_t textStart = m_Bytes.size();
   write(m_Bytes);
   if (m_Bytes.size() < textStart) m_Bytes.resize(textStart);  // it may not take away the id
   m_Entries.push_back(Entry{idStart, id.size(), textStart, m_Bytes.size() - textStart, hash});
-  if (!Grow()) Place(m_Entries.size() - 1);
+  // The empty slot found above, unless the index has just been made anew.
+  if (!Grow()) m_Slots[slot] = m_Entries.size();
   return true;
 }
 

@@ -12,37 +12,6 @@
 namespace RQTools {
 namespace {
 
-using Platform::ObjectRef;
-
-// The place of `object` among its parent's children; -1 without a parent.
-std::ptrdiff_t ChildIndex(const Platform::GameObject& object) {
-  const ObjectRef parent = object.Parent();
-  if (!parent) return -1;
-  for (std::size_t i = 0; i < parent->ChildCount(); ++i)
-    if (parent->Child(i).Id() == object.Id()) return static_cast<std::ptrdiff_t>(i);
-  return -1;
-}
-
-// The object of `cloneRoot`'s tree that stands where `target` stands in `originalRoot`'s tree, found
-// by child positions; `target` itself when it lies outside that tree, and an empty handle when the
-// copy has no object in that place.
-ObjectRef Counterpart(const ObjectRef& target, const ObjectRef& originalRoot, const ObjectRef& cloneRoot) {
-  if (!target || !originalRoot || !cloneRoot) return target;
-  std::vector<std::size_t> path;
-  ObjectRef at = target;
-  while (at && at.Id() != originalRoot.Id()) {
-    const std::ptrdiff_t index = ChildIndex(*at);
-    if (index < 0) return target;
-    path.push_back(static_cast<std::size_t>(index));
-    at = at->Parent();
-  }
-  if (!at) return target;
-  ObjectRef copy = cloneRoot;
-  for (auto it = path.rbegin(); it != path.rend() && copy; ++it)
-    copy = copy->Child(*it);
-  return copy;
-}
-
 void RegisterTextLocalizer() {
   Platform::ScriptTypeOptions<TextLocalizer> options;
   options.Fields = {
@@ -60,7 +29,7 @@ void RegisterDropdown() {
                     {"m_Container", Platform::ScriptTypes::Property(&RQDropdown::SetContainer)}};
   options.Clone = [](const RQDropdown& from, RQDropdown& to) {
     to.SetStartOpened(from.StartOpened());
-    to.SetContainer(Counterpart(from.Container(), from.GameObject(), to.GameObject()));
+    to.SetContainer(Platform::ScriptTypes::CloneReference(from.Container(), from, to));
   };
   Platform::ScriptTypes::Register<RQDropdown>(std::string(RQDropdown::c_FullTypeName), std::move(options));
 }

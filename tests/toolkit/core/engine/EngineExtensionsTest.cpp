@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/MeshFilter.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Script.h"
@@ -563,3 +565,81 @@ TEST_F(EngineExtensionsHierarchyTest, SetLayerChangesTheWholeSubtreeDepthFirst) 
 }
 
 }  // namespace
+
+// --- OBJ export ---------------------------------------------------------------------------------------
+
+namespace ObjExport {
+
+using Platform::MeshFilter;
+using Platform::Ref;
+using Platform::SkinnedMeshRenderer;
+
+class EngineExtensionsObjTest : public EngineExtensionsTest {
+ protected:
+  struct Call {
+    std::string Kind;
+    std::uint64_t Target;
+    std::string Folder;
+    std::string File;
+  };
+
+  void InstallRecordingHooks() {
+    EngineExtensions::SetObjExporter(
+        {[this](const Ref<MeshFilter>& mf, const std::string& folder, const std::string& file) {
+           m_Calls.push_back({"filter", mf.Id(), folder, file});
+         },
+         [this](const Ref<SkinnedMeshRenderer>& smr, const std::string& folder, const std::string& file) {
+           m_Calls.push_back({"skinned", smr.Id(), folder, file});
+         }});
+  }
+
+  std::vector<Call> m_Calls;
+};
+
+TEST_F(EngineExtensionsObjTest, WithoutAnExporterARedErrorLineAndNothingElse) {
+  const auto filter = Scene::CreateObject("Crate")->AddScript<MeshFilter>();
+  const auto skinned = Scene::CreateObject("Body")->AddScript<SkinnedMeshRenderer>();
+  EXPECT_FALSE(EngineExtensions::HasObjExporter());
+  EngineExtensions::ToOBJ(filter, "Props");
+  EngineExtensions::ToOBJ(filter, "Props", "Other");
+  EngineExtensions::ToOBJ(skinned, "People");
+  const auto entries = Platform::Headless::ConsoleEntries();
+  ASSERT_EQ(entries.size(), 3u);
+  for (const auto& entry : entries) {
+    EXPECT_EQ(entry.Level, Platform::ELogLevel::Error);
+    EXPECT_THAT(entry.Text, ::testing::HasSubstr(" - Error - EngineExtensions.ToOBJ() failed - no OBJ exporter is registered"));
+  }
+}
+
+TEST_F(EngineExtensionsObjTest, TheHookGetsTheExportFolderAndTheFileName) {
+  Platform::Headless::SetDataPath("/data/Game_Data");
+  InstallRecordingHooks();
+  ASSERT_TRUE(EngineExtensions::HasObjExporter());
+  const auto filter = Scene::CreateObject("Crate")->AddScript<MeshFilter>();
+  const auto skinned = Scene::CreateObject("Body")->AddScript<SkinnedMeshRenderer>();
+  EngineExtensions::ToOBJ(filter, "Props");
+  EngineExtensions::ToOBJ(filter, "Props", "Renamed");
+  EngineExtensions::ToOBJ(skinned, "People");
+  ASSERT_EQ(m_Calls.size(), 3u);
+  const std::string props = "/data/Game_Data/../../Exports/Props/";
+  EXPECT_EQ(m_Calls[0].Kind, "filter");
+  EXPECT_EQ(m_Calls[0].Target, filter.Id());
+  EXPECT_EQ(m_Calls[0].Folder, props);
+  EXPECT_EQ(m_Calls[0].File, props + "Crate.obj");
+  EXPECT_EQ(m_Calls[1].File, props + "Renamed.obj");
+  EXPECT_EQ(m_Calls[2].Kind, "skinned");
+  EXPECT_EQ(m_Calls[2].File, "/data/Game_Data/../../Exports/People/Body.obj");
+  EXPECT_TRUE(Platform::Headless::ConsoleEntries().empty());
+}
+
+TEST_F(EngineExtensionsObjTest, AMissingFilterIsAnErrorForTheCallerAndAResetUnregisters) {
+  InstallRecordingHooks();
+  EXPECT_THROW(EngineExtensions::ToOBJ(Ref<MeshFilter>{}, "Props"), Platform::MissingObjectError);
+  EXPECT_THROW(EngineExtensions::ToOBJ(Ref<MeshFilter>{}, "Props", "Name"), Platform::MissingObjectError);
+  EXPECT_THROW(EngineExtensions::ToOBJ(Ref<SkinnedMeshRenderer>{}, "People"), Platform::MissingObjectError);
+  EXPECT_TRUE(m_Calls.empty());
+  RQTools::ClassResets::ResetAll();
+  EXPECT_FALSE(EngineExtensions::HasObjExporter());
+}
+
+}  // namespace ObjExport

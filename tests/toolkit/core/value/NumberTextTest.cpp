@@ -83,6 +83,17 @@ struct DoubleCase {
   const char* expected;
 };
 
+TEST(NumberTextTest, FloatInPlaceWritesTheSameText) {
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 0.00390625f, 1e-5f, 1234567.0f, 12345678.0f,
+                          3.4028235e38f, 1.4e-45f, -2.5e-7f, 0.70710677f, std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+  for (const float value : values) {
+    char buffer[RQTools::c_FloatTextCapacity];
+    const char* end = RQTools::FloatToChars(buffer, value);
+    EXPECT_EQ(std::string(static_cast<const char*>(buffer), end), FloatToText(value)) << value;
+  }
+}
+
 TEST(NumberTextTest, DoubleUsesFifteenSignificantDigits) {
   const DoubleCase cases[] = {
       {0.0, "0"},
