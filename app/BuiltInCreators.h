@@ -1,7 +1,8 @@
 #pragma once
-// The program's start-up registrations of the toolkit's types that the lower layers cannot name
-// themselves: the singleton registry's built-in managers and the toolkit's scene script types. The
-// program calls both once at start-up, before the first manager is looked up or content is built.
+// The program's start-up registrations of the types that the lower layers cannot name themselves: the
+// singleton registry's built-in managers, the toolkit's and the game's scene script types, and the
+// toolkit's hooks. The program calls each once at start-up, before the first manager is looked up or
+// content is built.
 
 namespace DEZuri {
 
@@ -9,8 +10,13 @@ namespace DEZuri {
 // order: AssetManager, ControllerManager, Durazad, SoundManager, MusicManager, ContextManager.
 void InstallBuiltInCreators();
 
-// Registers the toolkit's scene script types (the platform's reset keeps only its own).
+// Registers the toolkit's scene script types, then the game's (the platform's reset keeps only its
+// own).
 void RegisterScriptTypes();
+
+// Registers the hooks through which the toolkit's lower layers reach the higher ones: the graphics
+// layer's OBJ exporter behind EngineExtensions::ToOBJ.
+void RegisterToolkitHooks();
 
 // Registers the toolkit's readers of ".asset.json" files (the sheet data's TBLAsset), before the
 // content folder is mounted.

@@ -14,6 +14,9 @@
 #include "platform/headless/Headless.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/Advertising.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/PushMessaging.h"
 #include "toolkit/core/component/RQBehaviour.h"
 #include "toolkit/core/log/RQLog.h"
 
@@ -53,8 +56,14 @@ int main(int argc, char** argv) {
   Platform::Headless::Reset();
   // The program's HTTP is libcurl; the headless backend's recording fake is for tests.
   Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
+  // No outside SDK is built in: the null services answer, as on a device without them.
+  Platform::Advertising::Install(nullptr);
+  Platform::Analytics::InstallGame(nullptr);
+  Platform::Analytics::InstallEngine(nullptr);
+  Platform::PushMessaging::Install(nullptr);
   DEZuri::InstallBuiltInCreators();
   DEZuri::RegisterScriptTypes();
+  DEZuri::RegisterToolkitHooks();
   DEZuri::RegisterDataAssetReaders();
   RQTools::RQLog::SetProjectName("DEZuri");
   RQTools::RQLog::EnableLogType("Game", true);

@@ -1,0 +1,48 @@
+#include "game/sound/SoundPlayer.h"
+
+#include <utility>
+
+#include "game/play/GameplayBars.h"
+#include "game/shell/ButtonSoundHook.h"
+#include "toolkit/core/base/ClassResets.h"
+#include "toolkit/sound/SoundManager.h"
+
+namespace DEZuri {
+
+namespace {
+
+struct SoundPlayerState {
+  std::shared_ptr<RQTools::SoundManager> soundManager;
+  std::vector<std::string> playedButtonSounds;
+};
+
+SoundPlayerState& State() {
+  return RQTools::ClassState<SoundPlayerState, &SoundPlayer::ResetState>();
+}
+
+}  // namespace
+
+void SoundPlayer::InitSoundManager(std::shared_ptr<RQTools::SoundManager> soundManager) {
+  ButtonSoundHook::PlayButtonSound() = &SoundPlayer::PlayButtonSound;
+  GameplayBars::PlayButtonSound() = &SoundPlayer::PlayButtonSound;
+  State().soundManager = std::move(soundManager);
+}
+
+void SoundPlayer::PlayButtonSound(const std::string& buttonName) {
+  if (buttonName.ends_with(c_MuteSuffix)) return;
+  State().playedButtonSounds.push_back(buttonName);
+}
+
+const std::shared_ptr<RQTools::SoundManager>& SoundPlayer::SoundManager() {
+  return State().soundManager;
+}
+
+const std::vector<std::string>& SoundPlayer::PlayedButtonSounds() {
+  return State().playedButtonSounds;
+}
+
+void SoundPlayer::ResetState() {
+  State() = SoundPlayerState{};
+}
+
+}  // namespace DEZuri

@@ -1,0 +1,67 @@
+// The gameplay's recording stand-ins: the camera's refused glide and its pause, the bars' switch, in
+// the order they were called, and the events the shell listens to.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/play/CameraController.h"
+#include "game/play/GameplayBar.h"
+#include "game/play/GameplayBars.h"
+#include "game/play/InteractiveMapSelector.h"
+#include "game/play/PlayCallRecord.h"
+#include "tests/support/FreshProcessTest.h"
+
+namespace {
+
+using DEZuri::CameraController;
+using DEZuri::EMap;
+using DEZuri::GameplayBar;
+using DEZuri::GameplayBars;
+using DEZuri::InteractiveMapSelector;
+using DEZuri::PlayCallRecord;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using RecordedStandInsTest = RQTest::FreshProcessTest;
+
+TEST_F(RecordedStandInsTest, WithoutACameraNoGlideStartsAndNoActionRuns) {
+  int actions = 0;
+  const auto count = [&actions] { ++actions; };
+  EXPECT_FALSE(CameraController::MoveTo({1, 2.5f, 3}, 0.5f, count, -1.0f, true, count));
+  CameraController::Pause(true);
+  GameplayBars::Enable(false);
+  CameraController::Pause(false);
+  GameplayBars::Enable(true);
+  EXPECT_FALSE(CameraController::MoveTo({0, 0, 0}, -1.0f, nullptr, 0.1f, false, nullptr));
+
+  EXPECT_EQ(actions, 0);
+  EXPECT_THAT(PlayCallRecord::Entries(),
+              ElementsAre("CameraController.MoveTo((1, 2.5, 3), 0.5, -1, True)", "CameraController.Pause(True)",
+                          "GameplayBars.Enable(False)", "CameraController.Pause(False)", "GameplayBars.Enable(True)",
+                          "CameraController.MoveTo((0, 0, 0), -1, 0.1, False)"));
+}
+
+TEST_F(RecordedStandInsTest, TheRecordStartsEmptyInEachTest) {
+  EXPECT_THAT(PlayCallRecord::Entries(), IsEmpty());
+  EXPECT_FALSE(GameplayBars::PlayButtonSound());
+}
+
+TEST_F(RecordedStandInsTest, TheShellsEventsReachTheirHandlersUntilReset) {
+  int settings = 0;
+  std::vector<EMap> selected;
+  GameplayBar::OnSettingsButton().Subscribe([&settings] { ++settings; });
+  const auto token = InteractiveMapSelector::OnMapSelected().Subscribe([&selected](EMap map) { selected.push_back(map); });
+  GameplayBar::OnSettingsButton().Raise();
+  InteractiveMapSelector::OnMapSelected().Raise(EMap::Studio);
+  InteractiveMapSelector::OnMapSelected().Unsubscribe(token);
+  InteractiveMapSelector::OnMapSelected().Raise(EMap::Mucem);
+  EXPECT_EQ(settings, 1);
+  EXPECT_THAT(selected, ElementsAre(EMap::Studio));
+
+  ResetEverything();
+  EXPECT_FALSE(GameplayBar::OnSettingsButton().HasHandlers());
+}
+
+}  // namespace

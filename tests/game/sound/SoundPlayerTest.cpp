@@ -1,0 +1,56 @@
+// The sound player stand-in: the manager it keeps, the button-click hooks it installs (the interface's
+// and the gameplay bars') and the clicks it notes, muted names left out.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/play/GameplayBars.h"
+#include "game/shell/ButtonSoundHook.h"
+#include "game/sound/SoundPlayer.h"
+#include "tests/support/FreshProcessTest.h"
+#include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/managers/Singleton.h"
+#include "toolkit/core/managers/SingletonConstructor.h"
+#include "toolkit/sound/SoundManager.h"
+
+namespace {
+
+using DEZuri::ButtonSoundHook;
+using DEZuri::SoundPlayer;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using SoundPlayerTest = RQTest::FreshProcessTest;
+
+TEST_F(SoundPlayerTest, BeforeItsStartAClickPlaysNothing) {
+  EXPECT_FALSE(ButtonSoundHook::PlayButtonSound());
+  ButtonSoundHook::Play("Play");
+  EXPECT_THAT(SoundPlayer::PlayedButtonSounds(), IsEmpty());
+  EXPECT_EQ(SoundPlayer::SoundManager(), nullptr);
+}
+
+TEST_F(SoundPlayerTest, InitSoundManagerKeepsTheManagerAndInstallsTheClickHook) {
+  RQTools::SingletonConstructor::SetBuiltInCreators(
+      {{RQTools::Type::Of<RQTools::SoundManager>(), &RQTools::SoundManager::CreateInstance}});
+  const auto manager = RQTools::Singleton<RQTools::SoundManager>::Instance();
+  SoundPlayer::InitSoundManager(manager);
+  EXPECT_EQ(SoundPlayer::SoundManager(), manager);
+
+  for (const char* name : {"Play", "Back__Mute", "__Mute_Settings", "Close", "__Mute", "Credits_Mute"})
+    ButtonSoundHook::Play(name);
+  ASSERT_TRUE(DEZuri::GameplayBars::PlayButtonSound());  // the bars' taps go the same way
+  DEZuri::GameplayBars::PlayButtonSound()("Clue_0");
+  DEZuri::GameplayBars::PlayButtonSound()("Clue_1__Mute");
+  EXPECT_THAT(SoundPlayer::PlayedButtonSounds(),
+              ElementsAre("Play", "__Mute_Settings", "Close", "Credits_Mute", "Clue_0"));
+}
+
+TEST_F(SoundPlayerTest, ClicksAreNotedWithoutAManagerToo) {
+  SoundPlayer::InitSoundManager(nullptr);
+  SoundPlayer::PlayButtonSound("Settings");
+  EXPECT_THAT(SoundPlayer::PlayedButtonSounds(), ElementsAre("Settings"));
+}
+
+}  // namespace
