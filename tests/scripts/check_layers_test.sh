@@ -69,4 +69,19 @@ make_tree
 printf '#include "elsewhere/Thing.h"\n' >> "$work/tree/high/High.cpp"
 expect "include outside every layer" 1 "high/High.cpp:3"
 
+make_tree
+sed -i 's/^low    base (left right)$/low    base (left right) later (planned also) last/' "$work/tree/scripts/layers.txt"
+expect "listed sub-folders that do not exist yet" 0 "every include points down"
+
+make_tree
+sed -i 's/^low    base (left right)$/low    base (left right) later/' "$work/tree/scripts/layers.txt"
+printf '#include "low/later/Later.h"\n' >> "$work/tree/low/base/Base.h"
+expect "include of a listed later sub-folder that does not exist yet" 1 \
+  'low/base/Base.h:2: #include "low/later/Later.h": sub-folder low/later stands above low/base'
+
+make_tree
+sed -i 's/^low    base (left right)$/low    base (left right) later/' "$work/tree/scripts/layers.txt"
+printf '#include "low/base/Base.h"\n' > "$work/tree/tests/low/Shared.h"
+expect "listed sub-folders not made yet" 0 "every include points down"
+
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
