@@ -9,8 +9,16 @@
 // Ownership: nothing is held. Main thread only.
 // Failures: none.
 
+#include <string>
+
 #include "toolkit/core/base/Enum.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/value/Value.h"
+
+namespace RQTools {
+class FSM;
+class FSMState;
+}  // namespace RQTools
 
 namespace DEZuri {
 
@@ -34,6 +42,31 @@ class Main {
   static EMarket Market();
   // The game runs on phones: the advertising front adds its phone network wrapper on it.
   static bool IsSmartPhone();
+  static bool IsRuntime();
+
+  using Action = RQTools::Value::ActionFunction;
+
+  // The pop-up service: shows a generic pop-up whose buttons run the given actions (each may be
+  // empty); an empty variant means the default template "PopUp". Without an application machine the
+  // actions run at once: onValidate, else the first present of onClose, onCancel, onRetry; then
+  // onExitPopup.
+  static void PopUp(const std::string& info, Action onValidate = {}, Action onRetry = {}, Action onCancel = {},
+                    Action onClose = {}, Action onExitPopup = {}, const std::string& popupVariant = "");
+  static void PopUpInfo(const std::string& info, Action onExitPopup = {}, const std::string& popupVariant = "");
+  static void PopUpWatchAd(const std::string& info, Action onValidate = {}, Action onCancel = {}, Action onClose = {},
+                           Action onExitPopup = {}, const std::string& popupVariant = "");
+  // Adds a line to the error pop-up and logs it; nothing without an application machine.
+  static void PopUpError(const std::string& error);
+
+  // The application machine and its top state; null without application object or machine.
+  static RQTools::FSM* ApplicationFsm();
+  static RQTools::FSMState* TopState();
+
+  // Debug gates: EasyCheat and, for the UI, U held without C; for the game, C held without U; for
+  // forcing the workflow, left Shift held.
+  static bool CanCheatUI();
+  static bool CanCheatGame();
+  static bool CanForceWorkflow();
 };
 
 }  // namespace DEZuri
