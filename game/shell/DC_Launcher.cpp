@@ -12,6 +12,10 @@ EStartState DC_Launcher::StartState() {
   return Inst()->m_StartState;
 }
 
+void DC_Launcher::SetStartState(EStartState state) {
+  Inst()->m_StartState = state;
+}
+
 EMap DC_Launcher::LevelToLoad() {
   return Inst()->m_LevelToLoad;
 }

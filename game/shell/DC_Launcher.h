@@ -25,6 +25,8 @@ class DC_Launcher : public RQTools::DebugComponent<DC_Launcher> {
   DC_Launcher() = default;
 
   static EStartState StartState();
+  // Sets the instance's start state (tests; any value, members or not).
+  static void SetStartState(EStartState state);
   // The map the loading state loads when the exchange table has none yet.
   static EMap LevelToLoad();
   static bool CheatMagnifyingGlass();

@@ -12,6 +12,7 @@
 #include "game/shell/DC_Log.h"
 #include "game/shell/DC_Modifier.h"
 #include "game/shell/Fps.h"
+#include "game/shell/Main.h"
 #include "game/shell/MainSave.h"
 #include "game/shell/RichTextLinkHandler.h"
 #include "game/shell/RichTextLocalizer.h"
@@ -33,6 +34,8 @@ void GameScriptTypes::Register() {
   DC_Log::RegisterScriptType();
   DC_Modifier::RegisterScriptType();
   MainSave::RegisterScriptType();
+  // The application object.
+  Main::RegisterScriptType();
   UI_BaseAnimator::RegisterScriptType();
   UI_BumpAnim::RegisterScriptType();
   UI_HeartBeat::RegisterScriptType();

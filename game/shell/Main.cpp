@@ -1,12 +1,115 @@
 #include "game/shell/Main.h"
 
 #include <algorithm>
+#include <array>
+#include <exception>
+#include <string_view>
+#include <utility>
 
+#include "game/play/AdaptativePerfComp.h"
+#include "game/play/LevelDesignTBL.h"
+#include "game/play/SettingsTBL.h"
+#include "game/play/SoundVolumeTBL.h"
+#include "game/services/RQAds.h"
+#include "game/services/RQAnalytics.h"
+#include "game/services/RQFirebase.h"
+#include "game/shell/DC_Editor.h"
 #include "game/shell/DC_Launcher.h"
+#include "game/shell/DC_Log.h"
+#include "game/shell/GameAppState.h"
+#include "game/shell/GameFlowReferences.h"
+#include "game/shell/GameScriptTypes.h"
+#include "game/shell/MainSave.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/RateGamePopUp.h"
+#include "game/sound/SoundPlayer.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/content/ScriptTypes.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
+#include "toolkit/core/base/ClassResets.h"
+#include "toolkit/core/engine/EngineExtensions.h"
+#include "toolkit/core/log/LogCategory.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/data/assets/AssetManager.h"
+#include "toolkit/frame/fsm/FSM.h"
+#include "toolkit/frame/fsm/FSMState.h"
+#include "toolkit/frame/input/Durazad.h"
+#include "toolkit/frame/text/Localization.h"
 
 namespace DEZuri {
+
+using RQTools::FSM;
+using RQTools::Localization;
+using RQTools::RQLog;
+using RQTools::Value;
+
+namespace {
+
+struct MainStatics {
+  std::string deviceUniqueIdentifier;
+  bool runtime = false;                 // StartApplication has run
+  bool assetManagerInitialized = false;  // the resource folders are registered
+};
+
+MainStatics& MainState() {
+  return RQTools::ClassState<MainStatics, &Main::ResetState>();
+}
+
+// "{0}" in a text replaced by `value`; a literal replacement, so that a translated text with other
+// braces cannot make the formatting fail.
+std::string ReplaceFirstArgument(std::string text, std::string_view value) {
+  constexpr std::string_view marker = "{0}";
+  for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+    text.replace(at, marker.size(), value);
+  return text;
+}
+
+// The call stack as one error line (no trailing line break).
+std::string CallStackLine() {
+  std::string stack = Platform::Diagnostics::CallStack();
+  while (!stack.empty() && stack.back() == '\n')
+    stack.pop_back();
+  return stack;
+}
+
+void RunAtOnce(const Main::Action& onValidate, const Main::Action& onRetry, const Main::Action& onCancel,
+               const Main::Action& onClose, const Main::Action& onExitPopup) {
+  if (onValidate) {
+    onValidate();
+  } else if (onClose) {
+    onClose();
+  } else if (onCancel) {
+    onCancel();
+  } else if (onRetry) {
+    onRetry();
+  }
+  if (onExitPopup) onExitPopup();
+}
+
+// An action as a message value: null when empty, so that the pop-up drops the button.
+Value ActionValue(const Main::Action& action) {
+  return action ? Value(action) : Value();
+}
+
+}  // namespace
+
+Main::~Main() = default;
+
+void Main::ResetState() {
+  MainState() = MainStatics{};
+}
+
+std::string& Main::DeviceUniqueIdentifier() {
+  return MainState().deviceUniqueIdentifier;
+}
+
+Main* Main::Application() {
+  const Platform::Ref<RQTools::MobileMain> root = RQTools::MobileMain::Instance();
+  return dynamic_cast<Main*>(root.Get());
+}
+
+// --- Static facts ----------------------------------------------------------------------------------------
 
 float Main::ScreenSizeRatio() {
   // The platform keeps both sides at least 1 pixel, so the division is safe.
@@ -15,7 +118,8 @@ float Main::ScreenSizeRatio() {
 }
 
 EMarket Main::Market() {
-  return EMarket::Default;
+  const Main* main = Application();
+  return main != nullptr ? main->m_Market : EMarket::Default;
 }
 
 bool Main::IsSmartPhone() {
@@ -23,43 +127,20 @@ bool Main::IsSmartPhone() {
 }
 
 bool Main::IsRuntime() {
-  return false;
+  return MainState().runtime;
 }
-
-void Main::PopUp(const std::string& /*info*/, Action onValidate, Action onRetry, Action onCancel, Action onClose,
-                 Action onExitPopup, const std::string& /*popupVariant*/) {
-  // No application machine yet: nothing is shown and the actions run at once.
-  if (onValidate)
-    onValidate();
-  else if (onClose)
-    onClose();
-  else if (onCancel)
-    onCancel();
-  else if (onRetry)
-    onRetry();
-  if (onExitPopup)
-    onExitPopup();
-}
-
-void Main::PopUpInfo(const std::string& info, Action onExitPopup, const std::string& popupVariant) {
-  PopUp(info, {}, {}, {}, [] {}, std::move(onExitPopup), popupVariant);
-}
-
-void Main::PopUpWatchAd(const std::string& info, Action onValidate, Action onCancel, Action onClose,
-                        Action onExitPopup, const std::string& popupVariant) {
-  PopUp(info, std::move(onValidate), {}, std::move(onCancel), std::move(onClose), std::move(onExitPopup),
-        popupVariant);
-}
-
-void Main::PopUpError(const std::string& /*error*/) {}
 
 RQTools::FSM* Main::ApplicationFsm() {
-  return nullptr;
+  const Main* main = Application();
+  return main != nullptr ? main->m_Application.get() : nullptr;
 }
 
 RQTools::FSMState* Main::TopState() {
-  return nullptr;
+  const FSM* fsm = ApplicationFsm();
+  return fsm != nullptr ? fsm->TopState().get() : nullptr;
 }
+
+// --- Debug gates -------------------------------------------------------------------------------------------
 
 bool Main::CanCheatUI() {
   using Platform::EKeyCode;
@@ -75,6 +156,224 @@ bool Main::CanCheatGame() {
 
 bool Main::CanForceWorkflow() {
   return DC_Launcher::EasyCheat() && Platform::Input::GetKey(Platform::EKeyCode::LeftShift);
+}
+
+void Main::ActivateDeviceOrientation(bool b) {
+  using Platform::EDeviceOrientation;
+  using RQTools::Durazad;
+  for (const EDeviceOrientation orientation : {EDeviceOrientation::Portrait, EDeviceOrientation::PortraitUpsideDown,
+                                               EDeviceOrientation::LandscapeLeft, EDeviceOrientation::LandscapeRight})
+    Durazad::EnableDeviceOrientationGUI(orientation, b);
+  if (b) {
+    Durazad::SetDeviceOrientationGUI(EDeviceOrientation::Unknown);
+  } else {
+    Durazad::EnableDeviceOrientationGUI(Durazad::s_DefaultDeviceOrientation, true);
+    Durazad::SetDeviceOrientationGUI(Durazad::s_DefaultDeviceOrientation);
+  }
+}
+
+// --- Pop-up service ----------------------------------------------------------------------------------------
+
+void Main::PopUp(const std::string& info, Action onValidate, Action onRetry, Action onCancel, Action onClose,
+                 Action onExitPopup, const std::string& popupVariant) {
+  Main* main = Application();
+  if (main == nullptr || !main->m_Application) {
+    // No application machine: nothing is shown and the actions run at once.
+    RunAtOnce(onValidate, onRetry, onCancel, onClose, onExitPopup);
+    return;
+  }
+  main->ShowPopUp(info, onValidate, onRetry, onCancel, onClose, onExitPopup, popupVariant);
+}
+
+void Main::PopUpInfo(const std::string& info, Action onExitPopup, const std::string& popupVariant) {
+  PopUp(info, {}, {}, {}, [] {}, std::move(onExitPopup), popupVariant);
+}
+
+void Main::PopUpWatchAd(const std::string& info, Action onValidate, Action onCancel, Action onClose,
+                        Action onExitPopup, const std::string& popupVariant) {
+  PopUp(info, std::move(onValidate), {}, std::move(onCancel), std::move(onClose), std::move(onExitPopup),
+        popupVariant);
+}
+
+void Main::PopUpError(const std::string& error) {
+  FSM* fsm = ApplicationFsm();
+  if (fsm == nullptr) return;
+  const std::shared_ptr<RQTools::FSMState> state = fsm->GetState(Value(ECommonState::Error));
+  if (RQTools::EngineExtensions::IsValid(state, "Main.PopUpError().EHelperState.Error"))
+    state->ReceiveData(Value("Error"), std::array{Value(error)});
+  RQLog::Log(RQTools::LogCategory::c_Error, error);
+}
+
+std::shared_ptr<DEZuri::PopUp> Main::GetPopUpState() {
+  for (const std::shared_ptr<DEZuri::PopUp>& pooled : m_PopUps)
+    if (pooled && !pooled->Active()) return pooled;
+  auto created = std::make_shared<DEZuri::PopUp>(Value("PopUp" + std::to_string(m_PopUps.size())));
+  m_PopUps.push_back(created);
+  m_Application->RegisterState(created);
+  return created;
+}
+
+void Main::ShowPopUp(const std::string& info, const Action& onValidate, const Action& onRetry,
+                     const Action& onCancel, const Action& onClose, const Action& onExitPopup,
+                     const std::string& popupVariant) {
+  const std::shared_ptr<DEZuri::PopUp> state = GetPopUpState();
+  if (!RQTools::EngineExtensions::IsValid(state, "Main.PopUp().ECommonState.PopUp") || state->Active()) return;
+  state->ReceiveData(Value(EPopUpButton::Validate), std::array{ActionValue(onValidate)});
+  state->ReceiveData(Value(EPopUpButton::Retry), std::array{ActionValue(onRetry)});
+  state->ReceiveData(Value(EPopUpButton::Cancel), std::array{ActionValue(onCancel)});
+  state->ReceiveData(Value(EPopUpButton::Close), std::array{ActionValue(onClose)});
+  state->ReceiveData(Value("Info"), std::array{Value(info), ActionValue(onExitPopup), Value(popupVariant)});
+}
+
+// --- Start-up ------------------------------------------------------------------------------------------------
+
+void Main::OnAwake() {
+  if (DC_Editor::ClearConsoleLogs()) ClearConsoleLogs();
+  MobileMain::OnAwake();
+  Localization::LoadLanguage(MainSave::Language());
+}
+
+void Main::InitializeLogger() {
+  MobileMain::InitializeLogger();
+  RQLog::SetProjectName(c_ProjectName);
+  EnableLogs();
+}
+
+void Main::EnableLogs() {
+  struct Row {
+    std::string_view category;
+    bool (*enabled)();
+  };
+  static constexpr std::array<Row, 22> c_Rows = {{
+      {"Error", &DC_Log::ErrorLogEnabled},
+      {"Errors", &DC_Log::ErrorLogEnabled},
+      {"Warning", &DC_Log::WarningLogEnabled},
+      {"Warnings", &DC_Log::WarningLogEnabled},
+      {"Debug", &DC_Log::DebugLogEnabled},
+      {"Object", &DC_Log::ObjectLogEnabled},
+      {"Info", &DC_Log::InfoLogEnabled},
+      {"Device", &DC_Log::DeviceLogEnabled},
+      {"Client", &DC_Log::ClientLogEnabled},
+      {"Net", &DC_Log::NetLogEnabled},
+      {"CtxFsm", &DC_Log::ContextLogEnabled},
+      {"CtxMsg", &DC_Log::ContextLogEnabled},
+      {"MusicManager", &DC_Log::MusicLogEnabled},
+      {"SoundPlayer", &DC_Log::SoundPlayerLogEnabled},
+      {"FSM", &DC_Log::FSMLogEnabled},
+      {"FSMState", &DC_Log::FSMStateLogEnabled},
+      {"FSMDump", &DC_Log::FSMDumpLogEnabled},
+      {"Battery", &DC_Log::BatteryLogEnabled},
+      {"Input", &DC_Log::DurazadLogEnabled},
+      {"RQAds", &DC_Log::AdsLogEnabled},
+      {"RQAnalytics", &DC_Log::AnalyticsLogEnabled},
+      {"RQFirebase", &DC_Log::InAppLogEnabled},
+  }};
+  for (const Row& row : c_Rows)
+    RQLog::EnableLogType(row.category, row.enabled());
+}
+
+void Main::CreateManagers(ManagerList& list) {
+  MobileMain::CreateManagers(list);
+  SoundPlayer::InitSoundManager(m_SoundManager);
+}
+
+void Main::InitializeAssetManagerFolders() {
+  MobileMain::InitializeAssetManagerFolders();
+  MainStatics& state = MainState();
+  if (state.assetManagerInitialized || !m_AssetManager) return;
+  state.assetManagerInitialized = true;
+  m_AssetManager->AddFolder(Value(EResourcePath::UI), "UI");
+  m_AssetManager->AddFolder(Value(EResourcePath::Piece), "Game/Piece");
+}
+
+void Main::InitializeDurazad(ManagerList& list) {
+  MobileMain::InitializeDurazad(list);
+}
+
+void Main::StartApplication() {
+  MobileMain::StartApplication();
+  MainState().runtime = true;
+  if (!m_Application) return;
+  m_Application->RegisterState(std::make_shared<GameAppState>());
+  m_Application->RegisterState(std::make_shared<ErrorPopUp>());
+  m_Application->RegisterState(std::make_shared<RateGamePopUp>());
+  const EStartState start = DC_Launcher::StartState();
+  if (start != EStartState::Game) {
+    RQLog::Log(RQTools::LogCategory::c_Error, "Unhandled Start State: " + std::string(RQTools::EnumName(start)));
+    return;
+  }
+  m_Application->SetState(Value(EAppState::Game));
+}
+
+void Main::SetApplicationDefaultApplicationOptions() {
+  MobileMain::SetApplicationDefaultApplicationOptions();
+  if (!m_Application) return;
+  m_Application->SetDefaultOption(FSM::EQueue::Push);
+  m_Application->SetDefaultOption(FSM::EStack::Clear);
+  m_Application->SetDefaultOption(FSM::EExit::DoNothing);
+}
+
+void Main::OnBegin() {
+  MobileMain::OnBegin();
+  RQTools::RQObject& root = ComponentContainer();
+  root.AddRQComponent<RQAds>(true);
+  root.AddRQComponent<RQAnalytics>(true);
+  root.AddRQComponent<RQFirebase>(true);
+  root.AddRQComponent<AdaptativePerfComp>(true);
+  LevelDesignTBL::Init();
+  SoundVolumeTBL::Init();
+  SettingsTBL::Init();
+}
+
+// --- Frames ----------------------------------------------------------------------------------------------------
+
+void Main::OnFrame() {
+  // Outside the guard: what a debug key throws is the engine's to report.
+  if (CanCheatUI()) UpdateDebugKeys();
+  try {
+    MobileMain::OnFrame();
+  } catch (const std::exception& e) {
+    const std::string_view message = e.what() != nullptr ? std::string_view(e.what()) : std::string_view();
+    PopUpError(message.empty() ? std::string(c_UnknownException) : std::string(message));
+    PopUpError(CallStackLine());
+  } catch (...) {
+    PopUpError(std::string(c_UnknownException));
+    PopUpError(CallStackLine());
+  }
+}
+
+void Main::UpdateDebugKeys() {
+  using Platform::EKeyCode;
+  using Platform::Input;
+  const Action doNothing = [] {};
+  if (Input::GetKeyDown(EKeyCode::H))
+    PopUp(Localization::GetLocalizedText("CheatingIsNotPlaying"), doNothing, {}, {}, {}, {},
+          "CheatingIsNotPlayingPopUp");
+  if (Input::GetKeyDown(EKeyCode::A)) {
+    const std::string count = std::to_string(SettingsTBL::Instance()->AirportVoucherUnlockCount);
+    PopUp(ReplaceFirstArgument(Localization::GetLocalizedText("AirportVoucher"), count), doNothing, {}, {},
+          doNothing, {}, "AirportVoucherPopUp");
+  }
+  if (Input::GetKeyDown(EKeyCode::R))
+    PopUp(Localization::GetLocalizedText("ResetSave"), doNothing, {}, doNothing, {}, {}, "");
+  if (Input::GetKeyDown(EKeyCode::I)) PopUpInfo(Localization::GetLocalizedText("CompleteTheAd"), {}, "HarlowInfoPopUp");
+  // A second time: both requests land on the same pooled state, so this one is shown.
+  if (Input::GetKeyDown(EKeyCode::A))
+    PopUpWatchAd(Localization::GetLocalizedText("WatchAdToUnlockSolution"), doNothing, doNothing, {}, {},
+                 "WatchAdPopUpSolution");
+  if (Input::GetKeyDown(EKeyCode::T)) RateGamePopUp::PopUp();
+}
+
+// --- Script type -------------------------------------------------------------------------------------------------
+
+void Main::RegisterScriptType() {
+  using Platform::ScriptTypes;
+  Platform::ScriptTypeOptions<Main> options;
+  options.Fields = {
+      {"m_Market", EnumField(&Main::m_Market)},
+  };
+  options.Clone = [](const Main& from, Main& to) { to.m_Market = from.m_Market; };
+  ScriptTypes::Register<Main>(std::string(c_FullTypeName), std::move(options));
 }
 
 }  // namespace DEZuri
