@@ -294,3 +294,20 @@ TEST_F(MainBootTest, ThrowingFrameBecomesTwoErrorLinesAndTheNextFrameRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainBootTest, ASecondApplicationObjectDestroysItselfAndTheFirstKeepsItsMachineAndPool) {
+  Main& first = Boot();
+  Main::PopUp("Kept");
+  Steps();
+  ObjectRef later = Platform::Scene::CreateObject("LaterBoot");
+  Platform::ScriptTypes::AddByName(later, "DEZuri.Main", {});
+  Steps();
+  EXPECT_FALSE(later);
+  EXPECT_EQ(Main::Application(), &first);
+  EXPECT_THAT(Stack(), ElementsAre("PopUp0", "Game"));
+  EXPECT_EQ(first.PopUps().size(), 1u);
+}
+
+}  // namespace
