@@ -8,6 +8,7 @@
 #include "platform/device/Time.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Gizmos.h"
 #include "platform/scene/GameObject.h"
 #include "toolkit/core/log/RQLog.h"
 
@@ -70,6 +71,15 @@ void PhysicPredictionComponent::OnPhysicsStep() {
   } else {
     PredictPhysic(position, m_WantedVelocity, condition);
   }
+}
+
+void PhysicPredictionComponent::OnDrawGizmos() {
+  RQBehaviour::OnDrawGizmos();
+  if (!m_DrawGizmo || m_TrajectoryPos.empty()) return;
+  Platform::Gizmos::SetColor(m_Color);
+  for (std::size_t i = 0; i + 1 < m_TrajectoryPos.size(); ++i)
+    Platform::Gizmos::DrawLine(m_TrajectoryPos[i], m_TrajectoryPos[i + 1]);
+  Platform::Gizmos::SetColor({1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 PhysicPredictionComponent::ConditionCheck PhysicPredictionComponent::DefaultConditionCheck() const {

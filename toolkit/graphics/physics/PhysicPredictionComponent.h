@@ -15,6 +15,8 @@
 // - The searches choose the speed as PhysicPrediction's do, with at most min(m_Tries, c_MaxTries)
 //   bisection shots (none when m_Tries <= 0), and write the result to m_ComputedVelocity and
 //   m_WantedVelocity.
+// - While debug shapes are drawn and m_DrawGizmo is set, the path is drawn as lines in m_Color from each
+//   point to the next (none without an array), and the gizmo colour is then set back to white.
 // - m_InitialPosition is the reference of YUnderOriginY, XAfterTargetPosX and ZAfterTargetPosZ; it is set
 //   on the component only (nothing stores the launch position there).
 // Ownership: the script owns its array and its condition. Main thread only.
@@ -95,6 +97,7 @@ class PhysicPredictionComponent : public RQBehaviour {
  protected:
   void OnWake() override;
   void OnPhysicsStep() override;
+  void OnDrawGizmos() override;
 
   // The end conditions, of the ConditionCheck form.
   bool YUnderZero(const Vector3& position, const Vector3& velocity, float timeElapsed) const;

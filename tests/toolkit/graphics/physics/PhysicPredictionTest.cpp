@@ -1,7 +1,7 @@
 // Physics prediction: the static paths and launch searches (the bisection's shots, the choice of a
 // shot that beats the one before it, the slope adjustment, the step cap, a missing condition), the
 // bounce factors, and the component's path array, per-step prediction and searches, which never write
-// past their array.
+// past their array, and its drawn path.
 
 #include <gmock/gmock.h>
 
@@ -12,6 +12,7 @@
 
 #include "platform/device/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Gizmos.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/FreshProcessTest.h"
@@ -355,3 +356,51 @@ TEST_F(PredictionComponentTest, XAfterTargetPosXLooksTowardTheTargetFromTheIniti
 }
 
 }  // namespace
+
+// --- The drawn path -----------------------------------------------------------------------------------------
+
+TEST_F(PredictionComponentTest, TheDrawnPathJoinsEachPointToTheNextInItsColourThenTurnsWhite) {
+  Platform::Headless::SetEditor(true);
+  const Platform::Color green{0, 1, 0, 1};
+  auto component = Make([&](PhysicPredictionComponent& p) {
+    p.SetDefinedFrame(4);
+    p.SetDrawGizmo(true);
+    p.SetColor(green);
+  });
+  component->PredictPhysic(Vector3{0, 10, 0}, Vector3{1, 0, 0}, 4);
+  Platform::Headless::ClearDebugShapes();
+  Platform::Headless::Step(1, c_Step);
+  const auto& path = component->TrajectoryPos();
+  ASSERT_EQ(path.size(), 4u);
+  const auto shapes = Platform::Headless::DebugShapes();
+  ASSERT_EQ(shapes.size(), 3u);
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shapes[i].Kind, Platform::EDebugShape::Line);
+    EXPECT_EQ(shapes[i].ShapeColor, green);
+    EXPECT_EQ(shapes[i].From, path[i]);
+    EXPECT_EQ(shapes[i].To, path[i + 1]);
+  }
+  EXPECT_EQ(Platform::Gizmos::GetColor(), (Platform::Color{1, 1, 1, 1}));
+}
+
+TEST_F(PredictionComponentTest, NothingIsDrawnWithoutTheFlagOrWithoutAnArray) {
+  Platform::Headless::SetEditor(true);
+  struct Case {
+    std::string name;
+    bool draw;
+    ECondition condition;
+  };
+  for (const Case& c : {Case{"flag off", false, ECondition::DefinedFrame},
+                        Case{"no array", true, ECondition::FromTimeToTime}}) {
+    SCOPED_TRACE(c.name);
+    ResetEverything();
+    Platform::Headless::SetEditor(true);
+    Make([&](PhysicPredictionComponent& p) {
+      p.SetDrawGizmo(c.draw);
+      p.SetDefaultEndCondition(c.condition);
+    });
+    Platform::Headless::Step(2, c_Step);
+    EXPECT_TRUE(Platform::Headless::DebugShapes().empty());
+  }
+}
