@@ -1,14 +1,18 @@
 // Materials' properties by name, renderers' shared and instanced materials with their property blocks,
-// and the quad primitive.
+// and the quad primitive with its unit-quad mesh.
 
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/render/Shader.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Primitives.h"
 #include "tests/platform/PlatformTest.h"
@@ -80,6 +84,42 @@ TEST_F(MaterialTest, RenderersShareMaterialsUntilTheirInstancesAreRead) {
   EXPECT_EQ(back.GetInt("_Mode"), 2);
   EXPECT_FALSE(back.HasFloat("_Color"));
   EXPECT_EQ(shared->GetColor("_Color"), Color{});
+}
+
+TEST_F(MaterialTest, TheQuadPrimitiveCarriesTheUnitQuad) {
+  ObjectRef a = Platform::UI::Primitives::CreateQuad("QuadA");
+  ObjectRef b = Platform::UI::Primitives::CreateQuad("QuadB");
+  auto filter = a->GetScript<Platform::MeshFilter>();
+  auto renderer = a->GetScript<Platform::MeshRenderer>();
+  ASSERT_TRUE(filter);
+  ASSERT_TRUE(renderer);
+  EXPECT_EQ(renderer->SharedMaterials().size(), 1u);
+  const Platform::Ref<Platform::Mesh> quad = filter->SharedMesh();
+  ASSERT_TRUE(quad);
+  EXPECT_EQ(quad->Name(), "Quad");
+  EXPECT_EQ(b->GetScript<Platform::MeshFilter>()->SharedMesh(), quad);  // one mesh for every quad
+  EXPECT_EQ(quad->Vertices(), (std::vector<Platform::Vector3>{
+                                  {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}}));
+  EXPECT_EQ(quad->GetUVs(0), (std::vector<Platform::Vector2>{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}}));
+  EXPECT_EQ(quad->Triangles(), (std::vector<int>{0, 2, 1, 1, 2, 3}));
+  EXPECT_EQ(quad->Normals(), std::vector<Platform::Vector3>(4, Platform::Vector3{0.0f, 0.0f, -1.0f}));
+  // The stored normals agree with the winding.
+  Platform::Mesh recalculated;
+  recalculated.SetVertices(quad->Vertices());
+  recalculated.SetTriangles(quad->Triangles());
+  recalculated.RecalculateNormals();
+  EXPECT_EQ(recalculated.Normals(), quad->Normals());
+  const Platform::Bounds bounds = renderer->LocalBounds();
+  EXPECT_EQ(bounds.center, (Platform::Vector3{0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(bounds.extents, (Platform::Vector3{0.5f, 0.5f, 0.0f}));
+
+  // A destroyed unit quad is made again for the next quad; the old holders see it missing.
+  Platform::Mesh::Destroy(quad);
+  EXPECT_FALSE(filter->SharedMesh());
+  ObjectRef c = Platform::UI::Primitives::CreateQuad("QuadC");
+  const auto again = c->GetScript<Platform::MeshFilter>()->SharedMesh();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->VertexCount(), 4);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@ namespace RQTools {
 
 namespace {
 
-std::map<std::string, AtlasDescriptor, std::less<>>& Registry() {
-  static std::map<std::string, AtlasDescriptor, std::less<>> registry;
+std::map<std::string, std::shared_ptr<const AtlasDescriptor>, std::less<>>& Registry() {
+  static std::map<std::string, std::shared_ptr<const AtlasDescriptor>, std::less<>> registry;
   return registry;
 }
 
@@ -16,16 +16,25 @@ std::shared_ptr<const RQObject> AtlasDescriptor::Find(std::string_view sprite) c
   return found == m_Sprites.end() ? nullptr : found->second;
 }
 
+std::string AtlasDescriptor::ShortName() const {
+  const auto dot = m_FullName.rfind('.');
+  return dot == std::string::npos ? m_FullName : m_FullName.substr(dot + 1);
+}
+
 bool AtlasDescriptor::Register(std::string className, Fill fill) {
-  AtlasDescriptor descriptor;
-  if (fill) fill(descriptor);
+  auto descriptor = std::make_shared<AtlasDescriptor>(std::string(c_Namespace) + "." + className);
+  if (fill) fill(*descriptor);
   Registry()[std::move(className)] = std::move(descriptor);
   return true;
 }
 
 const AtlasDescriptor* AtlasDescriptor::Get(std::string_view className) {
+  return Shared(className).get();
+}
+
+std::shared_ptr<const AtlasDescriptor> AtlasDescriptor::Shared(std::string_view className) {
   const auto found = Registry().find(className);
-  return found == Registry().end() ? nullptr : &found->second;
+  return found == Registry().end() ? nullptr : found->second;
 }
 
 std::shared_ptr<const SpriteData> AtlasDescriptor::FindSprite(std::string_view className, std::string_view sprite) {

@@ -3,7 +3,8 @@
 // records of one atlas by sprite name, which the generated descriptor sources register by class name.
 //
 // Invariants: a descriptor is registered once per class name (a second registration of the name
-// replaces the first); sprite names are keys as written into the source.
+// replaces the first); sprite names are keys as written into the source. A registered descriptor's
+// full name is "RQTools.AtlasDescriptors.<class name>"; its short name is the text after the last '.'.
 // Ownership: the registry is process-wide and filled during static initialisation of the executable
 // that compiles a descriptor source in; records are shared. Main thread only after start-up.
 // Failures: Find answers nothing for an unknown class or sprite; nothing logs.
@@ -42,6 +43,14 @@ class AtlasDescriptor {
  public:
   using Fill = void (*)(AtlasDescriptor&);
 
+  static constexpr std::string_view c_Namespace = "RQTools.AtlasDescriptors";
+
+  explicit AtlasDescriptor(std::string fullName = {}) : m_FullName(std::move(fullName)) {}
+
+  const std::string& FullName() const noexcept { return m_FullName; }
+  // The text after the last '.' of the full name (the whole name when it has none).
+  std::string ShortName() const;
+
   template <class Record, class... Args>
   void Add(std::string name, Args... values) {
     m_Sprites[std::move(name)] = std::make_shared<Record>(values...);
@@ -52,10 +61,13 @@ class AtlasDescriptor {
   // Builds the class's descriptor with `fill` and keeps it; answers true (for a static flag).
   static bool Register(std::string className, Fill fill);
   static const AtlasDescriptor* Get(std::string_view className);
+  // The same descriptor as a shared handle (registered descriptors live for the whole run).
+  static std::shared_ptr<const AtlasDescriptor> Shared(std::string_view className);
   // The record of `sprite` in the descriptor of `className`, when it is a SpriteData.
   static std::shared_ptr<const SpriteData> FindSprite(std::string_view className, std::string_view sprite);
 
  private:
+  std::string m_FullName;
   std::map<std::string, std::shared_ptr<const RQObject>, std::less<>> m_Sprites;
 };
 
