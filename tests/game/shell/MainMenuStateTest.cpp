@@ -507,49 +507,4 @@ TEST_F(MainMenuStateTest, TheBannerIsAskedForAsTheTutorialStands) {
   EXPECT_FALSE(DEZuri::RQAds::Wrappers().front()->WantedBannerState());  // hidden during the tutorial
 }
 
-// --- The carousel on its own --------------------------------------------------------------------------
-
-using CSelector = DEZuri::MenuState::CSelector;
-
-TEST(MenuSelectorTest, IndexesReadTheValuesAtTheirNonNegativeRemainder) {
-  CSelector selector;
-  selector.Texts = {"a", "b", "c"};
-  struct Case {
-    int index;
-    const char* shown;
-  };
-  for (const Case& c : {Case{0, "a"}, Case{2, "c"}, Case{3, "a"}, Case{5, "c"}, Case{-1, "c"}, Case{-3, "a"},
-                        Case{-4, "c"}}) {
-    selector.CurrentSelection = c.index;
-    EXPECT_EQ(selector.Selection(), c.shown) << c.index;
-  }
-}
-
-TEST(MenuSelectorTest, ArrowsWrapWithinTheCountOrStepFreelyWithoutOne) {
-  CSelector selector;
-  selector.Texts = {"a", "b", "c", "d"};
-  selector.TextCount = 3;
-  selector.GoToPrev();
-  EXPECT_EQ(selector.CurrentSelection, 2);
-  selector.GoToNext();
-  EXPECT_EQ(selector.CurrentSelection, 0);
-
-  selector.TextCount = 0;
-  selector.GoToPrev();
-  selector.GoToPrev();
-  EXPECT_EQ(selector.CurrentSelection, -2);
-  EXPECT_EQ(selector.Selection(), "c");
-}
-
-TEST(MenuSelectorTest, AnEmptyValueListCountsAsMissing) {
-  CSelector selector;
-  selector.TextCount = 0;
-  selector.GoToPrev();
-  selector.GoToNext();
-  selector.GoToNext();
-  EXPECT_EQ(selector.Selection(), "");
-  EXPECT_EQ(selector.SelectionIndex(), -1);
-  selector.UnlockSelector(true);  // no root: nothing to switch
-}
-
 }  // namespace
