@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/play/SettingsTBL.h"
+#include "game/services/RQAnalytics.h"
 #include "game/shell/DC_Launcher.h"
 #include "platform/content/ScriptTypes.h"
 #include "toolkit/core/base/ClassResets.h"
@@ -119,6 +120,7 @@ void ProgressionSave::ResetMap(EMap map) {
   record->state = EMapState::Replay;
   record->characterFound = 0;
   record->ecoFound = 0;
+  RQAnalytics::Custom("ResetMap", "Map", NameOf(map));
 }
 
 // --- Unlocking -----------------------------------------------------------------------------------------

@@ -51,7 +51,8 @@ class ProgressionSave : public RQTools::RQBehaviour {
   static bool MapEnded(EMap map);
   // FirstPlay becomes EndedOnce, Replay becomes EndedAgain; the other states stay.
   static void EndMap(EMap map);
-  // Only from EndedOnce or EndedAgain: state Replay and the current play's found counts dropped.
+  // Only from EndedOnce or EndedAgain: state Replay and the current play's found counts dropped, then
+  // the analytics event "ResetMap" with "Map" = the map's name.
   static void ResetMap(EMap map);
 
   // --- Unlocking -----------------------------------------------------------------------------------

@@ -9,7 +9,8 @@
 #include "game/play/StripState.h"
 #include "game/shell/ERoot.h"
 #include "game/shell/LoadingState.h"
-#include "game/shell/MenuState.h"
+#include "game/shell/MainMenuState.h"
+#include "game/shell/PlaceholderMenuState.h"
 #include "game/shell/PopUp.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/base/Enum.h"
@@ -71,15 +72,15 @@ std::shared_ptr<FSM> GameAppState::CreateGameFsm() {
   // their bases for now, under their references.
   fsm->RegisterState(std::make_shared<LoadingState>(Value(EGameState::Loading)));
   fsm->RegisterState(std::make_shared<UnloadingState>(Value(EGameState::Unloading)));
-  fsm->RegisterState(std::make_shared<MenuState>(Value(EAppState::MainMenu)));
-  fsm->RegisterState(std::make_shared<MenuState>(Value(EAppState::Settings)));
-  fsm->RegisterState(std::make_shared<MenuState>(Value(EAppState::AirportSettings)));
-  fsm->RegisterState(std::make_shared<MenuState>(Value(EAppState::Credits)));
+  fsm->RegisterState(std::make_shared<MainMenuState>());
+  fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EAppState::Settings)));
+  fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EAppState::AirportSettings)));
+  fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EAppState::Credits)));
   fsm->RegisterState(std::make_shared<PopUp>(Value(ECommonState::LockedMap)));
   fsm->RegisterState(std::make_shared<PlayState>(Value(EGameState::Play)));
   fsm->RegisterState(std::make_shared<PopUp>(Value(ECommonState::MapUnlock)));
   fsm->RegisterState(std::make_shared<PopUp>(Value(ECommonState::MapEnd)));
-  fsm->RegisterState(std::make_shared<MenuState>(Value(EGameState::Info)));
+  fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EGameState::Info)));
   fsm->RegisterState(std::make_shared<StripState>(Value(EGameState::Tutorial)));
   fsm->RegisterState(std::make_shared<StripState>(Value(EGameState::GreenBin)));
   fsm->RegisterState(std::make_shared<StripState>(Value(EGameState::YellowBin)));

@@ -14,6 +14,7 @@ namespace {
 struct SoundPlayerState {
   std::shared_ptr<RQTools::SoundManager> soundManager;
   std::vector<std::string> playedButtonSounds;
+  std::vector<SoundPlayer::PlayedSound> playedSounds;
 };
 
 SoundPlayerState& State() {
@@ -31,6 +32,15 @@ void SoundPlayer::InitSoundManager(std::shared_ptr<RQTools::SoundManager> soundM
 void SoundPlayer::PlayButtonSound(const std::string& buttonName) {
   if (buttonName.ends_with(c_MuteSuffix)) return;
   State().playedButtonSounds.push_back(buttonName);
+}
+
+void SoundPlayer::PlaySound(const RQTools::Value& clipReference, float volume, const RQTools::RQBehaviour* delayer,
+                            float delay, float secondsBeforePlay, const Platform::ObjectRef& transform) {
+  State().playedSounds.push_back(PlayedSound{clipReference, volume, delayer, delay, secondsBeforePlay, transform});
+}
+
+const std::vector<SoundPlayer::PlayedSound>& SoundPlayer::PlayedSounds() {
+  return State().playedSounds;
 }
 
 const std::shared_ptr<RQTools::SoundManager>& SoundPlayer::SoundManager() {

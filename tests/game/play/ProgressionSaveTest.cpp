@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "game/play/ProgressionSave.h"
+#include "game/services/RQAnalytics.h"
+#include "platform/headless/Headless.h"
+#include "toolkit/core/component/RQObject.h"
 #include "tests/game/play/PlayTestSupport.h"
 
 namespace {
@@ -18,6 +21,7 @@ using DEZuri::EMap;
 using DEZuri::EMapState;
 using DEZuri::ProgressionSave;
 using Platform::Vector3;
+using ::testing::ElementsAre;
 
 using ProgressionSaveTest = RQTest::PlayTest;
 
@@ -95,6 +99,20 @@ TEST_F(ProgressionSaveTest, AResetOfAnEndedMapDropsTheFoundCountsAndKeepsTheCoun
   EXPECT_EQ(ProgressionSave::GetCharacterObjectiveFound(EMap::Studio), 0);
   EXPECT_EQ(ProgressionSave::GetEcoCitizenObjectiveFound(EMap::Studio), 0);
   EXPECT_EQ(ProgressionSave::GetCharacterObjectiveCount(EMap::Studio), 4);
+}
+
+TEST_F(ProgressionSaveTest, AResetSendsItsEventOnlyWhenTheMapHadEnded) {
+  StartProgression();
+  auto root = RQTools::MakeRQ<RQTools::RQObject>();
+  root->AddRQComponent<DEZuri::RQAnalytics>();
+  const std::size_t before = Platform::Headless::EngineAnalytics()->Calls().size();
+  for (EMapState state : {EMapState::FirstPlay, EMapState::Replay, EMapState::EndedOnce, EMapState::EndedAgain}) {
+    ProgressionSave::SetMapState(EMap::Studio, state);
+    ProgressionSave::ResetMap(EMap::Studio);
+  }
+  const std::vector<std::string>& calls = Platform::Headless::EngineAnalytics()->Calls();
+  EXPECT_THAT(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end()),
+              ElementsAre("Custom ResetMap Map=Studio", "Custom ResetMap Map=Studio"));
 }
 
 TEST_F(ProgressionSaveTest, CountsAndCompletions) {

@@ -38,10 +38,11 @@ TEST_F(FlowTest, TheGameMachineRegistersTheFifteenStatesInOrderWithTheGameRootAn
   for (const auto& entry : GameFsm().States())
     references.push_back(entry.reference.ToString() + ":" + std::string(entry.item->DynamicTypeName()));
   EXPECT_THAT(references,
-              ElementsAre("Loading:LoadingState", "Unloading:UnloadingState", "MainMenu:MenuState",
-                          "Settings:MenuState", "AirportSettings:MenuState", "Credits:MenuState",
+              ElementsAre("Loading:LoadingState", "Unloading:UnloadingState", "MainMenu:MainMenuState",
+                          "Settings:PlaceholderMenuState", "AirportSettings:PlaceholderMenuState",
+                          "Credits:PlaceholderMenuState",
                           "LockedMap:PopUp", "Play:PlayState", "MapUnlock:PopUp", "MapEnd:PopUp",
-                          "Info:MenuState", "Tutorial:StripState", "GreenBin:StripState",
+                          "Info:PlaceholderMenuState", "Tutorial:StripState", "GreenBin:StripState",
                           "YellowBin:StripState", "GrayBin:GrayBinStripState"));
   const auto& defaults = GameFsm().DefaultChange();
   EXPECT_EQ(defaults.Queue, FSM::EQueue::Push);

@@ -8,6 +8,7 @@
 
 #include "game/play/GameplayBars.h"
 #include "game/shell/ButtonSoundHook.h"
+#include "game/sound/EFeedbackSound.h"
 #include "game/sound/SoundPlayer.h"
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/core/base/TypeName.h"
@@ -51,6 +52,24 @@ TEST_F(SoundPlayerTest, ClicksAreNotedWithoutAManagerToo) {
   SoundPlayer::InitSoundManager(nullptr);
   SoundPlayer::PlayButtonSound("Settings");
   EXPECT_THAT(SoundPlayer::PlayedButtonSounds(), ElementsAre("Settings"));
+}
+
+TEST_F(SoundPlayerTest, PlaySoundNotesEachRequestWithItsArguments) {
+  RQTools::RQBehaviour* const noDelayer = nullptr;
+  SoundPlayer::PlaySound(RQTools::Value(DEZuri::EFeedbackSound::LockedMap));
+  SoundPlayer::PlaySound(RQTools::Value(DEZuri::EFeedbackSound::EcoCitizenComplete), 0.5f, noDelayer, 0.7f, 2.0f);
+  const auto& played = SoundPlayer::PlayedSounds();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].ClipReference, RQTools::Value(DEZuri::EFeedbackSound::LockedMap));
+  EXPECT_EQ(played[0].Volume, 1.0f);
+  EXPECT_EQ(played[0].Delay, -1.0f);
+  EXPECT_EQ(played[0].SecondsBeforePlay, -1.0f);
+  EXPECT_FALSE(played[0].Transform);
+  EXPECT_EQ(played[1].ClipReference, RQTools::Value(DEZuri::EFeedbackSound::EcoCitizenComplete));
+  EXPECT_EQ(played[1].Volume, 0.5f);
+  EXPECT_EQ(played[1].Delay, 0.7f);
+  EXPECT_EQ(played[1].SecondsBeforePlay, 2.0f);
+  EXPECT_THAT(SoundPlayer::PlayedButtonSounds(), IsEmpty());  // sounds and clicks are kept apart
 }
 
 }  // namespace
