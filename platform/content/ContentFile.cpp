@@ -307,11 +307,15 @@ ReadField ReadTagged(const Json& json, const std::string& location, bool allowRe
 class TreeReader {
  public:
   // Reads one object and its subtree; `defaultName`, when given, stands for a missing "name".
+  // `sceneRoot` allows "keep", which only a scene's roots take.
   void ReadObject(const Json& json, std::size_t parent, const std::string& location,
-                  std::optional<std::string_view> defaultName) {
+                  std::optional<std::string_view> defaultName, bool sceneRoot = false) {
     RequireObject(json, location, "an object");
-    RequireKnownKeys(json, location,
-                     {"name", "active", "layer", "position", "rotation", "scale", "scripts", "children"});
+    if (!sceneRoot && Member(json, "keep") != nullptr)
+      Fail(At(location, "keep"), "only a scene's roots are kept across loads");
+    RequireKnownKeys(
+        json, location,
+        {"name", "active", "layer", "position", "rotation", "scale", "scripts", "children", "keep"});
     ContentObject object;
     object.Parent = parent;
     if (const Json* name = Member(json, "name")) {
@@ -323,6 +327,7 @@ class TreeReader {
     }
     if (const Json* active = Member(json, "active"))
       object.Active = ReadBool(*active, At(location, "active"));
+    if (const Json* keep = Member(json, "keep")) object.Keep = ReadBool(*keep, At(location, "keep"));
     if (const Json* layer = Member(json, "layer")) {
       const std::int64_t value = ReadInteger(*layer, At(location, "layer"));
       if (value < 0 || value > 31) Fail(At(location, "layer"), "is not a layer in [0, 31]");
@@ -485,7 +490,7 @@ std::shared_ptr<const ContentTree> ContentFile::ReadScene(std::string_view text,
     if (const Json* roots = Member(json, "roots")) {
       if (!roots->is_array()) Fail("/roots", "is an array of objects");
       for (std::size_t i = 0; i < roots->size(); ++i)
-        reader.ReadObject((*roots)[i], ContentObject::c_NoParent, At("/roots", i), std::nullopt);
+        reader.ReadObject((*roots)[i], ContentObject::c_NoParent, At("/roots", i), std::nullopt, true);
     }
     return std::make_shared<const ContentTree>(reader.Finish());
   });

@@ -66,6 +66,11 @@ std::vector<ObjectRef> ContentTree::BuildRoots() const {
   for (std::size_t i = 0; i < m_Objects.size(); ++i) {
     if (m_Objects[i].Parent == ContentObject::c_NoParent && made[i]) roots.push_back(made[i]);
   }
+  // Kept before any root wakes, so a script that loads another scene at once cannot lose them.
+  for (std::size_t i = 0; i < m_Objects.size(); ++i) {
+    if (m_Objects[i].Parent == ContentObject::c_NoParent && m_Objects[i].Keep && made[i])
+      Scene::KeepAcrossLoads(made[i]);
+  }
   // Roots wake in order; a root's scripts may destroy a later root, so each is looked up again.
   for (std::size_t i = 0; i < m_Objects.size(); ++i) {
     if (m_Objects[i].Parent != ContentObject::c_NoParent) continue;

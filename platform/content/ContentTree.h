@@ -61,6 +61,8 @@ struct ContentObject {
   Vector3 Scale = Vector3::One;
   std::vector<ContentScript> Scripts;
   std::size_t Parent = c_NoParent;
+  // A scene root kept across loads (Scene::KeepAcrossLoads) once built; only scene roots have it.
+  bool Keep = false;
 };
 
 class ContentTree {
@@ -73,7 +75,8 @@ class ContentTree {
   // gives the root's layer, placement and scripts (not its name or active flag, which the prefab sets),
   // the others are made below it.
   void BuildInto(const ObjectRef& root) const;
-  // Builds a scene's roots into the loaded scene and activates them as described; gives the roots.
+  // Builds a scene's roots into the loaded scene, keeps those marked so across loads, and activates them
+  // as described; gives the roots.
   std::vector<ObjectRef> BuildRoots() const;
 
   // A prefab that builds this tree: named after object 0, its root active as object 0 is.

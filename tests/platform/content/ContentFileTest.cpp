@@ -441,6 +441,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ObjectsWithADanglingPath",
                   R"({"name": "Root", "scripts": [{"type": "T", "fields": {"m_A": {"objects": ["Root", "Root/Missing"]}}}]})",
                   "/scripts/0/fields/m_A/objects/1: \"Root/Missing\" names no object of this file"},
+        FaultCase{"KeptTemplateRoot", R"({"name": "A", "keep": true})",
+                  "/keep: only a scene's roots are kept across loads"},
+        FaultCase{"KeptChild", R"({"name": "A", "children": [{"name": "B", "keep": false}]})",
+                  "/children/0/keep: only a scene's roots are kept across loads"},
         FaultCase{"BadUtf8", "{\"name\": \"\xC3\x28\"}", "parse error"},
         FaultCase{"TooDeep", Nested(70), "nests deeper than 128 levels"}),
     CaseName());
@@ -455,7 +459,9 @@ TEST_F(ContentFileTest, NestingUpToTheBoundIsRead) {
 
 TEST_F(ContentFileTest, ASceneIsAnObjectWithRootsAndNothingElse) {
   for (const std::string text :
-       {R"([])", R"({"roots": {}})", R"({"name": "A"})", R"({"roots": [{"layer": 1}]})"}) {
+       {R"([])", R"({"roots": {}})", R"({"name": "A"})", R"({"roots": [{"layer": 1}]})",
+        R"({"roots": [{"name": "A", "keep": 1}]})", R"({"keep": true, "roots": []})",
+        R"({"roots": [{"name": "A", "children": [{"name": "B", "keep": true}]}]})"}) {
     std::string fault;
     EXPECT_FALSE(ContentFile::ReadScene(text, fault)) << text;
     EXPECT_FALSE(fault.empty()) << text;

@@ -226,6 +226,27 @@ TEST_F(ContentFolderTest, ASceneIsLoadedByTheNameOfItsFile) {
   EXPECT_EQ(again[1]->GetScript<Sampler>()->Target(), again[0]);
 }
 
+TEST_F(ContentFolderTest, AKeptSceneRootOutlivesTheNextLoad) {
+  Write("Boot.scene.json", R"({"roots": [
+      {"name": "Canvas", "keep": true, "children": [{"name": "Panel"}]},
+      {"name": "Loose", "keep": false}]})");
+  Write("MapMenu.scene.json", R"({"roots": [{"name": "Menu"}]})");
+  Mount();
+  Scene::Load("Boot");
+  Platform::Headless::Step(1);
+  ASSERT_EQ(Scene::KeptRootObjects().size(), 1u);
+  const ObjectRef canvas = Scene::KeptRootObjects()[0];
+  EXPECT_EQ(canvas->Name(), "Canvas");
+  EXPECT_THAT(Scene::RootObjects(), ElementsAre(Scene::Find("Loose")));
+  Scene::Load("MapMenu");
+  Platform::Headless::Step(1);
+  EXPECT_TRUE(canvas);
+  EXPECT_EQ(canvas->Child(0)->Name(), "Panel");
+  EXPECT_FALSE(Scene::Find("Loose"));
+  ASSERT_EQ(Scene::RootObjects().size(), 1u);
+  EXPECT_EQ(Scene::RootObjects()[0]->Name(), "Menu");
+}
+
 TEST_F(ContentFolderTest, DataAndTextAssetsLieAtTheirPaths) {
   struct Settings : Platform::Resource {
     std::int64_t Volume = 0;

@@ -1,0 +1,359 @@
+// The game's own content folder, mounted as the program mounts it: every file is taken, every scene
+// and template builds with known script types and fields, the pop-up screens carry their buttons as
+// the pop-up renderer finds them, the map pop-ups hold each map once, the main menu's Play lookup
+// meets only the Play button, both languages hold the same text ids (every id the screens and the
+// shell use among them), and the sheet data gives a row to every map.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/play/EMap.h"
+#include "game/play/LevelDesignTBL.h"
+#include "game/play/MonetizationTBL.h"
+#include "game/play/SettingsTBL.h"
+#include "game/shell/RichTextLocalizer.h"
+#include "platform/content/ContentFile.h"
+#include "platform/content/ContentFolder.h"
+#include "platform/device/Console.h"
+#include "platform/resources/Prefab.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Selectable.h"
+#include "tests/game/GameTestSupport.h"
+#include "toolkit/core/base/Enum.h"
+#include "toolkit/data/sheet/TBLAsset.h"
+#include "toolkit/frame/ui/UIScriptTypes.h"
+
+namespace RQTest {
+namespace {
+
+namespace fs = std::filesystem;
+using DEZuri::EMap;
+using Platform::ObjectRef;
+using Platform::Scene;
+using ::testing::IsEmpty;
+
+// Script types that the content names before the code on this branch registers them. Empty it as
+// the types land: an entry hides an unknown-type line of that type only.
+const std::set<std::string> c_NotYetRegistered = {
+    "DEZuri.Main",  // the entry script, on the boot scene's "Game" object
+};
+
+// The pop-up renderer's button lookup: the first object whose name contains one of these.
+const std::vector<std::string> c_PopUpButtonWords = {"Cancel", "Retry", "Validate", "Close"};
+
+// Every map member the map pop-ups and the sheet rows stand for, MapMenu to VallonDesAuffes.
+std::vector<EMap> Maps() {
+  std::vector<EMap> maps;
+  for (EMap map : RQTools::EnumMembers<EMap>())
+    if (static_cast<int>(map) < static_cast<int>(EMap::Count)) maps.push_back(map);
+  return maps;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every object of a tree, the root first, depth first.
+std::vector<ObjectRef> TreeOf(const ObjectRef& root) {
+  std::vector<ObjectRef> objects = {root};
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    for (const ObjectRef& child : objects[i]->Children())
+      objects.push_back(child);
+  return objects;
+}
+
+std::vector<ObjectRef> Named(const ObjectRef& root, const std::string& name) {
+  std::vector<ObjectRef> found;
+  for (const ObjectRef& object : TreeOf(root))
+    if (object->Name() == name) found.push_back(object);
+  return found;
+}
+
+// The text ids of a localisation file: the first attribute of each Text element.
+std::vector<std::string> TextIds(const std::string& xml) {
+  static const std::regex element(R"re(<Text\s+id\s*=\s*"([^"]*)")re");
+  std::vector<std::string> ids;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element); it != std::sregex_iterator(); ++it)
+    ids.push_back((*it)[1].str());
+  return ids;
+}
+
+class ContentCheckTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    RQTools::UIScriptTypes::Register();
+    RQTools::TBLAsset::RegisterReader();
+    m_Report = Platform::ContentFolder::Mount(c_Folder);
+  }
+
+  // The error lines since the mount that name an unknown script type or field, leaving out the types
+  // not registered yet.
+  static std::vector<std::string> TypeFaults() {
+    std::vector<std::string> faults;
+    for (const auto& entry : Platform::Headless::ConsoleEntries()) {
+      if (entry.Level != Platform::ELogLevel::Error) continue;
+      const std::string& text = entry.Text;
+      const bool unknownType = text.find("no script type is registered as") != std::string::npos;
+      const bool fieldFault = text.find("Script type '") != std::string::npos;
+      if (!unknownType && !fieldFault) continue;
+      const bool expected =
+          std::any_of(c_NotYetRegistered.begin(), c_NotYetRegistered.end(), [&](const std::string& type) {
+            return unknownType && text.find("'" + type + "'") != std::string::npos;
+          });
+      if (!expected) faults.push_back(text);
+    }
+    return faults;
+  }
+
+  // Each file of the folder with the given ending, by resource path (or scene name).
+  static std::map<std::string, fs::path> FilesEndingIn(std::string_view ending, bool sceneNames = false) {
+    std::map<std::string, fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(c_Folder)) {
+      const std::string relative = fs::relative(entry.path(), c_Folder).generic_string();
+      if (!entry.is_regular_file() || relative.size() < ending.size() ||
+          relative.compare(relative.size() - ending.size(), ending.size(), ending) != 0)
+        continue;
+      files.emplace(sceneNames ? Platform::ContentFile::BaseNameOf(relative)
+                               : Platform::ContentFile::ResourcePathOf(relative),
+                    entry.path());
+    }
+    return files;
+  }
+
+  static ObjectRef Build(const std::string& path) {
+    const auto prefab = Platform::Resources::Load<Platform::Prefab>(path);
+    if (!prefab) return {};
+    return Scene::Instantiate(*prefab);
+  }
+
+  static std::vector<std::string> PopUpScreens() {
+    std::vector<std::string> screens;
+    for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding))
+      if (path.starts_with("UI/Common/") && path != "UI/Common/BlackFader" && path != "UI/Common/Empty")
+        screens.push_back(path);
+    return screens;
+  }
+
+  static inline const fs::path c_Folder = RQ_GAME_CONTENT;
+  Platform::ContentFolder::MountReport m_Report;
+};
+
+TEST_F(ContentCheckTest, EveryFileIsTakenWithoutAnErrorLine) {
+  EXPECT_GT(m_Report.Loaded, 0);
+  EXPECT_EQ(m_Report.Refused, 0);
+  std::vector<std::string> errors;
+  for (const auto& entry : Platform::Headless::ConsoleEntries())
+    if (entry.Level == Platform::ELogLevel::Error) errors.push_back(entry.Text);
+  EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(ContentCheckTest, EveryTemplateBuildsWithKnownScriptTypesAndFields) {
+  const auto templates = FilesEndingIn(Platform::ContentFile::c_TemplateEnding);
+  ASSERT_FALSE(templates.empty());
+  for (const auto& [path, file] : templates) {
+    const ObjectRef instance = Build(path);
+    EXPECT_TRUE(instance) << path;
+    Scene::DestroyImmediate(instance);
+  }
+  EXPECT_THAT(TypeFaults(), IsEmpty());
+}
+
+TEST_F(ContentCheckTest, EverySceneLoadsWithKnownScriptTypesAndFields) {
+  const auto scenes = FilesEndingIn(Platform::ContentFile::c_SceneEnding, true);
+  std::set<std::string> names;
+  for (const auto& [name, file] : scenes)
+    names.insert(name);
+  EXPECT_TRUE(names.contains("Boot"));
+  for (EMap map : Maps())
+    EXPECT_TRUE(names.contains(RQTools::EnumName(map))) << RQTools::EnumName(map);
+  for (const std::string& name : names) {
+    Scene::Load(name);
+    Platform::Headless::Step(1);
+    EXPECT_EQ(Scene::ActiveSceneName(), name);
+  }
+  EXPECT_THAT(TypeFaults(), IsEmpty());
+}
+
+TEST_F(ContentCheckTest, TheBootSceneKeepsItsCanvasWithTheEventDispatcher) {
+  Scene::Load("Boot");
+  Platform::Headless::Step(1);
+  const ObjectRef canvas = Scene::Find("Canvas");
+  ASSERT_TRUE(canvas);
+  EXPECT_TRUE(canvas->IsKeptAcrossLoads());
+  EXPECT_TRUE(canvas->GetScript<Platform::UI::EventDispatcher>());
+  EXPECT_TRUE(canvas->GetScript<Platform::UI::Canvas>());
+  Scene::Load("MapMenu");
+  Platform::Headless::Step(1);
+  EXPECT_TRUE(canvas);
+}
+
+TEST_F(ContentCheckTest, PopUpButtonWordsNameOnlyActiveButtons) {
+  const std::vector<std::string> screens = PopUpScreens();
+  ASSERT_FALSE(screens.empty());
+  for (const std::string& path : screens) {
+    const ObjectRef screen = Build(path);
+    ASSERT_TRUE(screen) << path;
+    EXPECT_EQ(Named(screen, "PopUpText").size(), 1u) << path;
+    for (const ObjectRef& text : Named(screen, "PopUpText"))
+      EXPECT_TRUE(text->GetScript<Platform::UI::RichText>()) << path;
+    for (const ObjectRef& object : TreeOf(screen)) {
+      for (const std::string& word : c_PopUpButtonWords) {
+        if (object->Name().find(word) == std::string::npos) continue;
+        EXPECT_TRUE(object->GetScript<Platform::UI::Button>()) << path << ": " << object->Name();
+        EXPECT_TRUE(object->ActiveInHierarchy()) << path << ": " << object->Name();
+      }
+    }
+    Scene::DestroyImmediate(screen);
+  }
+}
+
+TEST_F(ContentCheckTest, EachMapPopUpHoldsEveryMapOnceAsAButton) {
+  for (const std::string path : {"UI/Common/MapEndPopUp", "UI/Common/MapUnlockPopUp"}) {
+    const ObjectRef screen = Build(path);
+    ASSERT_TRUE(screen) << path;
+    for (EMap map : Maps()) {
+      const std::vector<ObjectRef> found = Named(screen, RQTools::EnumName(map));
+      ASSERT_EQ(found.size(), 1u) << path << ": " << RQTools::EnumName(map);
+      EXPECT_TRUE(found[0]->GetScript<Platform::UI::Button>()) << path << ": " << RQTools::EnumName(map);
+      if (path == std::string("UI/Common/MapEndPopUp")) {
+        const ObjectRef filler = found[0]->FindChild("Filler");
+        ASSERT_TRUE(filler) << RQTools::EnumName(map);
+        EXPECT_TRUE(filler->GetScript<Platform::UI::Image>()) << RQTools::EnumName(map);
+      }
+    }
+    Scene::DestroyImmediate(screen);
+  }
+  const ObjectRef end = Build("UI/Common/MapEndPopUp");
+  EXPECT_EQ(Named(end, "Actors").size(), 1u);
+  EXPECT_EQ(Named(end, "availableMaps").size(), 1u);
+}
+
+TEST_F(ContentCheckTest, TheRateAndLockedScreensCarryTheirNamedParts) {
+  const ObjectRef rate = Build("UI/Common/RateGamePopUp");
+  ASSERT_TRUE(rate);
+  std::size_t stars = 0;
+  for (const ObjectRef& object : TreeOf(rate))
+    if (object->Name().starts_with("Star") && object->Name() != "Stars") ++stars;
+  EXPECT_EQ(stars, 5u);
+  for (int i = 0; i < 5; ++i) {
+    const std::vector<ObjectRef> star = Named(rate, "Star" + std::to_string(i));
+    ASSERT_EQ(star.size(), 1u) << i;
+    EXPECT_TRUE(star[0]->GetScript<Platform::UI::Image>()) << i;
+    EXPECT_TRUE(star[0]->GetScript<Platform::UI::Button>()) << i;
+  }
+  const ObjectRef locked = Build("UI/Common/LockedMap");
+  ASSERT_TRUE(locked);
+  for (const std::string name : {"CharactersText", "GesturesText"}) {
+    const std::vector<ObjectRef> text = Named(locked, name);
+    ASSERT_EQ(text.size(), 1u) << name;
+    EXPECT_TRUE(text[0]->GetScript<Platform::UI::RichText>()) << name;
+  }
+  const ObjectRef fader = Build("UI/Common/BlackFader");
+  ASSERT_TRUE(fader);
+  ASSERT_TRUE(fader->FindChild("Fader"));
+  EXPECT_TRUE(fader->FindChild("Fader")->GetScript<Platform::UI::Image>());
+}
+
+TEST_F(ContentCheckTest, OnTheMainMenuOnlyThePlayButtonSaysPlay) {
+  const ObjectRef menu = Build("UI/Menu/MainMenu");
+  ASSERT_TRUE(menu);
+  std::vector<std::string> play;
+  for (const ObjectRef& object : TreeOf(menu))
+    if (object->Name().find("Play") != std::string::npos) play.push_back(object->Name());
+  EXPECT_THAT(play, ::testing::ElementsAre("PlayButton"));
+  ASSERT_EQ(Named(menu, "PlayButton").size(), 1u);
+  EXPECT_TRUE(Named(menu, "PlayButton")[0]->GetScript<Platform::UI::Button>());
+  // The level carousel: a text child with its localiser, and arrows whose parent is "Level".
+  const std::vector<ObjectRef> level = Named(menu, "Level");
+  ASSERT_EQ(level.size(), 1u);
+  const ObjectRef text = level[0]->Child(0);
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->GetScript<Platform::UI::RichText>());
+  EXPECT_TRUE(text->GetScript<DEZuri::RichTextLocalizer>());
+  for (const std::string arrow : {"PrevButton", "NextButton"}) {
+    const ObjectRef button = level[0]->FindChild(arrow);
+    ASSERT_TRUE(button) << arrow;
+    EXPECT_TRUE(button->GetScript<Platform::UI::Button>()) << arrow;
+  }
+  const ObjectRef game = Build("UI/Game/Game");
+  ASSERT_TRUE(game);
+  for (const ObjectRef& object : TreeOf(game))
+    EXPECT_EQ(object->Name().find("Back"), std::string::npos) << object->Name();
+}
+
+TEST_F(ContentCheckTest, BothLanguagesHoldTheSameIdsAndEveryIdInUse) {
+  const std::vector<std::string> english = TextIds(ReadFile(c_Folder / "Localization/English.xml"));
+  const std::vector<std::string> french = TextIds(ReadFile(c_Folder / "Localization/French.xml"));
+  const std::set<std::string> englishIds(english.begin(), english.end());
+  const std::set<std::string> frenchIds(french.begin(), french.end());
+  EXPECT_EQ(englishIds.size(), english.size()) << "an id repeated in English";
+  EXPECT_EQ(frenchIds.size(), french.size()) << "an id repeated in French";
+  EXPECT_EQ(englishIds, frenchIds);
+
+  std::set<std::string> used = {"ResetMap",
+                                "LockedMap",
+                                "RateGame",
+                                "LowRate",
+                                "CheatingIsNotPlaying",
+                                "AirportVoucher",
+                                "ResetSave",
+                                "CompleteTheAd",
+                                "WatchAdToUnlockSolution",
+                                "WatchAdToUnlockClue",
+                                "ClueAdFails_NoInternet",
+                                "ClueAdFails_Other",
+                                "LevelUnlocked",
+                                "LastClue"};
+  for (const std::string end : {"YouFoundThemAll", "YouFoundThemAll_Tutorial"})
+    for (const std::string suffix : {"", "_Airport", "_Reset"})
+      used.insert(end + suffix);
+  for (EMap map : Maps())
+    used.insert(RQTools::EnumName(map));
+  // The ids the screens' localisers name.
+  for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
+    const ObjectRef instance = Build(path);
+    for (const ObjectRef& object : TreeOf(instance))
+      for (const auto& localizer : object->GetScripts<DEZuri::RichTextLocalizer>())
+        if (!localizer->OverridenTextId().empty()) used.insert(localizer->OverridenTextId());
+    Scene::DestroyImmediate(instance);
+  }
+  for (const std::string& id : used)
+    EXPECT_TRUE(englishIds.contains(id)) << id;
+  EXPECT_NE(ReadFile(c_Folder / "Localization/English.xml").find("{0}"), std::string::npos);
+}
+
+TEST_F(ContentCheckTest, TheSheetDataGivesEveryMapARowAndTheRateRule) {
+  ASSERT_TRUE(Platform::Resources::Load<RQTools::TBLAsset>(std::string(RQTools::TBLAsset::c_ResourcePath)));
+  for (EMap map : Maps())
+    EXPECT_TRUE(DEZuri::LevelDesignTBL::GetLevel(map)) << RQTools::EnumName(map);
+  const auto monetization = DEZuri::MonetizationTBL::Instance();
+  ASSERT_TRUE(monetization);
+  EXPECT_EQ(monetization->RateGameDefaultValue, 4);
+  EXPECT_EQ(monetization->RateGameStoreThreshold, 4);
+  EXPECT_FALSE(monetization->RateGameFrequency.empty());
+  const auto settings = DEZuri::SettingsTBL::Instance();
+  ASSERT_TRUE(settings);
+  EXPECT_GT(settings->AirportVoucherUnlockCount, 0);
+  EXPECT_EQ(settings->FillerColorFirstPlay.size(), 4u);
+  EXPECT_EQ(settings->FillerColorReplay.size(), 4u);
+}
+
+}  // namespace
+}  // namespace RQTest
