@@ -45,12 +45,6 @@ using Platform::ObjectRef;
 using Platform::Scene;
 using ::testing::IsEmpty;
 
-// Script types that the content names before the code on this branch registers them. Empty it as
-// the types land: an entry hides an unknown-type line of that type only.
-const std::set<std::string> c_NotYetRegistered = {
-    "DEZuri.Main",  // the entry script, on the boot scene's "Game" object
-};
-
 // The pop-up renderer's button lookup: the first object whose name contains one of these.
 const std::vector<std::string> c_PopUpButtonWords = {"Cancel", "Retry", "Validate", "Close"};
 
@@ -103,8 +97,7 @@ class ContentCheckTest : public GameTest {
     m_Report = Platform::ContentFolder::Mount(c_Folder);
   }
 
-  // The error lines since the mount that name an unknown script type or field, leaving out the types
-  // not registered yet.
+  // The error lines since the mount that name an unknown script type or field.
   static std::vector<std::string> TypeFaults() {
     std::vector<std::string> faults;
     for (const auto& entry : Platform::Headless::ConsoleEntries()) {
@@ -112,12 +105,7 @@ class ContentCheckTest : public GameTest {
       const std::string& text = entry.Text;
       const bool unknownType = text.find("no script type is registered as") != std::string::npos;
       const bool fieldFault = text.find("Script type '") != std::string::npos;
-      if (!unknownType && !fieldFault) continue;
-      const bool expected =
-          std::any_of(c_NotYetRegistered.begin(), c_NotYetRegistered.end(), [&](const std::string& type) {
-            return unknownType && text.find("'" + type + "'") != std::string::npos;
-          });
-      if (!expected) faults.push_back(text);
+      if (unknownType || fieldFault) faults.push_back(text);
     }
     return faults;
   }
@@ -183,7 +171,10 @@ TEST_F(ContentCheckTest, EverySceneLoadsWithKnownScriptTypesAndFields) {
   EXPECT_TRUE(names.contains("Boot"));
   for (EMap map : Maps())
     EXPECT_TRUE(names.contains(RQTools::EnumName(map))) << RQTools::EnumName(map);
-  for (const std::string& name : names) {
+  // "Boot" goes last: its entry script starts the game, which loads scenes of its own.
+  std::vector<std::string> order(names.begin(), names.end());
+  std::stable_partition(order.begin(), order.end(), [](const std::string& name) { return name != "Boot"; });
+  for (const std::string& name : order) {
     Scene::Load(name);
     Platform::Headless::Step(1);
     EXPECT_EQ(Scene::ActiveSceneName(), name);
