@@ -10,11 +10,12 @@
 // - An element is taken from its kind's stack (re-parented as the last child of "Content", local
 //   placement kept) or, with an empty stack, cloned from its template under "Content" and bound
 //   (RegisterUICallback with logError); a recycled element keeps the listeners of its first binding.
-//   Either way it joins its kind's list in use and takes the name it is made with. Without a template
-//   and with an empty stack nothing is made and none is returned.
+//   The binding follows BaseUI's rule: a clone made while the list is hidden has its buttons bound
+//   but not its toggles. Either way the element joins its kind's list in use and takes the name it is
+//   made with. Without a template and with an empty stack nothing is made and none is returned.
 // - Texts: a property is c_PropertyFormat (name, suffix, value), a category c_CategoryFormat (name,
-//   suffix), a button's or toggle's label, its first rich text, c_SubTextFormat (name, suffix); names
-//   and values are localised only when asked.
+//   suffix), a button's or toggle's label, the first rich text of its tree (hidden ones included),
+//   c_SubTextFormat (name, suffix); names and values are localised only when asked.
 // - RecycleUIElements takes titles, subtitles, categories, properties and buttons, each kind from the
 //   last to the first, under "Templates" onto their stacks, so a later build takes them back in their
 //   old order; spaces and toggles stay where they are. The link references and the title made by
