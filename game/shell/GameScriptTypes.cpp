@@ -24,6 +24,7 @@
 #include "game/shell/UI_BaseAnimator.h"
 #include "game/shell/UI_BumpAnim.h"
 #include "game/shell/UI_HeartBeat.h"
+#include "game/shell/ViewUI.h"
 #include "platform/scene/GameObject.h"
 
 namespace DEZuri {
@@ -54,6 +55,8 @@ void GameScriptTypes::Register() {
   Gui::Fps::RegisterScriptType();
   Gui::RevisionSetter::RegisterScriptType();
   TutorialInfoScript::RegisterScriptType();
+  // The interface views that templates carry (the others are abstract).
+  ViewUI::RegisterScriptType();
 }
 
 }  // namespace DEZuri

@@ -9,6 +9,7 @@
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 
 namespace Platform::Headless {
@@ -113,6 +114,33 @@ PointResult HeadlessUI::ScreenPoint(std::string_view name) {
       "a RectTransform", rect);
   if (!failure.empty()) return {std::move(failure), {}};
   return {{}, rect->ScreenRect().Center()};
+}
+
+PointResult HeadlessUI::TouchScrollView(std::string_view name, int fingerId) {
+  if (!EventDispatcher::Exists()) return {"no interface event dispatcher exists", {}};
+  Ref<UI::ScrollRect> scroll;
+  std::string failure = FindOne<UI::ScrollRect>(
+      name,
+      [](const GameObject& object) {
+        for (const Ref<UI::ScrollRect>& candidate : object.GetScripts<UI::ScrollRect>())
+          if (candidate && candidate->Enabled()) return candidate;
+        return Ref<UI::ScrollRect>{};
+      },
+      "enabled ScrollRect", "an enabled ScrollRect", scroll);
+  if (!failure.empty()) return {std::move(failure), {}};
+  const Ref<UI::RectTransform> rect = UI::RectTransform::Of(*scroll->GameObject());
+  if (!rect) return {Quoted(name) + " has no RectTransform", {}};
+  const Vector2 point = rect->ScreenRect().Center();
+  // The touch must land on the scroll view: the nearest hit lies in its subtree.
+  const std::vector<Ref<UI::Graphic>> hits = EventDispatcher::Current()->RaycastAll(point);
+  bool over = false;
+  if (!hits.empty() && hits.front()) {
+    for (const GameObject* at = hits.front()->GameObject().Get(); at != nullptr; at = at->Parent().Get())
+      if (at == scroll->GameObject().Get()) over = true;
+  }
+  if (!over) return {"the centre of " + Quoted(name) + " does not hit it", {}};
+  TouchDown(fingerId, point);
+  return {{}, point};
 }
 
 DriverResult HeadlessUI::ClickLink(std::string_view linkId) {

@@ -20,6 +20,11 @@
 //   RectTransform, for tests that touch through input (Headless.h); ClickLink presses and releases the
 //   mouse over the first character of the link of that id in the one active rich text that has it, so
 //   the click goes through input and the dispatcher like any other.
+// - TouchScrollView puts finger `fingerId` down (Headless::TouchDown) at the centre of the one active
+//   object of that name with an enabled ScrollRect, after checking that the hit test there reaches
+//   that scroll view (its own raycast target or one of its subtree's), and gives the point; the test
+//   then moves and lifts the finger over the frames it steps (TouchMove, TouchUp), so the drag goes
+//   through input, the toolkit's input filter and the dispatcher like a player's.
 // Ownership: nothing is kept here; the queue belongs to the dispatcher. Main thread only.
 // Failures: reported in the result, never thrown; nothing is written to the console.
 
@@ -53,6 +58,7 @@ class HeadlessUI {
   static DriverResult EndEdit(std::string_view name, std::string text);
   static DriverResult ClickLink(std::string_view linkId);
   static PointResult ScreenPoint(std::string_view name);
+  static PointResult TouchScrollView(std::string_view name, int fingerId = 0);
 };
 
 }  // namespace Platform::Headless

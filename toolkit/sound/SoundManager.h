@@ -7,10 +7,15 @@
 // defined in SingletonCreator tables. ..." when used without being registered); its scene object
 // "SoundManager" hangs under "CoreSystems". The application root ticks it first among its managers and
 // clears it with them; each call is noted in ManagerCallRecord. CheckSpam starts false and is only
-// stored: the spam check it switches belongs to the sound system still to come.
-// Ownership: the registry holds the manager. Main thread only.
-// Failures: none of its own.
+// stored: the spam check it switches belongs to the sound system still to come. MasterVolume starts
+// at 1; setting the value it already has does nothing, any other value is kept and raises the
+// class-wide OnMasterVolumeChanged with it (the listener volume and the "Sound" save come with the
+// sound system).
+// Ownership: the registry holds the manager; the event owns its handlers (reset with the class-wide
+// state). Main thread only.
+// Failures: a volume that is not a number is refused: nothing changes, nothing is raised.
 
+#include "toolkit/core/base/Event.h"
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/sound/StandInManager.h"
 
@@ -20,7 +25,14 @@ class SoundManager : public StandInManager<SoundManager> {
   RQ_DYNAMIC_TYPE_NAME(RQTools, SoundManager)
 
  public:
+  using MasterVolumeEvent = Event<float>;
+
   SoundManager() = default;
+
+  float MasterVolume() const noexcept { return m_MasterVolume; }
+  void SetMasterVolume(float volume);
+  // Raised with the new master volume after a change.
+  static MasterVolumeEvent& OnMasterVolumeChanged();
 
   // Sounds played without a delay reference are checked against the same sound played twice within a
   // few frames (the application root copies its editor option here, in the editor only).
@@ -29,6 +41,7 @@ class SoundManager : public StandInManager<SoundManager> {
 
  private:
   bool m_CheckSpam = false;
+  float m_MasterVolume = 1.0f;
 };
 
 }  // namespace RQTools

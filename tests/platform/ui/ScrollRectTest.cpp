@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/headless/HeadlessUI.h"
 #include "platform/ui/ScrollRect.h"
 #include "tests/platform/ui/UITestSupport.h"
 
@@ -97,6 +98,34 @@ TEST_F(ScrollRectTest, AContentThatFitsDoesNotMove) {
   m_Scroll->SetNormalizedPosition({1, 1});
   EXPECT_EQ(ContentRect(), (Rect{100, 100, 100, 100}));
   EXPECT_EQ(m_Scroll->NormalizedPosition(), (Vector2{0, 0}));
+}
+
+// The driver puts a finger on the named scroll view; the test moves it over its frames.
+TEST_F(ScrollRectTest, TheDriversTouchOnTheNamedScrollViewDragsIt) {
+  const auto touch = Platform::Headless::HeadlessUI::TouchScrollView("View", 3);
+  ASSERT_TRUE(touch) << touch.Failure;
+  EXPECT_EQ(touch.Point, (Vector2{200, 250}));
+  Platform::Headless::Step();
+  Platform::Headless::TouchMove(3, touch.Point + Vector2{0, 120});
+  Platform::Headless::Step();
+  Platform::Headless::TouchUp(3);
+  Platform::Headless::Step();
+  EXPECT_EQ(ContentRect(), (Rect{100, -380, 600, 900}));
+  ASSERT_FALSE(m_Changes.empty());
+  EXPECT_EQ(m_Changes.back(), (Vector2{0, 0.8f}));
+}
+
+TEST_F(ScrollRectTest, TheDriverRefusesAScrollViewItCannotTouch) {
+  using Platform::Headless::HeadlessUI;
+  EXPECT_EQ(HeadlessUI::TouchScrollView("Nowhere").Failure, "no object is named 'Nowhere'");
+  EXPECT_EQ(HeadlessUI::TouchScrollView("Content").Failure, "'Content' has no enabled ScrollRect");
+  m_Scroll->SetEnabled(false);
+  EXPECT_EQ(HeadlessUI::TouchScrollView("View").Failure, "'View' has no enabled ScrollRect");
+  m_Scroll->SetEnabled(true);
+  // Covered by a later sibling that takes the hit.
+  ObjectRef cover = Place(m_View->Parent(), "Cover", {0, 0, 1000, 1000});
+  cover->AddScript<UI::Image>();
+  EXPECT_EQ(HeadlessUI::TouchScrollView("View").Failure, "the centre of 'View' does not hit it");
 }
 
 }  // namespace
