@@ -9,6 +9,9 @@
 #include "game/play/StripState.h"
 #include "game/shell/ERoot.h"
 #include "game/shell/LoadingState.h"
+#include "game/shell/LockedMapPopUp.h"
+#include "game/shell/MapEndPopUp.h"
+#include "game/shell/MapUnlockPopUp.h"
 #include "game/shell/MenuState.h"
 #include "game/shell/PopUp.h"
 #include "toolkit/core/base/ClassResets.h"
@@ -75,10 +78,10 @@ std::shared_ptr<FSM> GameAppState::CreateGameFsm() {
   fsm->RegisterState(std::make_shared<MenuState>(Value(EAppState::Settings)));
   fsm->RegisterState(std::make_shared<MenuState>(Value(EAppState::AirportSettings)));
   fsm->RegisterState(std::make_shared<MenuState>(Value(EAppState::Credits)));
-  fsm->RegisterState(std::make_shared<PopUp>(Value(ECommonState::LockedMap)));
+  fsm->RegisterState(std::make_shared<LockedMapPopUp>());
   fsm->RegisterState(std::make_shared<PlayState>(Value(EGameState::Play)));
-  fsm->RegisterState(std::make_shared<PopUp>(Value(ECommonState::MapUnlock)));
-  fsm->RegisterState(std::make_shared<PopUp>(Value(ECommonState::MapEnd)));
+  fsm->RegisterState(std::make_shared<MapUnlockPopUp>());
+  fsm->RegisterState(std::make_shared<MapEndPopUp>());
   fsm->RegisterState(std::make_shared<MenuState>(Value(EGameState::Info)));
   fsm->RegisterState(std::make_shared<StripState>(Value(EGameState::Tutorial)));
   fsm->RegisterState(std::make_shared<StripState>(Value(EGameState::GreenBin)));
