@@ -40,7 +40,8 @@ TEST_F(FlowTest, TheGameMachineRegistersTheFifteenStatesInOrderWithTheGameRootAn
   EXPECT_THAT(references,
               ElementsAre("Loading:LoadingState", "Unloading:UnloadingState", "MainMenu:MenuState",
                           "Settings:MenuState", "AirportSettings:MenuState", "Credits:MenuState",
-                          "LockedMap:PopUp", "Play:PlayState", "MapUnlock:PopUp", "MapEnd:PopUp",
+                          "LockedMap:LockedMapPopUp", "Play:PlayState", "MapUnlock:MapUnlockPopUp",
+                          "MapEnd:MapEndPopUp",
                           "Info:MenuState", "Tutorial:StripState", "GreenBin:StripState",
                           "YellowBin:StripState", "GrayBin:GrayBinStripState"));
   const auto& defaults = GameFsm().DefaultChange();
@@ -288,7 +289,7 @@ TEST_F(KeptCanvasFlowTest, UnloadingWaitsForTheScreenFadersHalfSecondBeforeTheNe
 }
 
 TEST_F(KeptCanvasFlowTest, APopUpOfTheGameMachineHidesTheGameScreenWhileItShows) {
-  RegisterTemplate("Common/PopUp", [](const ObjectRef& root) { ButtonChild(root, "CloseButton"); });
+  RegisterTemplate("Common/LockedMap", [](const ObjectRef& root) { ButtonChild(root, "CloseButton"); });
   StartGame();
   ASSERT_TRUE(game->Gui());
   ASSERT_TRUE(game->Gui()->ActiveSelf());
