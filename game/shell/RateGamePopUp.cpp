@@ -1,13 +1,26 @@
 #include "game/shell/RateGamePopUp.h"
 
-#include <array>
+#include <algorithm>
 
+#include "game/play/MonetizationTBL.h"
+#include "game/services/RQAnalytics.h"
 #include "game/shell/GameFlowReferences.h"
+#include "game/shell/Main.h"
+#include "game/shell/MainSave.h"
+#include "platform/device/Application.h"
 #include "toolkit/frame/text/Localization.h"
 
 namespace DEZuri {
 
 using RQTools::Value;
+
+namespace {
+
+constexpr Platform::Color c_LitStar{1.0f, 0.8f, 0.0f, 1.0f};
+constexpr Platform::Color c_UnlitStar{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr std::string_view c_StarPrefix = "Star";
+
+}  // namespace
 
 RateGamePopUp::RateGamePopUp() : DEZuri::PopUp(Value(ECommonState::RateGame)) {}
 
@@ -26,6 +39,57 @@ void RateGamePopUp::Shutdown() {
   DEZuri::PopUp::Shutdown();
   if (s_Instance == this)
     s_Instance = nullptr;
+}
+
+void RateGamePopUp::Enter() {
+  // The sheet's default may lie outside one to five stars: kept to the stars there are, so the
+  // rating reported is always one the player could give.
+  m_Star = std::clamp(MonetizationTBL::Instance()->RateGameDefaultValue - 1, -1, c_StarCount - 1);
+  m_PopUpName = "RateGamePopUp";
+  DEZuri::PopUp::Enter();
+}
+
+std::optional<int> RateGamePopUp::StarOfName(std::string_view name) {
+  if (name.size() != c_StarPrefix.size() + 1 || !name.starts_with(c_StarPrefix)) return std::nullopt;
+  const char digit = name.back();
+  if (digit < '0' || digit >= '0' + c_StarCount) return std::nullopt;
+  return digit - '0';
+}
+
+void RateGamePopUp::OnGuiLoaded(const std::string& name) {
+  DEZuri::PopUp::OnGuiLoaded(name);
+  for (int i = 0; i < c_StarCount; ++i) {
+    Platform::Ref<Platform::UI::Image>& star = m_Stars[static_cast<std::size_t>(i)];
+    if (!m_Gui || !FindComponent(star, std::string(c_StarPrefix) + std::to_string(i))) star = {};
+  }
+  ColorStars();
+}
+
+void RateGamePopUp::ColorStars() {
+  for (int i = 0; i < c_StarCount; ++i)
+    if (Platform::UI::Image* star = m_Stars[static_cast<std::size_t>(i)].Get())
+      star->SetColor(i <= m_Star ? c_LitStar : c_UnlitStar);
+}
+
+bool RateGamePopUp::OnUIButton(const Platform::Ref<Button>& button) {
+  if (DEZuri::PopUp::OnUIButton(button)) return true;
+  if (const std::optional<int> star = StarOfName(button->Name())) {
+    m_Star = *star;
+    ColorStars();
+  }
+  return false;
+}
+
+void RateGamePopUp::OnPopUpButton(EPopUpButton button) {
+  DEZuri::PopUp::OnPopUpButton(button);
+  if (button != EPopUpButton::Validate) return;
+  RQAnalytics::Custom("RateGame", "Stars", std::to_string(m_Star + 1));
+  if (m_Star < MonetizationTBL::Instance()->RateGameStoreThreshold - 1) {
+    Main::PopUpInfo(RQTools::Localization::GetLocalizedText("LowRate"), {}, "InfoPopUp");
+    return;
+  }
+  Platform::Application::OpenURL("market://details?id=" + Platform::Application::ProductName());
+  MainSave::SetRate(-1);
 }
 
 void RateGamePopUp::PopUp() {

@@ -41,7 +41,8 @@ TEST_F(FlowTest, TheGameMachineRegistersTheFifteenStatesInOrderWithTheGameRootAn
               ElementsAre("Loading:LoadingState", "Unloading:UnloadingState", "MainMenu:MainMenuState",
                           "Settings:PlaceholderMenuState", "AirportSettings:PlaceholderMenuState",
                           "Credits:PlaceholderMenuState",
-                          "LockedMap:PopUp", "Play:PlayState", "MapUnlock:PopUp", "MapEnd:PopUp",
+                          "LockedMap:LockedMapPopUp", "Play:PlayState", "MapUnlock:MapUnlockPopUp",
+                          "MapEnd:MapEndPopUp",
                           "Info:PlaceholderMenuState", "Tutorial:StripState", "GreenBin:StripState",
                           "YellowBin:StripState", "GrayBin:GrayBinStripState"));
   const auto& defaults = GameFsm().DefaultChange();
@@ -289,7 +290,7 @@ TEST_F(KeptCanvasFlowTest, UnloadingWaitsForTheScreenFadersHalfSecondBeforeTheNe
 }
 
 TEST_F(KeptCanvasFlowTest, APopUpOfTheGameMachineHidesTheGameScreenWhileItShows) {
-  RegisterTemplate("Common/PopUp", [](const ObjectRef& root) { ButtonChild(root, "CloseButton"); });
+  RegisterTemplate("Common/LockedMap", [](const ObjectRef& root) { ButtonChild(root, "CloseButton"); });
   StartGame();
   ASSERT_TRUE(game->Gui());
   ASSERT_TRUE(game->Gui()->ActiveSelf());

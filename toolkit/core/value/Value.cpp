@@ -45,6 +45,7 @@ constexpr std::array<KindNames, EnumCount<EValueKind>()> c_KindNames{{
     {"Hashtable", "System.Collections.Hashtable"},
     {"Enum", "System.Enum"},
     {"Action", "System.Action"},
+    {"Action`1", "System.Action`1"},
 }};
 
 // Floating-point equality of a managed runtime's Equals: NaN equals NaN, 0.0 equals -0.0.
@@ -192,6 +193,12 @@ void Value::EmplaceAction(ActionFunction function) {
         std::make_shared<const ActionFunction>(std::move(function)));
 }
 
+void Value::EmplaceAction1(ActionFunction1 function) {
+  if (function)
+    m_Storage.emplace<KindIndex(EValueKind::Action1)>(
+        std::make_shared<const ActionFunction1>(std::move(function)));
+}
+
 Value Value::StringUtf16(std::string text) {
   Value v;
   v.m_Storage.emplace<KindIndex(EValueKind::StringUtf16)>(Utf16Text{std::move(text)});
@@ -257,6 +264,10 @@ const Value::ActionFunction& Value::AsAction() const {
   return *Get<EValueKind::Action>();
 }
 
+const Value::ActionFunction1& Value::AsAction1() const {
+  return *Get<EValueKind::Action1>();
+}
+
 const std::string* Value::TryGetString() const noexcept {
   if (const auto* text = ValueDetail::GetIf<KindIndex(EValueKind::String)>(&m_Storage)) return text;
   if (const auto* wrapped = ValueDetail::GetIf<KindIndex(EValueKind::StringUtf16)>(&m_Storage))
@@ -288,6 +299,10 @@ Value::FloatArray* Value::TryGetFloatArray() const noexcept {
 }
 const Value::ActionFunction* Value::TryGetAction() const noexcept {
   const auto* action = ValueDetail::GetIf<KindIndex(EValueKind::Action)>(&m_Storage);
+  return action != nullptr ? action->get() : nullptr;
+}
+const Value::ActionFunction1* Value::TryGetAction1() const noexcept {
+  const auto* action = ValueDetail::GetIf<KindIndex(EValueKind::Action1)>(&m_Storage);
   return action != nullptr ? action->get() : nullptr;
 }
 
@@ -379,6 +394,8 @@ std::string Value::ToString() const {
     }
     case EValueKind::Action:
       return "Action";
+    case EValueKind::Action1:
+      return "Action`1";
     case EValueKind::ByteArray:
     case EValueKind::IntArray:
     case EValueKind::FloatArray:

@@ -3,7 +3,8 @@
 //
 // A Value holds one of the kinds of EValueKind: null, bool, 8/16/32/64-bit integers (signed and
 // unsigned), float, double, a UTF-16 code unit, a string, a string flagged "store as UTF-16",
-// 2- and 3-vectors, byte/int/float arrays, a list, a table, an enumeration member or a callable.
+// 2- and 3-vectors, byte/int/float arrays, a list, a table, an enumeration member, a callable
+// taking no argument or a callable taking one Value.
 // ValueList is an ordered list of Values, ValueTable a key-to-value table that keeps insertion order
 // (both described at their classes).
 // Invariants: a Value is at most 40 bytes; scalars, vectors, enumeration members and strings are held
@@ -42,7 +43,7 @@ namespace RQTools {
 // The kind of a Value; the numbers follow the declaration order and are not a storage format.
 RQ_ENUM(RQTools, EValueKind, std::uint8_t, Null, Bool, SByte, Byte, Short, UShort, Int, UInt, Long, ULong,
         Float, Double, Char, String, StringUtf16, Vector2, Vector3, ByteArray, IntArray, FloatArray, List,
-        Table, Enum, Action)
+        Table, Enum, Action, Action1)
 
 class Value;
 class ValueList;
@@ -80,6 +81,11 @@ template <class T>
 concept Callable = std::invocable<std::add_lvalue_reference_t<std::decay_t<T>>> &&
     !std::same_as<std::remove_cvref_t<T>, Value>;
 
+// Anything callable with one Value (and not without arguments, which makes it a Callable).
+template <class T>
+concept Callable1 = !std::same_as<std::remove_cvref_t<T>, Value> && !Callable<T> &&
+    std::invocable<std::add_lvalue_reference_t<std::decay_t<T>>, const Value&>;
+
 // The position of a kind's alternative in Value's storage.
 constexpr std::size_t KindIndex(EValueKind kind) noexcept {
   return static_cast<std::size_t>(kind);
@@ -93,6 +99,8 @@ class Value {
   using IntArray = std::vector<std::int32_t>;
   using FloatArray = std::vector<float>;
   using ActionFunction = std::function<void()>;
+  // An action taking one argument (a message's payload: a map to select, say).
+  using ActionFunction1 = std::function<void(const Value&)>;
 
   // --- Construction (implicit from each held C++ type) ---
 
@@ -147,6 +155,11 @@ class Value {
   Value(F&& function) {  // NOLINT
     EmplaceAction(ActionFunction(std::forward<F>(function)));
   }
+  // Any callable taking one Value; an empty std::function gives the Null kind.
+  template <ValueDetail::Callable1 F>
+  Value(F&& function) {  // NOLINT
+    EmplaceAction1(ActionFunction1(std::forward<F>(function)));
+  }
 
   // Text flagged to be stored as UTF-16 by the binary format; it equals the plain string.
   static Value StringUtf16(std::string text);
@@ -167,7 +180,7 @@ class Value {
 
   // True when the value holds a T: bool, an integer type of the exact kind, float, double,
   // char16_t, std::string (String or StringUtf16), Platform::Vector2/Vector3, ByteArray,
-  // IntArray, FloatArray, ValueList, ValueTable, ActionFunction, or a member of enumeration T.
+  // IntArray, FloatArray, ValueList, ValueTable, ActionFunction, ActionFunction1, or a member of enumeration T.
   template <class T>
   bool Is() const noexcept;
 
@@ -185,6 +198,7 @@ class Value {
   const std::shared_ptr<IntArray>& AsIntArray() const;
   const std::shared_ptr<FloatArray>& AsFloatArray() const;
   const ActionFunction& AsAction() const;
+  const ActionFunction1& AsAction1() const;
 
   // --- Access without throwing ---
 
@@ -198,6 +212,7 @@ class Value {
   IntArray* TryGetIntArray() const noexcept;
   FloatArray* TryGetFloatArray() const noexcept;
   const ActionFunction* TryGetAction() const noexcept;
+  const ActionFunction1* TryGetAction1() const noexcept;
 
   // --- Enumeration members ---
 
@@ -212,14 +227,16 @@ class Value {
   // Null "", Bool "True"/"False", integers in decimal, Float 7 and Double 15 significant digits,
   // Char and strings as their text, vectors "(1.0, 2.5)" with one decimal per component, arrays,
   // lists and tables their full type name ("System.Collections.ArrayList"), an enumeration
-  // member its name (its number when it is no member), a callable "Action".
+  // member its name (its number when it is no member), a callable "Action" ("Action`1" when it
+  // takes an argument).
   std::string ToString() const;
   // The held type's name as a managed runtime would give it: "Int32", "Single", "Byte[]",
   // "ArrayList", "Hashtable" (or a derived table's own name), the enumeration's name, ...;
   // "<null>" for Null.
   std::string_view TypeName() const noexcept;
   // The same with its namespace: "System.Int32", "Platform.Vector2", "RQTools.StringUtf16",
-  // "System.Collections.Hashtable", the enumeration's full name, "System.Action"; "<null>".
+  // "System.Collections.Hashtable", the enumeration's full name, "System.Action",
+  // "System.Action`1"; "<null>".
   std::string_view FullTypeName() const noexcept;
   // The type name of a kind in general ("Enum" for enumeration members).
   static std::string_view KindTypeName(EValueKind kind) noexcept;
@@ -251,7 +268,8 @@ class Value {
                    std::uint32_t, std::int64_t, std::uint64_t, float, double, char16_t, std::string,
                    Utf16Text, Platform::Vector2, Platform::Vector3, std::shared_ptr<ByteArray>,
                    std::shared_ptr<IntArray>, std::shared_ptr<FloatArray>, std::shared_ptr<ValueList>,
-                   std::shared_ptr<ValueTable>, EnumMember, std::shared_ptr<const ActionFunction>>;
+                   std::shared_ptr<ValueTable>, EnumMember, std::shared_ptr<const ActionFunction>,
+                   std::shared_ptr<const ActionFunction1>>;
 
   template <class T>
   static constexpr EValueKind IntegerKind() noexcept {
@@ -274,6 +292,7 @@ class Value {
     m_Storage.template emplace<ValueDetail::KindIndex(kind)>(static_cast<Stored>(value));
   }
   void EmplaceAction(ActionFunction function);
+  void EmplaceAction1(ActionFunction1 function);
 
   [[noreturn]] void ThrowWrongKind(std::string_view expected) const;
   template <EValueKind K>
@@ -502,6 +521,8 @@ constexpr EValueKind Value::KindOf() noexcept {
     return EValueKind::Enum;
   else if constexpr (std::same_as<T, ActionFunction>)
     return EValueKind::Action;
+  else if constexpr (std::same_as<T, ActionFunction1>)
+    return EValueKind::Action1;
   else
     return EValueKind::Null;
 }

@@ -50,6 +50,7 @@ constexpr std::array<std::string_view, EnumCount<EValueKind>()> c_ValueKindNames
     "System.Collections.Hashtable",  // Table
     "",                              // Enum
     "System.Action",                 // Action
+    "System.Action`1",               // Action1
 };
 
 // By XmlKind::EContainer.
@@ -404,7 +405,7 @@ Value CollectionSerializer::Parse(const pugi::xml_node& node, const XmlKind& kin
     case XmlKind::ECategory::Enum:
     case XmlKind::ECategory::Value: {
       if (kind.IsTable()) return ReadTable(node.child("Hashtable"), depth + 1);
-      if (kind.ValueKind() == EValueKind::Action) return Refuse(kind);
+      if (kind.ValueKind() == EValueKind::Action || kind.ValueKind() == EValueKind::Action1) return Refuse(kind);
       // An enumeration member reads as its number.
       Value result =
           kind.Category() == XmlKind::ECategory::Enum ? Value(std::int32_t{0}) : DefaultOf(kind.ValueKind());

@@ -124,6 +124,8 @@ TEST(ValueTest, EachKindHasItsTypeNamesAndText) {
       {"enum member", EMap::Docks, EValueKind::Enum, "EMap", "DEZuri.EMap", "Docks"},
       {"enum non-member", static_cast<EMap>(7), EValueKind::Enum, "EMap", "DEZuri.EMap", "7"},
       {"action", Value([] {}), EValueKind::Action, "Action", "System.Action", "Action"},
+      {"one-argument action", Value([](const Value&) {}), EValueKind::Action1, "Action`1", "System.Action`1",
+       "Action`1"},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,7 +138,7 @@ TEST(ValueTest, EachKindHasItsTypeNamesAndText) {
 
 TEST(ValueTest, KindNamesComeFromTheEnumeration) {
   EXPECT_EQ(RQTools::EnumName(EValueKind::StringUtf16), "StringUtf16");
-  EXPECT_EQ(RQTools::EnumCount<EValueKind>(), 24u);
+  EXPECT_EQ(RQTools::EnumCount<EValueKind>(), 25u);
   EXPECT_EQ(Value::KindTypeName(EValueKind::Enum), "Enum");
   EXPECT_EQ(Value::KindFullTypeName(EValueKind::Table), "System.Collections.Hashtable");
 }
@@ -212,6 +214,8 @@ TEST(ValueTest, EqualityFollowsKindAndValue) {
   const Value bytes = Value::ByteArray{1};
   const Value action([] {});
   const auto function = [] {};
+  const Value action1([](const Value&) {});
+  const auto function1 = [](const Value&) {};
   const EqualityCase cases[] = {
       {"null, null", Value(), Value(), true},
       {"null, int 0", Value(), 0, false},
@@ -253,6 +257,9 @@ TEST(ValueTest, EqualityFollowsKindAndValue) {
       {"arrays with the same bytes", Value::ByteArray{1}, Value::ByteArray{1}, false},
       {"copied action", action, action, true},
       {"two actions from one function", Value(function), Value(function), false},
+      {"copied one-argument action", action1, Value(action1), true},
+      {"two one-argument actions from one function", Value(function1), Value(function1), false},
+      {"action, one-argument action", action, action1, false},
   };
   for (const EqualityCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,6 +297,9 @@ TEST(ValueTest, IsTellsTheHeldType) {
   EXPECT_TRUE(Value(std::make_shared<CountingTable>()).Is<ValueTable>());
   EXPECT_TRUE(Value(Value::FloatArray{}).Is<Value::FloatArray>());
   EXPECT_TRUE(Value([] {}).Is<Value::ActionFunction>());
+  EXPECT_FALSE(Value([] {}).Is<Value::ActionFunction1>());
+  EXPECT_TRUE(Value([](const Value&) {}).Is<Value::ActionFunction1>());
+  EXPECT_FALSE(Value([](const Value&) {}).Is<Value::ActionFunction>());
 }
 
 TEST(ValueTest, AsReadsTheExactKindOnly) {
@@ -534,3 +544,41 @@ TEST(ValueTableKeysTest, DerivedTablesSeeEveryChangeThroughTheBase) {
 }
 
 }  // namespace
+
+TEST(ValueTest, OneArgumentActionIsCalledWithItsArgumentAndSharedByCopies) {
+  std::vector<std::string> calls;
+  const Value action(Value::ActionFunction1([&calls](const Value& argument) { calls.push_back(argument.ToString()); }));
+  ASSERT_EQ(action.Kind(), EValueKind::Action1);
+  const Value copy = action;  // NOLINT(performance-unnecessary-copy-initialization)
+  EXPECT_EQ(copy.TryGetAction1(), action.TryGetAction1());
+  action.AsAction1()(Value(EMap::Docks));
+  (*copy.TryGetAction1())(Value(3));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Docks", "3"}));
+
+  // The two kinds of action never read as each other.
+  EXPECT_EQ(action.TryGetAction(), nullptr);
+  EXPECT_THROW((void)action.AsAction(), RQTools::BadValueAccess);
+  EXPECT_EQ(Value([] {}).TryGetAction1(), nullptr);
+  EXPECT_THROW((void)Value([] {}).AsAction1(), RQTools::BadValueAccess);
+  EXPECT_THROW((void)Value(1).AsAction1(), RQTools::BadValueAccess);
+}
+
+TEST(ValueTest, EmptyOneArgumentActionIsNullAndOtherSignaturesAreRefused) {
+  EXPECT_TRUE(Value(Value::ActionFunction1()).IsNull());
+  // A callable that cannot take a Value (it wants an enumeration) holds no kind.
+  const auto wantsMember = [](EMap) {};
+  EXPECT_FALSE((std::is_constructible_v<Value, decltype(wantsMember)>));
+  const auto wantsTwo = [](const Value&, int) {};
+  EXPECT_FALSE((std::is_constructible_v<Value, decltype(wantsTwo)>));
+  // A callable that takes a copy is a one-argument action too.
+  EXPECT_EQ(Value([](Value) {}).Kind(), EValueKind::Action1);
+}
+
+TEST(ValueTest, OneArgumentActionAsTableKeyIsFoundByIdentity) {
+  const Value action([](const Value&) {});
+  ValueTable table;
+  table.Set(action, 1);
+  EXPECT_EQ(table.Get(action), Value(1));
+  EXPECT_FALSE(table.Contains(Value([](const Value&) {})));
+  EXPECT_EQ(std::hash<Value>()(action), std::hash<Value>()(Value(action)));
+}

@@ -447,6 +447,8 @@ TEST(BinarySerializerTest, ObjectWriterRefusesNullWideEnumerationsAndKindsWithou
       {Value(Value::ByteArray{1}), "System.Byte[]"},
       {Value::NewList(), "System.Collections.ArrayList"},
       {Value::NewTable(), "System.Collections.Hashtable"},
+      {Value([] {}), "System.Action"},
+      {Value([](const Value&) {}), "System.Action`1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -430,6 +430,7 @@ TEST_F(CollectionSerializerXmlTest, KindsWithoutAReaderReadAsNullWithTheirLine) 
       {"Platform.Color,  Platform", "Platform.Color"},
       {"Platform.Quaternion,  Platform", "Platform.Quaternion"},
       {"System.Action,  System", "System.Action"},
+      {"System.Action`1,  System", "System.Action`1"},
       {"System.Object,  System", "System.Object"},  // the untyped kind names no kind to read
   };
   for (const Case& c : cases) {
@@ -602,6 +603,7 @@ TEST_F(CollectionSerializerXmlTest, NamesEveryKindWithItsFixedTagAndResolvesItBa
       {XmlKind::OfValueKind(EValueKind::List), "System.Collections.ArrayList,  System"},
       {XmlKind::OfValueKind(EValueKind::Table), "System.Collections.Hashtable,  System"},
       {XmlKind::OfValueKind(EValueKind::Action), "System.Action,  System"},
+      {XmlKind::OfValueKind(EValueKind::Action1), "System.Action`1,  System"},
       {XmlKind::OfEnum(RQTools::EnumType::Of<EShade>()), "CollectionTests.EShade,  CollectionTests"},
       {XmlKind::OfEnum(RQTools::EnumType::Of<RQTools::EValueKind>()), "RQTools.EValueKind,  RQTools"},
   };

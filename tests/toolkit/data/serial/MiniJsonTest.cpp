@@ -522,6 +522,7 @@ TEST_F(MiniJsonTest, ValuesOrKeysWithoutAFormFailTheWholeEncode) {
       {"vector in a list", List({1, Platform::Vector3{1, 2, 3}})},
       {"vector2", Value(Platform::Vector2{1, 2})},
       {"callable", Table({{"f", Value([] {})}})},
+      {"one-argument callable", List({1, Value([](const Value&) {})})},
       {"enumeration key", Table({{"a", 1}, {EDifficulty::Easy, 2}})},
       {"vector key", Table({{Platform::Vector2{0, 0}, 1}})},
       {"deep inside", Table({{"a", List({Table({{"b", List({EDifficulty::Easy})}})})}})},

@@ -181,7 +181,9 @@ TEST_F(StringSerializerTest, RefusesToWriteKindsWithoutAForm) {
                           Value(std::uint64_t{1}),
                           Value(std::uint16_t{1}),
                           Value(u'x'),
-                          Value(Value::IntArray{1, 2})};
+                          Value(Value::IntArray{1, 2}),
+                          Value([] {}),
+                          Value([](const Value&) {})};
   for (const Value& value : values) {
     try {
       (void)StringSerializer::SerializeS(value);
