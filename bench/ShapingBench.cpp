@@ -5,7 +5,8 @@
 // - Same lines: 10,000 UTF-8 lines of 2 to 9 Arabic words (letters that join on both sides or on one,
 //   hamza, lam-alef pairs, combining marks), with a Latin word or a number in one line of three and
 //   punctuation.
-// - Ours: each line to its shaped letters and two mark lines, each in visual order, as UTF-8.
+// - Ours: each line to its shaped letters and two mark lines, each in visual order, as UTF-8, into one
+//   result whose strings keep their storage from line to line (as the load of a language shapes).
 // - libfribidi: each line decoded from UTF-8, its bidi and joining types, the joining (fribidi_join_arabic,
 //   at a right-to-left level), the shaping with the Arabic flags (presentation forms and lam-alef
 //   ligatures), and the shaped line encoded as UTF-8 again; its buffers are made once, outside the
@@ -114,10 +115,13 @@ void BM_ArabicShaping(benchmark::State& state) {
   }
 
   Bench::PairedTiming timing;
+  Localization::ShapedText shaped;  // one result for every line, as the load of a language has it
   for (auto _ : state) {
     const double ours = Bench::WarmSecondsOf([&] {
-      for (const std::string& line : lines)
-        benchmark::DoNotOptimize(Localization::TransformArabicString(line, false));
+      for (const std::string& line : lines) {
+        Localization::TransformArabicString(line, false, shaped);
+        benchmark::DoNotOptimize(shaped);
+      }
     });
     const double fribidi = Bench::WarmSecondsOf([&] {
       for (const std::string& line : lines)

@@ -161,9 +161,9 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
   const bool added = m_Parsing->AddWith(id, [&](std::string& bytes) {
     const std::size_t start = bytes.size();
     if (!m_Cleaner.AppendCleaned(attributes[1].Value, multiSpace, bytes)) return;
-    const std::string shaped = TransformArabicString(std::string_view(bytes).substr(start), false).Letters;
+    TransformArabicString(std::string_view(bytes).substr(start), false, m_Shaped);
     bytes.resize(start);
-    bytes.append(shaped);
+    bytes.append(m_Shaped.Letters);
   });
   if (!added)
     RQLog::LogRed(LogCategory::c_Errors, "You have entered the same entry twice: " + std::string(id));

@@ -147,6 +147,9 @@ class Localization : public RQObject, private XmlEventHandler {
   // comes back as it is with two empty mark lines. In the editor, with `addToCharset`, the characters
   // of the three go into the character set.
   static ShapedText TransformArabicString(std::string_view str, bool addToCharset);
+  // The same into `shaped`, whose strings keep their storage (`str` may view one of them): what the
+  // load of a language uses, one buffer for all its texts.
+  static void TransformArabicString(std::string_view str, bool addToCharset, ShapedText& shaped);
   // While the language is "Arabic": every run of ASCII letters and decimal digits (of any script) is
   // written backwards, restoring its reading order inside a reversed line, and the brackets ( ) < > [ ]
   // { } are mirrored. Otherwise the text as it is.
@@ -167,11 +170,8 @@ class Localization : public RQObject, private XmlEventHandler {
   static void ResetState();
 
  private:
-  struct Lines16 {
-    std::u16string Letters;
-    std::u16string FirstMarks;
-    std::u16string SecondMarks;
-  };
+  // The shaping's buffers (LocalizationShaping.cpp).
+  struct ShapeScratch;
 
   Localization();
 
@@ -202,14 +202,16 @@ class Localization : public RQObject, private XmlEventHandler {
   static bool IsLastChar(char16_t c) noexcept;
   static char16_t GiveMyCharBack(char16_t isolateChar, ECharSituation situation) noexcept;
   static char16_t LamAlef(char16_t b, bool isIsolated) noexcept;
-  // Shapes the units `a` (the alef of each ligature cleared to U+0000) into `lines`.
-  static void CheckCharPosition(std::u16string& a, Lines16& lines);
+  // Shapes the units `a` (the alef of each ligature cleared to U+0000) in one pass: the letters into
+  // `scratch` in logical order, the two mark lines as UTF-8 in visual order.
+  static void CheckCharPosition(std::span<char16_t> a, ShapeScratch& scratch);
 
   TextTable m_LocalizedTexts;
   std::string m_Language = std::string(c_FallbackLanguage);
   std::set<char16_t> m_CharTable;
   TextTable* m_Parsing = nullptr;  // the fresh table of the load under way
   TextCleaner m_Cleaner;
+  ShapedText m_Shaped;  // the shaping of the text being loaded, its storage kept from text to text
 };
 
 }  // namespace RQTools

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -221,10 +222,10 @@ char32_t Mirrored(char32_t c) noexcept {
   return c_Brackets[at ^ 1u];
 }
 
-// The UTF-16 units of `text` into `out` (ill-formed bytes as U+FFFD); letters of the Arabic block, two
-// bytes each, are decoded here, anything longer by the shared decoder.
-void DecodeUnits(std::string_view text, std::u16string& out) {
-  out.resize(text.size());  // never more units than bytes
+// The UTF-16 units of `text` into `out`, grown as needed (ill-formed bytes as U+FFFD); their count.
+// Letters of the Arabic block, two bytes each, are decoded here, anything longer by the shared decoder.
+std::size_t DecodeUnits(std::string_view text, std::vector<char16_t>& out) {
+  if (out.size() < text.size()) out.resize(text.size());  // never more units than bytes
   char16_t* units = out.data();
   std::size_t count = 0;
   std::size_t i = 0;
@@ -251,7 +252,7 @@ void DecodeUnits(std::string_view text, std::u16string& out) {
       units[count++] = static_cast<char16_t>(code);
     }
   }
-  out.resize(count);
+  return count;
 }
 
 constexpr bool IsSurrogate(char16_t unit) noexcept {
@@ -302,13 +303,12 @@ char* PutUnit(char* w, char16_t& high, char16_t unit) noexcept {
   return PutBelow10000(w, IsLowSurrogate(unit) ? c_ReplacementCharacter : char32_t{unit});
 }
 
-// The UTF-8 form of `units` with each line (the text between line feeds) backwards in its place, a
-// surrogate pair kept in its order (a low surrogate with a high one before it is taken with it). The
-// units are then written one at a time: a high surrogate waits for the unit after it, and a lone
-// surrogate is written as U+FFFD. Without `lineFeeds` the units hold none: one line.
-std::string EncodeLinesBackwards(std::u16string_view units, bool lineFeeds) {
-  std::string out(3 * units.size(), '\0');  // never more than three bytes a unit
-  char* w = out.data();
+// The UTF-8 form of `units` at `w` with each line (the text between line feeds) backwards in its place,
+// a surrogate pair kept in its order (a low surrogate with a high one before it is taken with it); the
+// end of what was written, at most three bytes a unit. The units are then written one at a time: a high
+// surrogate waits for the unit after it, and a lone surrogate is written as U+FFFD. Without `lineFeeds`
+// the units hold none: one line.
+char* EncodeLinesBackwards(std::u16string_view units, bool lineFeeds, char* w) {
   char16_t high = 0;  // a high surrogate waiting for the unit after it
   const char16_t* const u = units.data();
   const std::size_t n = units.size();
@@ -351,8 +351,30 @@ std::string EncodeLinesBackwards(std::u16string_view units, bool lineFeeds) {
     start = end + 1;
   }
   if (high != 0) w = PutBelow10000(w, c_ReplacementCharacter);
-  out.resize(static_cast<std::size_t>(w - out.data()));
-  return out;
+  return w;
+}
+
+// The UTF-8 form of a mark line's entry (a mark of U+064B-U+0670, two bytes, or U+2302, three) written
+// just before `w`; where it starts. A mark line written so from its end comes out in visual order.
+char* PutMarkBefore(char* w, char16_t mark) noexcept {
+  if (mark == Localization::c_NoMark) {
+    w -= 3;
+    w[0] = static_cast<char>(0xE0 | (mark >> 12));
+    w[1] = static_cast<char>(0x80 | ((mark >> 6) & 0x3F));
+    w[2] = static_cast<char>(0x80 | (mark & 0x3F));
+    return w;
+  }
+  w -= 2;
+  w[0] = static_cast<char>(0xC0 | (mark >> 6));
+  w[1] = static_cast<char>(0x80 | (mark & 0x3F));
+  return w;
+}
+
+// A buffer that only grows: at least `size` elements, kept between calls.
+template <class T>
+T* Room(std::vector<T>& buffer, std::size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
+  return buffer.data();
 }
 
 }  // namespace
@@ -401,18 +423,30 @@ char16_t Localization::LamAlef(char16_t b, bool isIsolated) noexcept {
 
 // --- Shaping -------------------------------------------------------------------------------------------
 
-void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
+// The buffers of the shaping, kept from call to call so that shaping many texts allocates nothing once
+// they have grown: the decoded units, the shaped letters in logical order, their UTF-8 form in visual
+// order, and the two mark lines as UTF-8, each written from the end of its buffer.
+struct Localization::ShapeScratch {
+  std::vector<char16_t> Units;
+  std::vector<char16_t> Letters;
+  std::vector<char> LettersOut;
+  std::vector<char> FirstMarks;
+  std::vector<char> SecondMarks;
+  std::size_t LetterCount = 0;
+  std::size_t LinesEnd = 0;     // where both mark lines end in their buffers
+  std::size_t FirstStart = 0;   // where the first mark line starts in FirstMarks
+  std::size_t SecondStart = 0;  // the same for the second in SecondMarks
+};
+
+void Localization::CheckCharPosition(std::span<char16_t> a, ShapeScratch& scratch) {
   const std::size_t n = a.size();
-  // Each line gets at most one unit per unit of the text: written in place, cut to size at the end.
-  lines.Letters.resize(n);
-  lines.FirstMarks.resize(n);
-  lines.SecondMarks.resize(n);
-  char16_t* const letters = lines.Letters.data();
-  char16_t* const firstMarks = lines.FirstMarks.data();
-  char16_t* const secondMarks = lines.SecondMarks.data();
+  // Each line gets at most one entry per unit of the text, a mark line at most three bytes an entry.
+  char16_t* const letters = Room(scratch.Letters, n);
+  char* const firstEnd = Room(scratch.FirstMarks, 3 * n) + 3 * n;
+  char* const secondEnd = Room(scratch.SecondMarks, 3 * n) + 3 * n;
+  char* first = firstEnd;
+  char* second = secondEnd;
   std::size_t letterCount = 0;
-  std::size_t firstCount = 0;
-  std::size_t secondCount = 0;
   const auto isMark = [&a](std::size_t x) { return (TraitsOf(a[x]) & c_Mark) != 0; };
   // The first index from `from` on that holds no mark (n when none).
   const auto nextLetter = [&](std::size_t from) {
@@ -421,47 +455,43 @@ void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
     return from;
   };
 
+  // The last unit before `i` that is no mark, as it stands in `a` (0 for none, or for the place of an
+  // alef taken into a ligature), and the last letter written (0 for none).
+  char16_t previous = 0;
+  char16_t lastLetter = 0;
   std::size_t i = 0;
   while (i < n) {
     const char16_t c = a[i];
     const char16_t u = i + 1 < n ? a[i + 1] : char16_t{0};
+    const std::uint8_t traits = TraitsOf(c);
 
-    const bool markFollows = i + 1 < n && isMark(i + 1);
-    if (isMark(i)) {
-      firstMarks[firstCount++] = c;
+    const bool markFollows = (TraitsOf(u) & c_Mark) != 0;  // U+0000 is no mark
+    if ((traits & c_Mark) != 0) {
+      first = PutMarkBefore(first, c);
       if (markFollows) {
-        secondMarks[secondCount++] = u;
+        second = PutMarkBefore(second, u);
         i += 2;
       } else {
-        secondMarks[secondCount++] = c_NoMark;
+        second = PutMarkBefore(second, c_NoMark);
         i += 1;
       }
       continue;
     }
     // The position of an alef taken into a ligature: it has been written with the lam.
     if (c == u'\0') {
+      previous = 0;
       i += 1;
       continue;
     }
 
-    const std::size_t j = nextLetter(i + 1);
+    const std::size_t j = markFollows ? nextLetter(i + 2) : i + 1;
     const char16_t next = j < n ? a[j] : char16_t{0};
-    const bool nextJoins = j < n && (TraitsOf(next) & c_JoinsAfter) != 0;
-
-    char16_t previous = 0;
-    std::uint8_t previousTraits = 0;
-    for (std::size_t p = i; p > 0; --p) {
-      if (isMark(p - 1)) continue;
-      previous = a[p - 1];
-      previousTraits = TraitsOf(previous);
-      break;
-    }
-    const bool prevJoins = (previousTraits & c_JoinsBefore) != 0 &&
-                           !(letterCount > 0 && letters[letterCount - 1] == c_HamzaForm);
+    const bool nextJoins = (TraitsOf(next) & c_JoinsAfter) != 0;  // U+0000 joins nothing
+    const bool prevJoins = (TraitsOf(previous) & c_JoinsBefore) != 0 && lastLetter != c_HamzaForm;
 
     if (!markFollows) {
-      firstMarks[firstCount++] = c_NoMark;
-      secondMarks[secondCount++] = c_NoMark;
+      first = PutMarkBefore(first, c_NoMark);
+      second = PutMarkBefore(second, c_NoMark);
     }
 
     const char16_t ligature = c == c_Lam ? LamAlefIsolated(next) : char16_t{0};
@@ -471,17 +501,20 @@ void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
       const auto isBreak = [](char16_t x) { return x == 0 || x == u'\n' || x == u' '; };
       const bool isolated =
           isBreak(afterNext) || isBreak(previous) || EndsGroup(previous) || IsWhiteSpace(previous);
-      letters[letterCount++] = LamAlef(ligature, isolated);
+      lastLetter = LamAlef(ligature, isolated);
+      letters[letterCount++] = lastLetter;
       a[j] = u'\0';
+      // Without marks the alef is next and passed over here; with them the loop meets its place later.
+      previous = 0;
       i += 2;
       // Marks between the lam and its alef go with the ligature, as a letter's marks do.
       if (markFollows) {
-        firstMarks[firstCount++] = u;
+        first = PutMarkBefore(first, u);
         if (i < j && isMark(i)) {
-          secondMarks[secondCount++] = a[i];
+          second = PutMarkBefore(second, a[i]);
           i += 1;
         } else {
-          secondMarks[secondCount++] = c_NoMark;
+          second = PutMarkBefore(second, c_NoMark);
         }
       }
       continue;
@@ -491,34 +524,52 @@ void Localization::CheckCharPosition(std::u16string& a, Lines16& lines) {
     static constexpr ECharSituation c_Situations[2][2] = {
         {ECharSituation::eIsolated, ECharSituation::eInitial},
         {ECharSituation::eFinal, ECharSituation::eMedial}};
-    letters[letterCount++] = GiveMyCharBack(c, c_Situations[prevJoins][nextJoins]);
+    lastLetter = GiveMyCharBack(c, c_Situations[prevJoins][nextJoins]);
+    letters[letterCount++] = lastLetter;
+    previous = c;
     i += 1;
   }
-  lines.Letters.resize(letterCount);
-  lines.FirstMarks.resize(firstCount);
-  lines.SecondMarks.resize(secondCount);
+  scratch.LetterCount = letterCount;
+  scratch.LinesEnd = 3 * n;
+  scratch.FirstStart = static_cast<std::size_t>(first - scratch.FirstMarks.data());
+  scratch.SecondStart = static_cast<std::size_t>(second - scratch.SecondMarks.data());
 }
 
 Localization::ShapedText Localization::TransformArabicString(std::string_view str, bool addToCharset) {
-  if (!IsArabic(str)) return ShapedText{std::string(str), {}, {}};
-  // Reused from call to call, so shaping many texts allocates little more than its results.
-  thread_local std::u16string t_Units;
-  thread_local Lines16 t_Lines;
-  DecodeUnits(str, t_Units);
-  CheckCharPosition(t_Units, t_Lines);
+  ShapedText shaped;
+  TransformArabicString(str, addToCharset, shaped);
+  return shaped;
+}
+
+void Localization::TransformArabicString(std::string_view str, bool addToCharset, ShapedText& shaped) {
+  if (!IsArabic(str)) {
+    shaped.Letters.assign(str);
+    shaped.FirstMarks.clear();
+    shaped.SecondMarks.clear();
+    return;
+  }
+  thread_local ShapeScratch t_Scratch;
+  ShapeScratch& scratch = t_Scratch;
+  const std::size_t count = DecodeUnits(str, scratch.Units);
+  CheckCharPosition(std::span<char16_t>(scratch.Units.data(), count), scratch);
   // The text backwards by characters, then its lines in reverse order, comes to each line backwards in
-  // its place: done so, while each line is written as UTF-8. The mark lines hold marks and U+2302 only;
-  // the letters keep the text's line feeds.
+  // its place: done so, while the letters are written as UTF-8. The mark lines hold marks and U+2302
+  // only, and are already in visual order; the letters keep the text's line feeds.
   const bool lineFeeds = str.find('\n') != std::string_view::npos;
-  ShapedText shaped{EncodeLinesBackwards(t_Lines.Letters, lineFeeds),
-                    EncodeLinesBackwards(t_Lines.FirstMarks, false),
-                    EncodeLinesBackwards(t_Lines.SecondMarks, false)};
+  char* const letters = Room(scratch.LettersOut, 3 * scratch.LetterCount);
+  char* const lettersEnd = EncodeLinesBackwards(
+      std::u16string_view(scratch.Letters.data(), scratch.LetterCount), lineFeeds, letters);
+  // Everything read from `str` is read by now: it may be one of the results.
+  shaped.Letters.assign(letters, static_cast<std::size_t>(lettersEnd - letters));
+  shaped.FirstMarks.assign(scratch.FirstMarks.data() + scratch.FirstStart,
+                           scratch.LinesEnd - scratch.FirstStart);
+  shaped.SecondMarks.assign(scratch.SecondMarks.data() + scratch.SecondStart,
+                            scratch.LinesEnd - scratch.SecondStart);
   if (addToCharset && Platform::Application::IsEditor()) {
     Localization& self = CheckInstance();
     for (const std::string* text : {&shaped.Letters, &shaped.FirstMarks, &shaped.SecondMarks})
       self.ExtractCharsetFromString(*text);
   }
-  return shaped;
 }
 
 // --- Latin runs and rows -------------------------------------------------------------------------------

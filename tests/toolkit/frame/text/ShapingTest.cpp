@@ -32,6 +32,22 @@ TEST_P(ShapeTest, GivesTheShapedLettersAndMarkLinesInVisualOrder) {
   EXPECT_EQ(Localization::TransformArabicString(GetParam().text, false), GetParam().shaped);
 }
 
+// Into a result that held a longer text before: nothing of it is left.
+TEST_P(ShapeTest, GivesTheSameIntoAResultThatHeldALongerText) {
+  Shaped shaped;
+  Localization::TransformArabicString("\u0628\u064E\u0651\u0644\u0627 \u0628\u0628\u0628\u0628\u0628\u0628 xyz",
+                                      false, shaped);
+  Localization::TransformArabicString(GetParam().text, false, shaped);
+  EXPECT_EQ(shaped, GetParam().shaped);
+}
+
+// The text read from the result's own letters, as the load of a language may hand it over.
+TEST_P(ShapeTest, GivesTheSameFromTheResultsOwnLetters) {
+  Shaped shaped{GetParam().text, "old", "old"};
+  Localization::TransformArabicString(shaped.Letters, false, shaped);
+  EXPECT_EQ(shaped, GetParam().shaped);
+}
+
 // Letters, logical order: beh U+0628 (joins both sides: isolated itself, final FE90, initial FE91, medial
 // FE92), alef U+0627 (joins the previous letter only: final FE8E), hamza U+0621 (isolated FE80), lam
 // U+0644, fatha U+064E and shadda U+0651 (marks). Mark lines hold U+2302 for a letter without marks.
