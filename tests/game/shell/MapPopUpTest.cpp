@@ -146,6 +146,13 @@ class MapPopUpTest : public StateTests::StateTest {
     Send(popUp, Value("Info"), {Value("Well done")});
     fsm->Update();
   }
+  // A map-end pop-up registered on the machine and shown as the play state shows it.
+  std::shared_ptr<DEZuri::MapEndPopUp> ShowMapEnd() {
+    auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
+    fsm->RegisterState(popUp);
+    EndMap(*popUp);
+    return popUp;
+  }
 
   std::shared_ptr<RQTools::RQObject> analytics;
 };
@@ -197,9 +204,7 @@ TEST_F(MapPopUpTest, MapEndShowsTheFirstFourOfferedMapsInOfferOrderWithTheirFill
   LevelDesignTBL::SetAvailableMaps(
       {EMap::Mucem, EMap::Calanques, EMap::Studio, EMap::Airport, EMap::IfCastle, EMap::Submarine});
   ShowPlay();
-  auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
-  fsm->RegisterState(popUp);
-  EndMap(*popUp);
+  auto popUp = ShowMapEnd();
   ASSERT_EQ(fsm->TopState(), popUp);
   ASSERT_EQ(fsm->StateStackCount(), 2u);  // over the play state
   EXPECT_FALSE(popUp->GameComplete());
@@ -215,9 +220,7 @@ TEST_F(MapPopUpTest, MapEndShowsTheFirstFourOfferedMapsInOfferOrderWithTheirFill
 TEST_F(MapPopUpTest, MapEndWithNothingOfferedHidesTheMapList) {
   StartProgression();
   ShowPlay();
-  auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
-  fsm->RegisterState(popUp);
-  EndMap(*popUp);
+  auto popUp = ShowMapEnd();
   ASSERT_TRUE(popUp->Gui());
   EXPECT_FALSE(IsShown(*popUp, "availableMaps"));
   EXPECT_THAT(ShownMaps(*popUp), IsEmpty());
@@ -227,9 +230,7 @@ TEST_F(MapPopUpTest, MapEndSkipsAnOfferedMapWithoutObjectWithAnEngineError) {
   StartProgression();
   LevelDesignTBL::SetAvailableMaps({EMap::Count, EMap::Studio});
   ShowPlay();
-  auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
-  fsm->RegisterState(popUp);
-  EndMap(*popUp);
+  auto popUp = ShowMapEnd();
   EXPECT_THAT(ShownMaps(*popUp), ElementsAre("Studio"));
   EXPECT_THAT(EngineErrors(), ElementsAre("MapEndPopUp - no object for the map: Count"));
 }
@@ -240,9 +241,7 @@ TEST_F(MapPopUpTest, CompleteGameShowsTheActorsAndValidateLeadsToTheCreditsWitho
   LevelDesignTBL::SetAvailableMaps({EMap::Calanques});
   AddBare(Value(DEZuri::EAppState::Credits));
   ShowPlay();
-  auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
-  fsm->RegisterState(popUp);
-  EndMap(*popUp);
+  auto popUp = ShowMapEnd();
   ASSERT_TRUE(popUp->GameComplete());
   EXPECT_TRUE(IsShown(*popUp, "Actors"));
   EXPECT_THAT(ShownMaps(*popUp), IsEmpty());
@@ -261,9 +260,7 @@ TEST_F(MapPopUpTest, CompleteGameInTheKioskModeRequestsNoCredits) {
   StartProgression(true);  // the kiosk mode: the game counts as complete
   AddBare(Value(DEZuri::EAppState::Credits));
   ShowPlay();
-  auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
-  fsm->RegisterState(popUp);
-  EndMap(*popUp);
+  auto popUp = ShowMapEnd();
   ASSERT_TRUE(popUp->GameComplete());
   ASSERT_TRUE(HeadlessUI::Click("ValidateButton"));
   Frame();
@@ -289,9 +286,7 @@ TEST_F(MapPopUpTest, MapButtonSelectsItsMapAndValidateReportsTheOtherWayBack) {
     StartProgression();
     LevelDesignTBL::SetAvailableMaps({EMap::Studio, EMap::Mucem});
     ShowPlay();
-    auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
-    fsm->RegisterState(popUp);
-    EndMap(*popUp);
+    auto popUp = ShowMapEnd();
     ASSERT_TRUE(HeadlessUI::Click(c.click));
     Frame();
     EXPECT_EQ(journal, c.journal);
@@ -316,9 +311,7 @@ TEST_F(MapPopUpTest, MapEndAsksTheTopStateToLeaveUnlessThePlayStateIsOnTop) {
     const auto top = AddBare(c.top);
     fsm->SetState(c.top);
     fsm->Update();
-    auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
-    fsm->RegisterState(popUp);
-    EndMap(*popUp);
+    auto popUp = ShowMapEnd();
     EXPECT_EQ(fsm->TopState(), popUp);
     // Replaced: the state under is asked to leave (the game's states then end themselves).
     EXPECT_EQ(top->NeedToExit(), c.asked);
