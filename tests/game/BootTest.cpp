@@ -8,14 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "game/play/EMap.h"
+#include "game/play/InteractiveMapSelector.h"
+#include "game/play/ProgressionSave.h"
 #include "game/shell/BlackFader.h"
 #include "game/shell/BootWatch.h"
 #include "game/shell/Main.h"
+#include "game/sound/EFeedbackSound.h"
+#include "game/sound/SoundPlayer.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/headless/HeadlessAnalytics.h"
 #include "platform/headless/HeadlessUI.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/RichText.h"
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/context/manager/ContextManager.h"
 #include "toolkit/core/log/RQLog.h"
@@ -91,6 +97,27 @@ class BootTest : public GameTest {
       names.push_back(child->Name());
     return names;
   }
+  // The rich text of the one active object of that name, or "<missing>".
+  static std::string TextOf(const std::string& name) {
+    const ObjectRef object = Scene::Find(name);
+    if (!object) return "<missing>";
+    const auto text = object->GetScript<Platform::UI::RichText>();
+    return text ? text->GetText() : std::string("<missing>");
+  }
+  static void Click(const std::string& name) {
+    const auto clicked = Platform::Headless::HeadlessUI::Click(name);
+    ASSERT_TRUE(clicked) << clicked.Failure;
+  }
+  // Steps until the scene `name` is loaded (at most 300 frames); whether it was.
+  bool StepUntilScene(const std::string& name) {
+    for (int frame = 0; frame < c_MapMenuBound && Scene::ActiveSceneName() != name; ++frame)
+      Step();
+    return Scene::ActiveSceneName() == name;
+  }
+  std::size_t EnteredCount() const { return watch->Entered().size(); }
+  std::vector<std::string> EnteredSince(std::size_t count) const {
+    return {watch->Entered().begin() + static_cast<std::ptrdiff_t>(count), watch->Entered().end()};
+  }
   static std::vector<std::string> ErrorLines() {
     std::vector<std::string> lines;
     for (const auto& entry : Platform::Headless::ConsoleEntries())
@@ -140,6 +167,37 @@ TEST_F(BootTest, BootGoesThroughLoadingToTheMapMenuUnderTheCanvasFadingFromBlack
   Step(90);
   EXPECT_FALSE(DEZuri::BlackFader::IsFading());
   EXPECT_FALSE(DEZuri::BlackFader::Fader()->ActiveSelf()) << "the fade from black hides the fader";
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, PlayOnTheFirstLevelOfTheCarouselLoadsBasilique) {
+  BootToMapMenu();
+  Step(60);
+  Click("PlayButton");
+  EXPECT_TRUE(StepUntilScene("Basilique")) << Scene::ActiveSceneName();
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, ALockedMapShowsBothCountsAndPlaysTheLockedSoundAndCloseStartsNothing) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::ProgressionSave::SetUnlockedObjectiveCount(5);
+  DEZuri::ProgressionSave::SetUnlockedEcoCount(2);
+  const std::size_t played = DEZuri::SoundPlayer::PlayedSounds().size();
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Calanques);
+  Step(3);
+  ASSERT_GT(DEZuri::SoundPlayer::PlayedSounds().size(), played);
+  EXPECT_EQ(DEZuri::SoundPlayer::PlayedSounds().back().ClipReference,
+            RQTools::Value(DEZuri::EFeedbackSound::LockedMap));
+  EXPECT_EQ(TextOf("CharactersText"), "<color=green>5</color> / 5");
+  EXPECT_EQ(TextOf("GesturesText"), "<color=red>2</color> / 3");
+
+  const std::size_t entered = EnteredCount();
+  Click("CloseButton");
+  Step(60);
+  EXPECT_THAT(EnteredSince(entered), IsEmpty());
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu");
+  EXPECT_EQ(TextOf("CharactersText"), "<missing>");
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
