@@ -10,9 +10,11 @@
 
 #include "game/play/EMap.h"
 #include "game/play/InteractiveMapSelector.h"
+#include "game/play/PlayState.h"
 #include "game/play/ProgressionSave.h"
 #include "game/shell/BlackFader.h"
 #include "game/shell/BootWatch.h"
+#include "game/shell/GameAppState.h"
 #include "game/shell/Main.h"
 #include "game/sound/EFeedbackSound.h"
 #include "game/sound/SoundPlayer.h"
@@ -198,6 +200,39 @@ TEST_F(BootTest, ALockedMapShowsBothCountsAndPlaysTheLockedSoundAndCloseStartsNo
   EXPECT_THAT(EnteredSince(entered), IsEmpty());
   EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu");
   EXPECT_EQ(TextOf("CharactersText"), "<missing>");
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, IntoTheMapAndBackToTheMapMenu) {
+  BootToMapMenu();
+  Step(60);
+  Click("PlayButton");
+  ASSERT_TRUE(StepUntilScene("Basilique"));
+  Step(60);
+  auto* game = dynamic_cast<DEZuri::GameAppState*>(DEZuri::Main::TopState());
+  ASSERT_NE(game, nullptr);
+  auto play = std::dynamic_pointer_cast<DEZuri::PlayState>(game->GetGameFsm(0)->TopState());
+  ASSERT_NE(play, nullptr) << "the map is played";
+
+  const std::size_t entered = EnteredCount();
+  play->BackToMenu();
+  EXPECT_TRUE(StepUntilScene("MapMenu"));
+  Step(60);
+  EXPECT_THAT(EnteredSince(entered), Contains("Game/MainMenuState - EAppState.MainMenu"));
+  EXPECT_THAT(CanvasChildren(), Contains("MainMenu"));
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, AnEndedMapAsksTheResetMapPopUp) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::ProgressionSave::EndMap(DEZuri::EMap::Basilique);
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Basilique);
+  Step(3);
+  EXPECT_THAT(watch->Screens(), Contains("ResetMapPopUp"));
+  Click("CloseButton");
+  Step(60);
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu") << "Close stays on the map menu";
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
