@@ -16,6 +16,8 @@
 #include "game/shell/BootWatch.h"
 #include "game/shell/GameAppState.h"
 #include "game/shell/Main.h"
+#include "game/shell/MainSave.h"
+#include "game/shell/RateGamePopUp.h"
 #include "game/sound/EFeedbackSound.h"
 #include "game/sound/SoundPlayer.h"
 #include "platform/content/ContentFolder.h"
@@ -116,6 +118,19 @@ class BootTest : public GameTest {
       Step();
     return Scene::ActiveSceneName() == name;
   }
+  // Play on the shown level, into the map, then back to the map menu through the play state.
+  void PlayAndBack() {
+    Click("PlayButton");
+    ASSERT_TRUE(StepUntilScene("Basilique"));
+    Step(60);
+    auto* game = dynamic_cast<DEZuri::GameAppState*>(DEZuri::Main::TopState());
+    ASSERT_NE(game, nullptr);
+    auto play = std::dynamic_pointer_cast<DEZuri::PlayState>(game->GetGameFsm(0)->TopState());
+    ASSERT_NE(play, nullptr) << "the map is played";
+    play->BackToMenu();
+    ASSERT_TRUE(StepUntilScene("MapMenu"));
+    Step(60);
+  }
   std::size_t EnteredCount() const { return watch->Entered().size(); }
   std::vector<std::string> EnteredSince(std::size_t count) const {
     return {watch->Entered().begin() + static_cast<std::ptrdiff_t>(count), watch->Entered().end()};
@@ -206,18 +221,10 @@ TEST_F(BootTest, ALockedMapShowsBothCountsAndPlaysTheLockedSoundAndCloseStartsNo
 TEST_F(BootTest, IntoTheMapAndBackToTheMapMenu) {
   BootToMapMenu();
   Step(60);
-  Click("PlayButton");
-  ASSERT_TRUE(StepUntilScene("Basilique"));
-  Step(60);
-  auto* game = dynamic_cast<DEZuri::GameAppState*>(DEZuri::Main::TopState());
-  ASSERT_NE(game, nullptr);
-  auto play = std::dynamic_pointer_cast<DEZuri::PlayState>(game->GetGameFsm(0)->TopState());
-  ASSERT_NE(play, nullptr) << "the map is played";
-
   const std::size_t entered = EnteredCount();
-  play->BackToMenu();
-  EXPECT_TRUE(StepUntilScene("MapMenu"));
-  Step(60);
+  PlayAndBack();
+  if (HasFailure()) return;
+  EXPECT_THAT(EnteredSince(entered), Contains("Game/PlayState - EGameState.Play"));
   EXPECT_THAT(EnteredSince(entered), Contains("Game/MainMenuState - EAppState.MainMenu"));
   EXPECT_THAT(CanvasChildren(), Contains("MainMenu"));
   EXPECT_THAT(ErrorLines(), IsEmpty());
@@ -233,6 +240,29 @@ TEST_F(BootTest, AnEndedMapAsksTheResetMapPopUp) {
   Click("CloseButton");
   Step(60);
   EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu") << "Close stays on the map menu";
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, TheSecondCountedEntryOnAListedCountOpensTheRatePopUpWithFourStarsLit) {
+  // The rate counter stands at 2: the second counted entry raises it to 3, the first listed count.
+  PutSave("MainSave", R"({"FileRevision":{"Rev":0,"Value":2},"RT":{"Rev":0,"Value":2}})");
+  BootToMapMenu();
+  Step(60);
+  // Entries count once the tutorial has ended.
+  DEZuri::ProgressionSave::SetTutorialEnded(true);
+  PlayAndBack();
+  if (HasFailure()) return;
+  EXPECT_NE(DEZuri::Main::TopState(), DEZuri::RateGamePopUp::Instance()) << "the first counted entry asks nothing";
+  EXPECT_EQ(DEZuri::MainSave::Rate(), 2);
+  PlayAndBack();
+  if (HasFailure()) return;
+  DEZuri::RateGamePopUp* rate = DEZuri::RateGamePopUp::Instance();
+  ASSERT_NE(rate, nullptr);
+  ASSERT_EQ(DEZuri::Main::TopState(), rate) << "the rate pop-up is shown";
+  EXPECT_EQ(rate->Star(), 3) << "four stars lit";
+  Click("Star1");
+  Step(2);
+  EXPECT_EQ(rate->Star(), 1) << "two stars lit";
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
