@@ -1,0 +1,270 @@
+// The game booted as the program boots it, on its own content folder: the scene "Boot" starts the
+// application object, which reaches the map menu under "Canvas" while the screen fades from black;
+// then the main menu driven by the interface test driver.
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/play/EMap.h"
+#include "game/play/InteractiveMapSelector.h"
+#include "game/play/PlayState.h"
+#include "game/play/ProgressionSave.h"
+#include "game/shell/BlackFader.h"
+#include "game/shell/BootWatch.h"
+#include "game/shell/GameAppState.h"
+#include "game/shell/Main.h"
+#include "game/shell/MainSave.h"
+#include "game/shell/RateGamePopUp.h"
+#include "game/sound/EFeedbackSound.h"
+#include "game/sound/SoundPlayer.h"
+#include "platform/content/ContentFolder.h"
+#include "platform/headless/HeadlessAnalytics.h"
+#include "platform/headless/HeadlessUI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/RichText.h"
+#include "tests/game/GameTestSupport.h"
+#include "toolkit/context/manager/ContextManager.h"
+#include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/managers/SingletonConstructor.h"
+#include "toolkit/data/assets/AssetManager.h"
+#include "toolkit/data/sheet/TBLAsset.h"
+#include "toolkit/frame/input/ControllerManager.h"
+#include "toolkit/frame/input/Durazad.h"
+#include "toolkit/frame/text/Localization.h"
+#include "toolkit/frame/ui/UIScriptTypes.h"
+#include "toolkit/sound/MusicManager.h"
+#include "toolkit/sound/SoundManager.h"
+
+namespace RQTest {
+namespace {
+
+using Platform::ObjectRef;
+using Platform::Scene;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+constexpr float c_Frame = 1.0f / 30.0f;
+constexpr int c_MapMenuBound = 300;
+
+class BootTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    // The program's start-up registrations (app/main.cpp), before the content is mounted.
+    using RQTools::Type;
+    RQTools::SingletonConstructor::SetBuiltInCreators({
+        {Type::Of<RQTools::AssetManager>(), &RQTools::AssetManager::CreateInstance},
+        {Type::Of<RQTools::ControllerManager>(), &RQTools::ControllerManager::CreateInstance},
+        {Type::Of<RQTools::Durazad>(), &RQTools::Durazad::CreateInstance},
+        {Type::Of<RQTools::SoundManager>(), &RQTools::SoundManager::CreateInstance},
+        {Type::Of<RQTools::MusicManager>(), &RQTools::MusicManager::CreateInstance},
+        {Type::Of<RQTools::Context::ContextManager>(), &RQTools::Context::ContextManager::CreateInstance},
+    });
+    RQTools::UIScriptTypes::Register();
+    RQTools::TBLAsset::RegisterReader();
+    const Platform::ContentFolder::MountReport report = Platform::ContentFolder::Mount(RQ_GAME_CONTENT);
+    ASSERT_EQ(report.Refused, 0);
+    // After the fresh-process reset, which drops the machines' listeners.
+    watch = std::make_unique<DEZuri::BootWatch>();
+  }
+  void TearDown() override {
+    watch.reset();
+    GameTest::TearDown();
+  }
+
+  // Loads "Boot" and steps frames until the map menu's state is entered, then one frame more.
+  void BootToMapMenu() {
+    Scene::Load(std::string(Scene::c_BootSceneName));
+    for (int frame = 0; frame < c_MapMenuBound && !watch->MainMenuReached(); ++frame)
+      Step();
+    ASSERT_TRUE(watch->MainMenuReached()) << "the map menu was not reached";
+    Step();
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      Platform::Headless::Step(1, c_Frame);
+      watch->Look();
+    }
+  }
+
+  static std::vector<std::string> CanvasChildren() {
+    std::vector<std::string> names;
+    const ObjectRef canvas = Scene::Find("Canvas");
+    if (!canvas) return names;
+    for (const ObjectRef& child : canvas->Children())
+      names.push_back(child->Name());
+    return names;
+  }
+  // The rich text of the one active object of that name, or "<missing>".
+  static std::string TextOf(const std::string& name) {
+    const ObjectRef object = Scene::Find(name);
+    if (!object) return "<missing>";
+    const auto text = object->GetScript<Platform::UI::RichText>();
+    return text ? text->GetText() : std::string("<missing>");
+  }
+  static void Click(const std::string& name) {
+    const auto clicked = Platform::Headless::HeadlessUI::Click(name);
+    ASSERT_TRUE(clicked) << clicked.Failure;
+  }
+  // Steps until the scene `name` is loaded (at most 300 frames); whether it was.
+  bool StepUntilScene(const std::string& name) {
+    for (int frame = 0; frame < c_MapMenuBound && Scene::ActiveSceneName() != name; ++frame)
+      Step();
+    return Scene::ActiveSceneName() == name;
+  }
+  // Play on the shown level, into the map, then back to the map menu through the play state.
+  void PlayAndBack() {
+    Click("PlayButton");
+    ASSERT_TRUE(StepUntilScene("Basilique"));
+    Step(60);
+    auto* game = dynamic_cast<DEZuri::GameAppState*>(DEZuri::Main::TopState());
+    ASSERT_NE(game, nullptr);
+    auto play = std::dynamic_pointer_cast<DEZuri::PlayState>(game->GetGameFsm(0)->TopState());
+    ASSERT_NE(play, nullptr) << "the map is played";
+    play->BackToMenu();
+    ASSERT_TRUE(StepUntilScene("MapMenu"));
+    Step(60);
+  }
+  std::size_t EnteredCount() const { return watch->Entered().size(); }
+  std::vector<std::string> EnteredSince(std::size_t count) const {
+    return {watch->Entered().begin() + static_cast<std::ptrdiff_t>(count), watch->Entered().end()};
+  }
+  static std::vector<std::string> ErrorLines() {
+    std::vector<std::string> lines;
+    for (const auto& entry : Platform::Headless::ConsoleEntries())
+      if (entry.Level == Platform::ELogLevel::Error) lines.push_back(entry.Text);
+    return lines;
+  }
+
+  std::unique_ptr<DEZuri::BootWatch> watch;
+};
+
+TEST_F(BootTest, BootTakesTheSavedLanguageAndTheLogDefaultsAndReportsTheRevisionAndMarket) {
+  Platform::Headless::SetSystemLanguage(Platform::ESystemLanguage::English);
+  PutSave("MainSave", R"({"FileRevision":{"Rev":0,"Value":2},"LN":{"Rev":0,"Value":"French"}})");
+  BootToMapMenu();
+
+  EXPECT_EQ(RQTools::Localization::GetLanguage(), "French");
+  EXPECT_EQ(RQTools::RQLog::ProjectName(), "DEZuri ");
+  for (const char* on : {"Error", "Errors", "Warning", "Warnings", "FSMDump", "Game", "Save"})
+    EXPECT_TRUE(RQTools::RQLog::IsLogTypeEnabled(on)) << on;
+  EXPECT_FALSE(RQTools::RQLog::IsLogTypeEnabled("Debug"));
+
+  const ObjectRef core = Scene::Find("CoreSystems");
+  ASSERT_TRUE(core);
+  std::vector<std::string> managers;
+  for (const ObjectRef& child : core->Children())
+    managers.push_back(child->Name());
+  EXPECT_THAT(managers, Contains("ContextManager"));
+
+  const auto& sent = Platform::Headless::EngineAnalytics()->Calls();
+  EXPECT_THAT(sent, Contains(StartsWith("Custom Revision Revision=")));
+  EXPECT_THAT(sent, Contains("Custom Market Market=Default"));
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, BootGoesThroughLoadingToTheMapMenuUnderTheCanvasFadingFromBlack) {
+  BootToMapMenu();
+
+  EXPECT_THAT(watch->Entered(), ElementsAre("Application/GameAppState - EAppState.Game",
+                                           "Game/LoadingState - EGameState.Loading",
+                                           "Game/MainMenuState - EAppState.MainMenu"));
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu");
+  EXPECT_THAT(CanvasChildren(), Contains("MainMenu"));
+  ASSERT_TRUE(DEZuri::BlackFader::Fader());
+  EXPECT_TRUE(DEZuri::BlackFader::Fader()->ActiveSelf()) << "the map menu's first frame is still black";
+  EXPECT_EQ(DEZuri::BlackFader::Fade(), DEZuri::BlackFader::EFade::Out);
+
+  Step(90);
+  EXPECT_FALSE(DEZuri::BlackFader::IsFading());
+  EXPECT_FALSE(DEZuri::BlackFader::Fader()->ActiveSelf()) << "the fade from black hides the fader";
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, PlayOnTheFirstLevelOfTheCarouselLoadsBasilique) {
+  BootToMapMenu();
+  Step(60);
+  Click("PlayButton");
+  EXPECT_TRUE(StepUntilScene("Basilique")) << Scene::ActiveSceneName();
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, ALockedMapShowsBothCountsAndPlaysTheLockedSoundAndCloseStartsNothing) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::ProgressionSave::SetUnlockedObjectiveCount(5);
+  DEZuri::ProgressionSave::SetUnlockedEcoCount(2);
+  const std::size_t played = DEZuri::SoundPlayer::PlayedSounds().size();
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Calanques);
+  Step(3);
+  ASSERT_GT(DEZuri::SoundPlayer::PlayedSounds().size(), played);
+  EXPECT_EQ(DEZuri::SoundPlayer::PlayedSounds().back().ClipReference,
+            RQTools::Value(DEZuri::EFeedbackSound::LockedMap));
+  EXPECT_EQ(TextOf("CharactersText"), "<color=green>5</color> / 5");
+  EXPECT_EQ(TextOf("GesturesText"), "<color=red>2</color> / 3");
+
+  const std::size_t entered = EnteredCount();
+  Click("CloseButton");
+  Step(60);
+  EXPECT_THAT(EnteredSince(entered), IsEmpty());
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu");
+  EXPECT_EQ(TextOf("CharactersText"), "<missing>");
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, IntoTheMapAndBackToTheMapMenu) {
+  BootToMapMenu();
+  Step(60);
+  const std::size_t entered = EnteredCount();
+  PlayAndBack();
+  if (HasFailure()) return;
+  EXPECT_THAT(EnteredSince(entered), Contains("Game/PlayState - EGameState.Play"));
+  EXPECT_THAT(EnteredSince(entered), Contains("Game/MainMenuState - EAppState.MainMenu"));
+  EXPECT_THAT(CanvasChildren(), Contains("MainMenu"));
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, AnEndedMapAsksTheResetMapPopUp) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::ProgressionSave::EndMap(DEZuri::EMap::Basilique);
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Basilique);
+  Step(3);
+  EXPECT_THAT(watch->Screens(), Contains("ResetMapPopUp"));
+  Click("CloseButton");
+  Step(60);
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu") << "Close stays on the map menu";
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, TheSecondCountedEntryOnAListedCountOpensTheRatePopUpWithFourStarsLit) {
+  // The rate counter stands at 2: the second counted entry raises it to 3, the first listed count.
+  PutSave("MainSave", R"({"FileRevision":{"Rev":0,"Value":2},"RT":{"Rev":0,"Value":2}})");
+  BootToMapMenu();
+  Step(60);
+  // Entries count once the tutorial has ended.
+  DEZuri::ProgressionSave::SetTutorialEnded(true);
+  PlayAndBack();
+  if (HasFailure()) return;
+  EXPECT_NE(DEZuri::Main::TopState(), DEZuri::RateGamePopUp::Instance()) << "the first counted entry asks nothing";
+  EXPECT_EQ(DEZuri::MainSave::Rate(), 2);
+  PlayAndBack();
+  if (HasFailure()) return;
+  DEZuri::RateGamePopUp* rate = DEZuri::RateGamePopUp::Instance();
+  ASSERT_NE(rate, nullptr);
+  ASSERT_EQ(DEZuri::Main::TopState(), rate) << "the rate pop-up is shown";
+  EXPECT_EQ(rate->Star(), 3) << "four stars lit";
+  Click("Star1");
+  Step(2);
+  EXPECT_EQ(rate->Star(), 1) << "two stars lit";
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace RQTest
