@@ -131,6 +131,22 @@ class BootTest : public GameTest {
     ASSERT_TRUE(StepUntilScene("MapMenu"));
     Step(60);
   }
+  // Ends Basilique, selects it on the map menu and answers the reset pop-up with `button`; the map
+  // is then loaded, with the analytics record holding only what the answer sent.
+  void AnswerTheResetMapPopUp(const std::string& button) {
+    BootToMapMenu();
+    Step(60);
+    DEZuri::ProgressionSave::EndMap(DEZuri::EMap::Basilique);
+    ASSERT_EQ(DEZuri::ProgressionSave::GetMapState(DEZuri::EMap::Basilique), DEZuri::EMapState::EndedOnce);
+    DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Basilique);
+    Step(3);
+    ASSERT_THAT(watch->Screens(), Contains("ResetMapPopUp"));
+    Platform::Headless::EngineAnalytics()->Reset();
+    Click(button);
+    ASSERT_TRUE(StepUntilScene("Basilique"));
+    EXPECT_THAT(Platform::Headless::EngineAnalytics()->Calls(), Contains("LevelStart Basilique"));
+    EXPECT_THAT(ErrorLines(), IsEmpty());
+  }
   std::size_t EnteredCount() const { return watch->Entered().size(); }
   std::vector<std::string> EnteredSince(std::size_t count) const {
     return {watch->Entered().begin() + static_cast<std::ptrdiff_t>(count), watch->Entered().end()};
@@ -241,6 +257,20 @@ TEST_F(BootTest, AnEndedMapAsksTheResetMapPopUp) {
   Step(60);
   EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu") << "Close stays on the map menu";
   EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, TheResetMapPopUpsValidateReplaysTheEndedMapReset) {
+  AnswerTheResetMapPopUp("ValidateButton");
+  if (HasFailure()) return;
+  EXPECT_EQ(DEZuri::ProgressionSave::GetMapState(DEZuri::EMap::Basilique), DEZuri::EMapState::Replay);
+  EXPECT_THAT(Platform::Headless::EngineAnalytics()->Calls(), Contains("Custom Start_Replay"));
+}
+
+TEST_F(BootTest, TheResetMapPopUpsCancelPlaysTheEndedMapWithItsProgressKept) {
+  AnswerTheResetMapPopUp("CancelButton");
+  if (HasFailure()) return;
+  EXPECT_EQ(DEZuri::ProgressionSave::GetMapState(DEZuri::EMap::Basilique), DEZuri::EMapState::EndedOnce);
+  EXPECT_THAT(Platform::Headless::EngineAnalytics()->Calls(), Contains("Custom Start_EndedOnce"));
 }
 
 TEST_F(BootTest, TheSecondCountedEntryOnAListedCountOpensTheRatePopUpWithFourStarsLit) {
