@@ -7,6 +7,7 @@
 #include "game/play/GrayBinStripState.h"
 #include "game/play/PlayState.h"
 #include "game/play/StripState.h"
+#include "game/shell/AirportSettingsState.h"
 #include "game/shell/ERoot.h"
 #include "game/shell/LoadingState.h"
 #include "game/shell/LockedMapPopUp.h"
@@ -15,6 +16,7 @@
 #include "game/shell/MapUnlockPopUp.h"
 #include "game/shell/PlaceholderMenuState.h"
 #include "game/shell/PopUp.h"
+#include "game/shell/SettingsState.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/base/Enum.h"
 #include "toolkit/core/log/LogCategory.h"
@@ -76,8 +78,8 @@ std::shared_ptr<FSM> GameAppState::CreateGameFsm() {
   fsm->RegisterState(std::make_shared<LoadingState>(Value(EGameState::Loading)));
   fsm->RegisterState(std::make_shared<UnloadingState>(Value(EGameState::Unloading)));
   fsm->RegisterState(std::make_shared<MainMenuState>());
-  fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EAppState::Settings)));
-  fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EAppState::AirportSettings)));
+  fsm->RegisterState(std::make_shared<SettingsState>());
+  fsm->RegisterState(std::make_shared<AirportSettingsState>());
   fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EAppState::Credits)));
   fsm->RegisterState(std::make_shared<LockedMapPopUp>());
   fsm->RegisterState(std::make_shared<PlayState>(Value(EGameState::Play)));

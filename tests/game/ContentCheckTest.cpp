@@ -215,6 +215,39 @@ TEST_F(ContentCheckTest, PopUpButtonWordsNameOnlyActiveButtons) {
   }
 }
 
+// The settings screens' button rules are name tests ("contains"): only the named buttons may hold
+// "Sound", "Close" or "Credits", and the looked-up parts are there.
+TEST_F(ContentCheckTest, TheSettingsScreensCarryTheirNamedPartsAndNoOtherRuleWords) {
+  struct Screen {
+    std::string path;
+    std::vector<std::string> parts;
+    std::vector<std::string> ruleButtons;
+  };
+  for (const Screen& s : {Screen{"UI/Menu/Settings",
+                                 {"SoundOn", "SoundOff", "HighPerf", "LowPerf", "LanguageContainer", "ResetProgression",
+                                  "ResetMainSave", "PullData"},
+                                 {"SoundOn", "SoundOff", "CloseButton", "CreditsButton"}},
+                          Screen{"UI/Menu/AirportSettings",
+                                 {"HighPerf", "LowPerf", "LanguageContainer", "ResetProgression", "PullData", "GreenBin"},
+                                 {"CloseButton", "CreditsButton"}}}) {
+    const ObjectRef screen = Build(s.path);
+    ASSERT_TRUE(screen) << s.path;
+    for (const std::string& part : s.parts) EXPECT_EQ(Named(screen, part).size(), 1u) << s.path << ": " << part;
+    for (const std::string& name : {std::string("HighPerf"), std::string("LowPerf")})
+      for (const ObjectRef& image : Named(screen, name))
+        EXPECT_TRUE(image->GetScript<Platform::UI::Image>()) << s.path << ": " << name;
+    for (const ObjectRef& object : TreeOf(screen)) {
+      for (const char* word : {"Sound", "Close", "Credits"}) {
+        if (object->Name().find(word) == std::string::npos) continue;
+        EXPECT_NE(std::find(s.ruleButtons.begin(), s.ruleButtons.end(), object->Name()), s.ruleButtons.end())
+            << s.path << ": " << object->Name();
+        EXPECT_TRUE(object->GetScript<Platform::UI::Button>()) << s.path << ": " << object->Name();
+      }
+    }
+    Scene::DestroyImmediate(screen);
+  }
+}
+
 TEST_F(ContentCheckTest, EachMapPopUpHoldsEveryMapOnceAsAButton) {
   for (const std::string path : {"UI/Common/MapEndPopUp", "UI/Common/MapUnlockPopUp"}) {
     const ObjectRef screen = Build(path);

@@ -39,7 +39,7 @@ TEST_F(FlowTest, TheGameMachineRegistersTheFifteenStatesInOrderWithTheGameRootAn
     references.push_back(entry.reference.ToString() + ":" + std::string(entry.item->DynamicTypeName()));
   EXPECT_THAT(references,
               ElementsAre("Loading:LoadingState", "Unloading:UnloadingState", "MainMenu:MainMenuState",
-                          "Settings:PlaceholderMenuState", "AirportSettings:PlaceholderMenuState",
+                          "Settings:SettingsState", "AirportSettings:AirportSettingsState",
                           "Credits:PlaceholderMenuState",
                           "LockedMap:LockedMapPopUp", "Play:PlayState", "MapUnlock:MapUnlockPopUp",
                           "MapEnd:MapEndPopUp",
