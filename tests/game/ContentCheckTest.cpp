@@ -33,6 +33,7 @@
 #include "platform/ui/Selectable.h"
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/core/base/Enum.h"
+#include "toolkit/data/serial/CollectionSerializer.h"
 #include "toolkit/data/sheet/TBLAsset.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
 
@@ -377,6 +378,34 @@ TEST_F(ContentCheckTest, TheSheetDataGivesEveryMapARowAndTheRateRule) {
   EXPECT_GT(settings->AirportVoucherUnlockCount, 0);
   EXPECT_EQ(settings->FillerColorFirstPlay.size(), 4u);
   EXPECT_EQ(settings->FillerColorReplay.size(), 4u);
+}
+
+TEST_F(ContentCheckTest, TheCreditsResourcesAreArraysWithKnownIdsALineBreakAMailAndAWebLink) {
+  const std::vector<std::string> english = TextIds(ReadFile(c_Folder / "Localization/English.xml"));
+  const std::set<std::string> englishIds(english.begin(), english.end());
+  const auto localizedIdKnown = [&englishIds](const RQTools::ValueTable& table, const char* key) {
+    const RQTools::Value* localize = table.Find(RQTools::Value(std::string("Localize")));
+    const RQTools::Value* text = table.Find(RQTools::Value(std::string(key)));
+    if (localize == nullptr || !localize->Is<bool>() || !localize->As<bool>() || text == nullptr) return;
+    EXPECT_TRUE(englishIds.contains(text->AsString())) << text->AsString();
+  };
+  for (const char* name : {"Credits", "Partners"}) {
+    SCOPED_TRACE(name);
+    const std::string text = ReadFile(c_Folder / "Localization/Credits" / (std::string(name) + ".json"));
+    const auto entries = RQTools::CollectionSerializer::ArrayListFromJson(text);
+    ASSERT_TRUE(entries);
+    EXPECT_FALSE(entries->Empty());
+    for (const RQTools::Value& entry : *entries) {
+      ASSERT_TRUE(entry.Is<RQTools::ValueTable>());
+      localizedIdKnown(*entry.AsTable(), "Company");
+      const RQTools::Value* details = entry.AsTable()->Find(RQTools::Value(std::string("Details")));
+      if (details == nullptr) continue;
+      for (const RQTools::Value& detail : *details->AsList()) localizedIdKnown(*detail.AsTable(), "Title");
+    }
+    EXPECT_NE(text.find('$'), std::string::npos);
+    EXPECT_NE(text.find("https://"), std::string::npos);
+  }
+  EXPECT_NE(ReadFile(c_Folder / "Localization/Credits/Credits.json").find("mailto:"), std::string::npos);
 }
 
 }  // namespace
