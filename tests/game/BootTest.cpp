@@ -147,6 +147,25 @@ class BootTest : public GameTest {
     EXPECT_THAT(Platform::Headless::EngineAnalytics()->Calls(), Contains("LevelStart Basilique"));
     EXPECT_THAT(ErrorLines(), IsEmpty());
   }
+  // With the rate counter at 2 and the tutorial ended, plays a map twice: the second counted entry
+  // raises the counter to 3, the first listed count, and shows the rate pop-up.
+  DEZuri::RateGamePopUp* ShowTheRatePopUp() {
+    PutSave("MainSave", R"({"FileRevision":{"Rev":0,"Value":2},"RT":{"Rev":0,"Value":2}})");
+    BootToMapMenu();
+    Step(60);
+    DEZuri::ProgressionSave::SetTutorialEnded(true);
+    PlayAndBack();
+    if (HasFailure()) return nullptr;
+    EXPECT_NE(DEZuri::Main::TopState(), DEZuri::RateGamePopUp::Instance()) << "the first counted entry asks nothing";
+    EXPECT_EQ(DEZuri::MainSave::Rate(), 2);
+    PlayAndBack();
+    if (HasFailure()) return nullptr;
+    DEZuri::RateGamePopUp* rate = DEZuri::RateGamePopUp::Instance();
+    EXPECT_NE(rate, nullptr);
+    EXPECT_EQ(DEZuri::Main::TopState(), rate) << "the rate pop-up is shown";
+    if (rate == nullptr || DEZuri::Main::TopState() != rate) ADD_FAILURE() << "no rate pop-up";
+    return rate;
+  }
   std::size_t EnteredCount() const { return watch->Entered().size(); }
   std::vector<std::string> EnteredSince(std::size_t count) const {
     return {watch->Entered().begin() + static_cast<std::ptrdiff_t>(count), watch->Entered().end()};
@@ -274,25 +293,36 @@ TEST_F(BootTest, TheResetMapPopUpsCancelPlaysTheEndedMapWithItsProgressKept) {
 }
 
 TEST_F(BootTest, TheSecondCountedEntryOnAListedCountOpensTheRatePopUpWithFourStarsLit) {
-  // The rate counter stands at 2: the second counted entry raises it to 3, the first listed count.
-  PutSave("MainSave", R"({"FileRevision":{"Rev":0,"Value":2},"RT":{"Rev":0,"Value":2}})");
-  BootToMapMenu();
-  Step(60);
-  // Entries count once the tutorial has ended.
-  DEZuri::ProgressionSave::SetTutorialEnded(true);
-  PlayAndBack();
+  DEZuri::RateGamePopUp* rate = ShowTheRatePopUp();
   if (HasFailure()) return;
-  EXPECT_NE(DEZuri::Main::TopState(), DEZuri::RateGamePopUp::Instance()) << "the first counted entry asks nothing";
-  EXPECT_EQ(DEZuri::MainSave::Rate(), 2);
-  PlayAndBack();
-  if (HasFailure()) return;
-  DEZuri::RateGamePopUp* rate = DEZuri::RateGamePopUp::Instance();
-  ASSERT_NE(rate, nullptr);
-  ASSERT_EQ(DEZuri::Main::TopState(), rate) << "the rate pop-up is shown";
   EXPECT_EQ(rate->Star(), 3) << "four stars lit";
   Click("Star1");
   Step(2);
   EXPECT_EQ(rate->Star(), 1) << "two stars lit";
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, ThreeStarsUnderTheStoreThresholdThankThePlayerAndKeepTheCounter) {
+  DEZuri::RateGamePopUp* rate = ShowTheRatePopUp();
+  if (HasFailure()) return;
+  Click("Star2");
+  Step(2);
+  ASSERT_EQ(rate->Star(), 2);
+  Click("ValidateButton");
+  Step(3);
+  EXPECT_THAT(watch->Screens(), Contains("InfoPopUp"));
+  EXPECT_THAT(Platform::Headless::OpenedURLs(), IsEmpty());
+  EXPECT_EQ(DEZuri::MainSave::Rate(), 3) << "the counter is kept";
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, FourStarsOpenTheStorePageAndTheRatePromptNeverComesBack) {
+  ShowTheRatePopUp();
+  if (HasFailure()) return;
+  Click("ValidateButton");
+  Step(3);
+  EXPECT_THAT(Platform::Headless::OpenedURLs(), ElementsAre(StartsWith("market://details?id=")));
+  EXPECT_EQ(DEZuri::MainSave::Rate(), -1);
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
