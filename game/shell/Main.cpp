@@ -330,16 +330,16 @@ void Main::OnBegin() {
 void Main::OnFrame() {
   // Outside the guard: what a debug key throws is the engine's to report.
   if (CanCheatUI()) UpdateDebugKeys();
+  std::string message;
   try {
     MobileMain::OnFrame();
+    return;
   } catch (const std::exception& e) {
-    const std::string_view message = e.what() != nullptr ? std::string_view(e.what()) : std::string_view();
-    PopUpError(message.empty() ? std::string(c_UnknownException) : std::string(message));
-    PopUpError(CallStackLine());
+    if (e.what() != nullptr) message = e.what();
   } catch (...) {
-    PopUpError(std::string(c_UnknownException));
-    PopUpError(CallStackLine());
   }
+  PopUpError(message.empty() ? std::string(c_UnknownException) : message);
+  PopUpError(CallStackLine());
 }
 
 void Main::UpdateDebugKeys() {
