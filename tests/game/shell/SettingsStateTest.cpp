@@ -26,6 +26,7 @@
 #include "game/shell/MainSave.h"
 #include "game/shell/RichTextLocalizer.h"
 #include "game/play/EMap.h"
+#include "platform/content/ContentFolder.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/net/Http.h"
 #include "platform/resources/TextAsset.h"
@@ -40,6 +41,7 @@
 #include "toolkit/data/sheet/TBLAsset.h"
 #include "toolkit/data/sheet/TBLFetchRequest.h"
 #include "toolkit/frame/text/Localization.h"
+#include "toolkit/frame/ui/UIScriptTypes.h"
 #include "toolkit/sound/MusicManager.h"
 #include "toolkit/sound/SoundManager.h"
 
@@ -487,6 +489,73 @@ TEST_F(SettingsStateTest, TheKioskRestartWritesTheAirportUnloadsAndEnds) {
   EXPECT_EQ(queued[1]->State()->Reference(), Value(EGameState::Loading));
   EXPECT_EQ(queued[1]->Queue, FSM::EQueue::Push);
   EXPECT_EQ(queued[1]->Stack, FSM::EStack::Replace);
+}
+
+// The shipped screens (content/UI/Menu/): the buttons sit in the "Scroll View"'s "Content", which is
+// taller than the view, so the screen binds a scroll view that scrolls and keeps its place over a
+// language switch.
+class ShippedSettingsScreensTest : public StateTests::StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    RQTools::SingletonConstructor::PushCreatorTable(RQTools::Type::Of<RQTools::SoundManager>(),
+                                                    &RQTools::SoundManager::CreateInstance);
+    // The program's start-up registrations, before the content is mounted.
+    RQTools::UIScriptTypes::Register();
+    RQTools::TBLAsset::RegisterReader();
+    const Platform::ContentFolder::MountReport report = Platform::ContentFolder::Mount(RQ_GAME_CONTENT);
+    ASSERT_EQ(report.Refused, 0);
+    RQTools::Localization::LoadLanguage("French");
+    Platform::Scene::CreateObject("MainSave")->AddScript<MainSave>();
+  }
+};
+
+TEST_F(ShippedSettingsScreensTest, TheButtonsScrollInTheScrollViewAndKeepTheirPlaceOverALanguageSwitch) {
+  for (const bool onKiosk : {false, true}) {
+    SCOPED_TRACE(onKiosk ? "AirportSettings" : "Settings");
+    Restart();
+    std::shared_ptr<GenericAppState> screen;
+    if (onKiosk) {
+      screen = std::make_shared<AirportSettingsState>();
+    } else {
+      screen = std::make_shared<SettingsState>();
+    }
+    fsm->RegisterState(screen);
+    fsm->SetState(screen->Reference());
+    fsm->Update();
+    ASSERT_TRUE(screen->Gui());
+    ObjectRef view;
+    ASSERT_TRUE(screen->FindObject(view, "Scroll View"));
+    const Platform::Ref<UI::ScrollRect> scroll = view->GetScript<UI::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(scroll->Content());
+    EXPECT_EQ(scroll->Content()->Name(), "Content");
+    EXPECT_EQ(scroll->Content()->Parent(), view);
+    for (const char* name : {"HighPerf", "LowPerf", "FrenchButton", "EnglishButton", "PullData", "ResetProgression"}) {
+      ObjectRef button;
+      ASSERT_TRUE(screen->FindObject(button, name)) << name;
+      bool inContent = false;
+      for (ObjectRef up = button->Parent(); up; up = up->Parent())
+        inContent = inContent || up == scroll->Content();
+      EXPECT_TRUE(inContent) << name;
+    }
+    ObjectRef close;
+    ASSERT_TRUE(screen->FindObject(close, "CloseButton"));
+    EXPECT_EQ(close->Parent(), screen->Gui());  // outside the list, always in reach
+
+    EXPECT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);  // shown from its top
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_EQ(scroll->VerticalNormalizedPosition(), 0.5f);  // there is something to scroll
+
+    const auto pressed = Platform::Headless::HeadlessUI::Click("EnglishButton");
+    ASSERT_TRUE(pressed) << pressed.Failure;
+    Frame();
+    EXPECT_EQ(RQTools::Localization::GetLanguage(), "English");
+    ObjectRef rebuilt;
+    ASSERT_TRUE(screen->FindObject(rebuilt, "Scroll View"));
+    EXPECT_NE(rebuilt, view);
+    EXPECT_EQ(rebuilt->GetScript<UI::ScrollRect>()->VerticalNormalizedPosition(), 0.5f);
+  }
 }
 
 }  // namespace
