@@ -1,6 +1,10 @@
 #include "game/shell/CreditsUI.h"
 
+#include <string>
+#include <utility>
+
 #include "game/shell/LinkOpener.h"
+#include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TextAsset.h"
@@ -140,5 +144,13 @@ void CreditsUI::OnLinkClicked(const std::string& link) {
 void CreditsUI::SendEmail(std::string_view email) { Platform::Application::OpenURL(LinkOpener::MailLink(email)); }
 
 std::string CreditsUI::EscapeURL(std::string_view url) { return LinkOpener::Escape(url); }
+
+void CreditsUI::RegisterScriptType() {
+  using Platform::ScriptTypes;
+  Platform::ScriptTypeOptions<CreditsUI> options;
+  options.Fields = {{"PartnersOnly", ScriptTypes::Member(&CreditsUI::PartnersOnly)}};
+  options.Clone = [](const CreditsUI& from, CreditsUI& to) { to.PartnersOnly = from.PartnersOnly; };
+  ScriptTypes::Register<CreditsUI>(std::string(c_FullTypeName), std::move(options));
+}
 
 }  // namespace DEZuri

@@ -51,6 +51,10 @@ class CreditsUI : public ProceduralViewUI {
   static void SendEmail(std::string_view email);
   static std::string EscapeURL(std::string_view url);
 
+  // The script type "DEZuri.CreditsUI" for content, with the field "PartnersOnly" (bool); a clone
+  // copies it.
+  static void RegisterScriptType();
+
   // The parsed list of a resource (empty when missing).
   const RQTools::ValueList& ParsedJson(ECredits which) const { return *m_ParsedJsons[Index(which)]; }
 

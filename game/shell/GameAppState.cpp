@@ -8,13 +8,14 @@
 #include "game/play/PlayState.h"
 #include "game/play/StripState.h"
 #include "game/shell/AirportSettingsState.h"
+#include "game/shell/CreditsState.h"
 #include "game/shell/ERoot.h"
+#include "game/shell/InfoState.h"
 #include "game/shell/LoadingState.h"
 #include "game/shell/LockedMapPopUp.h"
 #include "game/shell/MainMenuState.h"
 #include "game/shell/MapEndPopUp.h"
 #include "game/shell/MapUnlockPopUp.h"
-#include "game/shell/PlaceholderMenuState.h"
 #include "game/shell/PopUp.h"
 #include "game/shell/SettingsState.h"
 #include "toolkit/core/base/ClassResets.h"
@@ -73,19 +74,18 @@ std::shared_ptr<FSM> GameAppState::CreateGameFsm() {
   fsm->SetDefaultOption(FSM::EQueue::Push);
   fsm->SetDefaultOption(FSM::EStack::Replace);
   fsm->SetDefaultOption(FSM::EExit::DoNothing);
-  // The order is the game's registration order; the settings, credits and information screens are
-  // placeholder menus for now, under their references.
+  // The order is the game's registration order.
   fsm->RegisterState(std::make_shared<LoadingState>(Value(EGameState::Loading)));
   fsm->RegisterState(std::make_shared<UnloadingState>(Value(EGameState::Unloading)));
   fsm->RegisterState(std::make_shared<MainMenuState>());
   fsm->RegisterState(std::make_shared<SettingsState>());
   fsm->RegisterState(std::make_shared<AirportSettingsState>());
-  fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EAppState::Credits)));
+  fsm->RegisterState(std::make_shared<CreditsState>());
   fsm->RegisterState(std::make_shared<LockedMapPopUp>());
   fsm->RegisterState(std::make_shared<PlayState>(Value(EGameState::Play)));
   fsm->RegisterState(std::make_shared<MapUnlockPopUp>());
   fsm->RegisterState(std::make_shared<MapEndPopUp>());
-  fsm->RegisterState(std::make_shared<PlaceholderMenuState>(Value(EGameState::Info)));
+  fsm->RegisterState(std::make_shared<InfoState>());
   fsm->RegisterState(std::make_shared<StripState>(Value(EGameState::Tutorial)));
   fsm->RegisterState(std::make_shared<StripState>(Value(EGameState::GreenBin)));
   fsm->RegisterState(std::make_shared<StripState>(Value(EGameState::YellowBin)));

@@ -7,6 +7,7 @@
 #include "game/play/ProgressionSave.h"
 #include "game/shell/BlackFader.h"
 #include "game/shell/ButtonActivator.h"
+#include "game/shell/CreditsUI.h"
 #include "game/shell/DC_Editor.h"
 #include "game/shell/DC_Launcher.h"
 #include "game/shell/DC_Log.h"
@@ -57,6 +58,7 @@ void GameScriptTypes::Register() {
   TutorialInfoScript::RegisterScriptType();
   // The interface views that templates carry (the others are abstract).
   ViewUI::RegisterScriptType();
+  CreditsUI::RegisterScriptType();
 }
 
 }  // namespace DEZuri

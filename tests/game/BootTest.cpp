@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "game/play/EMap.h"
+#include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
+#include "game/play/PlayCallRecord.h"
 #include "game/play/PlayState.h"
 #include "game/play/ProgressionSave.h"
 #include "game/shell/BlackFader.h"
 #include "game/shell/BootWatch.h"
+#include "game/shell/CreditsState.h"
+#include "game/shell/CreditsUI.h"
 #include "game/shell/GameAppState.h"
+#include "game/shell/GameFlowReferences.h"
 #include "game/shell/Main.h"
 #include "game/shell/MainSave.h"
 #include "game/shell/RateGamePopUp.h"
@@ -165,6 +170,29 @@ class BootTest : public GameTest {
     EXPECT_EQ(DEZuri::Main::TopState(), rate) << "the rate pop-up is shown";
     if (rate == nullptr || DEZuri::Main::TopState() != rate) ADD_FAILURE() << "no rate pop-up";
     return rate;
+  }
+  // The game machine's top state, or none.
+  static std::shared_ptr<RQTools::FSMState> GameTop() {
+    auto* game = dynamic_cast<DEZuri::GameAppState*>(DEZuri::Main::TopState());
+    return game != nullptr && game->GetGameFsm(0) != nullptr ? game->GetGameFsm(0)->TopState() : nullptr;
+  }
+  static std::string GameTopName() {
+    const auto top = GameTop();
+    return top ? top->Reference().ToString() : std::string("<none>");
+  }
+  // The first title of the shown credits list, or "<none>".
+  static std::string CreditsTitle() {
+    const auto credits = std::dynamic_pointer_cast<DEZuri::CreditsState>(GameTop());
+    Platform::Ref<DEZuri::CreditsUI> ui;
+    if (!credits || !credits->FindComponent(ui, "CreditsUI") || ui->Titles().empty()) return "<none>";
+    return ui->Titles()[0]->GetText();
+  }
+  // The last stand-in call that starts with `call`, or "<none>".
+  static std::string LastPlayCall(const std::string& call) {
+    const auto& entries = DEZuri::PlayCallRecord::Entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+      if (it->starts_with(call)) return *it;
+    return "<none>";
   }
   std::size_t EnteredCount() const { return watch->Entered().size(); }
   std::vector<std::string> EnteredSince(std::size_t count) const {
@@ -323,6 +351,84 @@ TEST_F(BootTest, FourStarsOpenTheStorePageAndTheRatePromptNeverComesBack) {
   Step(3);
   EXPECT_THAT(Platform::Headless::OpenedURLs(), ElementsAre(StartsWith("market://details?id=")));
   EXPECT_EQ(DEZuri::MainSave::Rate(), -1);
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettingsScreenThenTheMapMenu) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::GameplayBar::OnSettingsButton().Raise();
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Settings");
+  EXPECT_EQ(LastPlayCall("CameraController.Pause"), "CameraController.Pause(True)");
+  EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(False)");
+  const ObjectRef firstSettings = std::dynamic_pointer_cast<DEZuri::GenericAppState>(GameTop())->Gui();
+
+  Click("CreditsButton");
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Credits");
+  EXPECT_THAT(CanvasChildren(), Contains("Credits"));
+  EXPECT_EQ(CreditsTitle(), RQTools::Localization::GetLocalizedText("Credits_Studio")) << "the general list";
+  Step(30);
+  const auto credits = std::dynamic_pointer_cast<DEZuri::CreditsState>(GameTop());
+  ASSERT_TRUE(credits && credits->Content() && credits->AutoScroll());
+  EXPECT_TRUE(credits->AutoScroll()->IsRunning()) << "the list scrolls by itself";
+  EXPECT_FLOAT_EQ(credits->AutoScroll()->Time(), credits->Content()->SizeDelta().y * 0.014f);
+  EXPECT_GT(credits->Content()->SizeDelta().y, 0.0f) << "the layout sized the list";
+
+  Click("CloseButton");
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Settings");
+  const ObjectRef secondSettings = std::dynamic_pointer_cast<DEZuri::GenericAppState>(GameTop())->Gui();
+  EXPECT_TRUE(secondSettings);
+  EXPECT_FALSE(firstSettings) << "the first settings screen is gone";
+  EXPECT_EQ(LastPlayCall("CameraController.Pause"), "CameraController.Pause(True)");
+
+  Click("CloseButton");
+  Step(3);
+  EXPECT_EQ(GameTopName(), "MainMenu");
+  EXPECT_EQ(LastPlayCall("CameraController.Pause"), "CameraController.Pause(False)");
+  EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(True)");
+  EXPECT_THAT(CanvasChildren(), ::testing::Not(Contains("Settings")));
+  // The settings template carries no "Scroll View" (a line of the settings screen's own lookup).
+  EXPECT_THAT(ErrorLines(), ::testing::Each(::testing::HasSubstr("Scroll View.ScrollRect is invalid")));
+}
+
+TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAndComesBack) {
+  BootToMapMenu();
+  Step(60);
+  Click("PlayButton");
+  ASSERT_TRUE(StepUntilScene("Basilique"));
+  Step(60);
+  auto* game = dynamic_cast<DEZuri::GameAppState*>(DEZuri::Main::TopState());
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(GameTopName(), "Play");
+  game->GetGameFsm(0)->SetState(RQTools::Value(DEZuri::EGameState::Info), RQTools::FSM::EQueue::Push,
+                                RQTools::FSM::EStack::Push);
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Info");
+
+  Click("CheatingButton");
+  Step(3);
+  EXPECT_THAT(watch->Screens(), Contains("CheatingIsNotPlayingPopUp"));
+  EXPECT_EQ(TextOf("PopUpText"), RQTools::Localization::GetLocalizedText("CheatingIsNotPlaying"));
+  Click("ValidateButton");
+  Step(3);
+  EXPECT_EQ(TextOf("PopUpText"), "<missing>");
+  EXPECT_EQ(GameTopName(), "Info");
+
+  Platform::Headless::EngineAnalytics()->Reset();
+  Click("PartnersButton");
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Credits");
+  EXPECT_EQ(CreditsTitle(), RQTools::Localization::GetLocalizedText("Credits_Partners")) << "the partners list";
+  EXPECT_THAT(Platform::Headless::EngineAnalytics()->Calls(), Contains("Custom Partners PopUp=CreditsPartners"));
+  Click("CloseButton");
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Info") << "closing the partners brings the information screen back";
+  Click("CloseButton");
+  Step(3);
+  EXPECT_EQ(GameTopName(), "Play");
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 

@@ -1,8 +1,9 @@
 // The game's own content folder, mounted as the program mounts it: every file is taken, every scene
 // and template builds with known script types and fields, the pop-up screens carry their buttons as
 // the pop-up renderer finds them, the map pop-ups hold each map once, the main menu's Play lookup
-// meets only the Play button, both languages hold the same text ids (every id the screens and the
-// shell use among them), and the sheet data gives a row to every map.
+// meets only the Play button, the credits and information screens carry their parts, both languages
+// hold the same text ids (every id the screens and the shell use among them), and the sheet data gives
+// a row to every map.
 
 #include <gmock/gmock.h>
 
@@ -20,6 +21,8 @@
 #include "game/play/LevelDesignTBL.h"
 #include "game/play/MonetizationTBL.h"
 #include "game/play/SettingsTBL.h"
+#include "game/shell/CreditsUI.h"
+#include "game/shell/GameFlowReferences.h"
 #include "game/shell/RichTextLocalizer.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentFolder.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/core/base/Enum.h"
@@ -406,6 +410,62 @@ TEST_F(ContentCheckTest, TheCreditsResourcesAreArraysWithKnownIdsALineBreakAMail
     EXPECT_NE(text.find("https://"), std::string::npos);
   }
   EXPECT_NE(ReadFile(c_Folder / "Localization/Credits/Credits.json").find("mailto:"), std::string::npos);
+}
+
+// The credits screen: the view with its list parts and templates, the scroll view over "Content",
+// and the close button outside the view. The information screen: one button per rule, the strips
+// named exactly after their states. Only the rule buttons hold the rule words.
+TEST_F(ContentCheckTest, TheCreditsAndInfoScreensCarryTheirNamedPartsAndNoOtherRuleWords) {
+  const ObjectRef credits = Build("UI/Menu/Credits");
+  ASSERT_TRUE(credits);
+  const std::vector<ObjectRef> view = Named(credits, "CreditsUI");
+  ASSERT_EQ(view.size(), 1u);
+  EXPECT_TRUE(view[0]->GetScript<DEZuri::CreditsUI>());
+  for (const std::string part : {"ProceduralView", "Scroll View", "Content", "Templates", "CloseButton"})
+    EXPECT_EQ(Named(credits, part).size(), 1u) << part;
+  const std::vector<ObjectRef> scroll = Named(view[0], "Scroll View");
+  ASSERT_EQ(scroll.size(), 1u);
+  ASSERT_TRUE(scroll[0]->GetScript<Platform::UI::ScrollRect>());
+  EXPECT_EQ(scroll[0]->GetScript<Platform::UI::ScrollRect>()->Content(), Named(credits, "Content")[0]);
+  const ObjectRef templates = Named(view[0], "Templates")[0];
+  EXPECT_FALSE(templates->ActiveSelf());
+  for (const std::string text : {"Title", "SubTitle", "Property", "Category"}) {
+    ASSERT_TRUE(templates->FindChild(text)) << text;
+    EXPECT_TRUE(templates->FindChild(text)->GetScript<Platform::UI::RichText>()) << text;
+  }
+  for (const std::string part : {"Space", "Button", "Toggle"}) EXPECT_TRUE(templates->FindChild(part)) << part;
+  EXPECT_TRUE(Named(view[0], "CloseButton").empty()) << "Close is the screen's, outside the view";
+
+  const ObjectRef info = Build("UI/Menu/Info");
+  ASSERT_TRUE(info);
+  const std::vector<std::string> infoButtons = {"CloseButton", "PartnersButton", "CheatingButton", "PullDataButton",
+                                                "Tutorial",    "GreenBin",       "YellowBin",      "GrayBin"};
+  for (const std::string& button : infoButtons) {
+    const std::vector<ObjectRef> found = Named(info, button);
+    ASSERT_EQ(found.size(), 1u) << button;
+    EXPECT_TRUE(found[0]->GetScript<Platform::UI::Button>()) << button;
+  }
+
+  struct Screen {
+    ObjectRef root;
+    std::vector<std::string> words;
+    std::vector<std::string> ruleButtons;
+  };
+  for (const Screen& screen :
+       {Screen{credits, {"Sound", "Close", "Credits"}, {"CloseButton"}},
+        Screen{info, {"Sound", "Close", "Credits", "Partners", "Cheating", "PullData"}, infoButtons}}) {
+    for (const ObjectRef& object : TreeOf(screen.root)) {
+      const std::string& name = object->Name();
+      const bool rule = std::find(screen.ruleButtons.begin(), screen.ruleButtons.end(), name) != screen.ruleButtons.end();
+      if (!rule && RQTools::EnumParse<DEZuri::EGameState>(name)) ADD_FAILURE() << name << " names a game state";
+      // The screen's root and the view are no buttons: their names meet no button rule.
+      if (rule || object == screen.root || object == view[0]) continue;
+      for (const std::string& word : screen.words)
+        EXPECT_EQ(name.find(word), std::string::npos) << name << " holds " << word;
+    }
+  }
+  Scene::DestroyImmediate(credits);
+  Scene::DestroyImmediate(info);
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ TEST_F(FlowTest, TheGameMachineRegistersTheFifteenStatesInOrderWithTheGameRootAn
   EXPECT_THAT(references,
               ElementsAre("Loading:LoadingState", "Unloading:UnloadingState", "MainMenu:MainMenuState",
                           "Settings:SettingsState", "AirportSettings:AirportSettingsState",
-                          "Credits:PlaceholderMenuState",
+                          "Credits:CreditsState",
                           "LockedMap:LockedMapPopUp", "Play:PlayState", "MapUnlock:MapUnlockPopUp",
                           "MapEnd:MapEndPopUp",
-                          "Info:PlaceholderMenuState", "Tutorial:StripState", "GreenBin:StripState",
+                          "Info:InfoState", "Tutorial:StripState", "GreenBin:StripState",
                           "YellowBin:StripState", "GrayBin:GrayBinStripState"));
   const auto& defaults = GameFsm().DefaultChange();
   EXPECT_EQ(defaults.Queue, FSM::EQueue::Push);

@@ -47,7 +47,8 @@ void RQTimer::StartTimer(float time, ETimerStyle style, bool growValue, EDeltaTi
   if (!(time > 0.0f)) {
     m_T = 0.0f;
     ApplyValue();
-    StopTimer(true);
+    // The value callback may have stopped the run already.
+    if (RQActive()) StopTimer(true);
     return;
   }
   m_T = 1.0f;
@@ -89,7 +90,8 @@ void RQTimer::Update() {
     m_T -= delta / m_Time;  // m_Time is at least c_MinimumTime while a run goes on
   }
   ApplyValue();
-  if (m_T < 0.0f) StopTimer(true);
+  // The value callback may have stopped the run already.
+  if (m_T < 0.0f && RQActive()) StopTimer(true);
 }
 
 float RQTimer::EasedValue(float t, ETimerStyle style, bool growValue) noexcept {

@@ -11,7 +11,8 @@
 //   falls towards 0 and is -1 while stopped.
 // - Every frame of a run (Update) lowers the remaining fraction, reports the eased value (EasedValue)
 //   and ends the run once the fraction is below 0: the last frame reports exactly the end value (1
-//   growing, 0 otherwise) before OnEnd. OnEnd may start a new run.
+//   growing, 0 otherwise) before OnEnd. OnEnd may start a new run; SetValue may stop the run it
+//   reports (the frame then ends no second time).
 // Ownership: the timer owns its callbacks, each kept alive while it runs, so a callback may replace or
 // clear itself; Shutdown drops both. Nothing is allocated per frame. Main thread only.
 // Failures: starting a running timer and stopping a stopped one are refused with a plain "Error" line

@@ -268,6 +268,35 @@ TEST_F(RQTimerTest, OnEndMayStartTheNextRun) {
   EXPECT_THAT(values, ElementsAre(0.0f, 0.5f, 1.0f, 1.0f, /* second run */ 1.0f, 0.5f, 0.0f, 0.0f));
 }
 
+// A value callback that stops its own timer (in the middle of a run, on its last frame, or inside
+// a start of no time): the run ends once, with one OnEnd, and nothing is refused.
+TEST_F(RQTimerTest, AValueCallbackMayStopItsOwnTimer) {
+  struct Case {
+    const char* label;
+    float time;
+    float stopAt;  // the reported value that stops the run
+    std::vector<float> reported;
+  };
+  for (const Case& c : {Case{"mid-run", 1.0f, 0.5f, {0.0f, 0.25f, 0.5f}},
+                        Case{"last frame", 0.5f, 1.0f, {0.0f, 0.5f, 1.0f}},
+                        Case{"no time", 0.0f, 1.0f, {1.0f}}}) {
+    SCOPED_TRACE(c.label);
+    Platform::Headless::ClearConsole();
+    values.clear();
+    ends = 0;
+    timer->SetSetValue([this, stopAt = c.stopAt](float v) {
+      values.push_back(v);
+      if (v == stopAt) timer->StopTimer(true);
+    });
+    timer->StartTimer(c.time);
+    Platform::Headless::Step(4, 0.25f);
+    EXPECT_EQ(values, c.reported);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(timer->IsRunning());
+    EXPECT_TRUE(Platform::Headless::ConsoleEntries().empty());
+  }
+}
+
 TEST_F(RQTimerTest, TimerWithoutSetValueStillRunsAndEnds) {
   timer->SetSetValue(nullptr);
   timer->StartTimer(0.5f);
