@@ -390,8 +390,7 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
   EXPECT_EQ(LastPlayCall("CameraController.Pause"), "CameraController.Pause(False)");
   EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(True)");
   EXPECT_THAT(CanvasChildren(), ::testing::Not(Contains("Settings")));
-  // The settings template carries no "Scroll View" (a line of the settings screen's own lookup).
-  EXPECT_THAT(ErrorLines(), ::testing::Each(::testing::HasSubstr("Scroll View.ScrollRect is invalid")));
+  EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
 TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAndComesBack) {
