@@ -119,9 +119,9 @@ bool AirportSettingsState::OnUIButton(const Platform::Ref<Button>& button) {
     return true;
   }
   if (SelectPerfLevel(button) || LoadLanguage(button, "French") || LoadLanguage(button, "English")) return true;
-  if (const std::optional<EGameState> state = RQTools::EnumParse<EGameState>(name)) {
-    if (fsm != nullptr) fsm->SetState(Value(*state));
-  }
+  // Count names no state.
+  const std::optional<EGameState> state = RQTools::EnumParse<EGameState>(name);
+  if (state && *state != EGameState::Count && fsm != nullptr) fsm->SetState(Value(*state));
   return false;
 }
 

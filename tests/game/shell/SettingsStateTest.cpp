@@ -469,6 +469,10 @@ TEST_F(SettingsStateTest, TheKioskScreenMarksHighPerfRestartsTheAirportAndOpensS
 
   EXPECT_FALSE(Press(*kiosk, "GreenBin"));
   EXPECT_TRUE(fsm->IsNextState(Value(EGameState::GreenBin)));
+  // "Count" names neither a level nor a state: nothing is asked of the machine.
+  Headless::ClearConsole();
+  EXPECT_FALSE(Press(*kiosk, "Count"));
+  for (const Platform::ConsoleEntry& entry : Headless::ConsoleEntries()) ADD_FAILURE() << entry.Text;
   EXPECT_FALSE(kiosk->IsOver());
 }
 
