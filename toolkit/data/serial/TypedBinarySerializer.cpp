@@ -317,7 +317,7 @@ void Writer::Entry(const ValueTable::Entry& entry, int depth) {
   if (entry.key.Kind() == EValueKind::String) {
     const std::string& text = entry.key.AsString();
     if (text.size() <= c_ShortKey) {
-      std::uint8_t* p = Room(c_ShortKey + 8);
+      std::uint8_t* p = Room(c_ShortKey + 8 + 9);
       const auto size = static_cast<std::uint32_t>(text.size());
       p[0] = Tag(EType::Key);
       p[1] = Tag(EType::String);
@@ -328,8 +328,34 @@ void Writer::Entry(const ValueTable::Entry& entry, int depth) {
       p[6] = static_cast<std::uint8_t>(size);
       if (CopyAscii(p + 7, text)) {
         p[7 + size] = Tag(EType::Value);
-        Advance(p + 8 + size);
-        return Object(entry.value, true, depth + 1);
+        p += 8 + size;
+        // The usual leaf values in the same run (room for a Double is reserved).
+        switch (entry.value.Kind()) {
+          case EValueKind::Int: {
+            const auto bits = static_cast<std::uint32_t>(entry.value.As<std::int32_t>());
+            p[0] = Tag(EType::Int);
+            p[1] = static_cast<std::uint8_t>(bits >> 24);
+            p[2] = static_cast<std::uint8_t>(bits >> 16);
+            p[3] = static_cast<std::uint8_t>(bits >> 8);
+            p[4] = static_cast<std::uint8_t>(bits);
+            return Advance(p + 5);
+          }
+          case EValueKind::Float: {
+            const float value = entry.value.As<float>();
+            p[0] = Tag(EType::Float);
+            std::memcpy(p + 1, &value, 4);
+            return Advance(p + 5);
+          }
+          case EValueKind::Double: {
+            const double value = entry.value.As<double>();
+            p[0] = Tag(EType::Double);
+            std::memcpy(p + 1, &value, 8);
+            return Advance(p + 9);
+          }
+          default:
+            Advance(p);
+            return Object(entry.value, true, depth + 1);
+        }
       }
     }
   }

@@ -156,7 +156,7 @@ TEST_F(TypedBinaryTest, TextOfEveryLengthIsCopiedWholeAndCheckedForAsciiEverywhe
 
 TEST_F(TypedBinaryTest, TableKeysOfEveryLengthAndTextAreWrittenAsTheirOwnForm) {
   // A table entry is the Key tag, the key's own form, the Value tag and the value's form, whatever
-  // the key: plain or not, short or long, of either string kind or none.
+  // the key (plain or not, short or long, of either string kind or none) and the value.
   const auto entryForm = [](const Value& key, const Value& value) {
     Bytes form = FromHex("03 00 00 00 00 01 05");
     const Bytes keyForm = TypedBinarySerializer::ToBinary(key);
@@ -178,11 +178,14 @@ TEST_F(TypedBinaryTest, TableKeysOfEveryLengthAndTextAreWrittenAsTheirOwnForm) {
       keys.emplace_back(text);
     }
   }
+  const Value values[] = {2.5f, -7, 0.1, std::int16_t{3}, "text", Value::NewList(ValueList{1, 2})};
   for (const Value& key : keys) {
-    SCOPED_TRACE(key.ToString());
-    ValueTable table;
-    table.Set(key, 2.5f);
-    EXPECT_EQ(TypedBinarySerializer::ToBinary(&table), entryForm(key, 2.5f));
+    for (const Value& value : values) {
+      SCOPED_TRACE(key.ToString() + " = " + value.ToString());
+      ValueTable table;
+      table.Set(key, value);
+      EXPECT_EQ(TypedBinarySerializer::ToBinary(&table), entryForm(key, value));
+    }
   }
 }
 
