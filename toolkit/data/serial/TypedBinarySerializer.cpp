@@ -8,6 +8,7 @@
 
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/value/TextEncoding.h"
+#include "toolkit/core/value/ValuePrefetch.h"
 #include "toolkit/data/serial/BinarySerializer.h"
 
 namespace RQTools {
@@ -176,6 +177,8 @@ class Writer {
     Advance(p + values.size() * 4);
   }
   void Table(const ValueTable* table, bool typed, int depth);
+  // One table entry (its value not Null): the Key tag, the key, the Value tag, the value.
+  void Entry(const ValueTable::Entry& entry, int depth);
   void List(std::span<const Value> items, bool typed, int depth);
   void Unknown(const Value& value);
 
@@ -226,6 +229,10 @@ class Writer {
     Advance(p + bytes.size());
   }
   // Only containers with elements count, as they do for the reader; a cycle always has them.
+  // The longest key Entry writes in one run.
+  static constexpr std::size_t c_ShortKey = 64;
+  // How many entries ahead of the one written a table asks for its children's objects.
+  static constexpr std::size_t c_ObjectsAhead = 8;
   static void CheckDepth(int depth) {
     if (depth >= TypedBinarySerializer::c_MaxDepth)
       throw std::length_error(
@@ -290,13 +297,72 @@ void Writer::Table(const ValueTable* table, bool typed, int depth) {
   Count(count, typed);
   if (count == 0) return;
   CheckDepth(depth);
-  for (const ValueTable::Entry& entry : *table) {
-    if (entry.value.IsNull()) continue;
-    Put(Tag(EType::Key));
-    Object(entry.key, true, depth + 1);
-    Put(Tag(EType::Value));
-    Object(entry.value, true, depth + 1);
+  // The children's objects are asked for c_ObjectsAhead entries ahead, their elements one entry
+  // ahead (ValuePrefetch.h).
+  const ValueTable::const_iterator first = table->begin();
+  const std::size_t size = table->Count();
+  for (std::size_t i = 0; i < std::min(size, c_ObjectsAhead); ++i)
+    ValuePrefetch::Object(first[static_cast<std::ptrdiff_t>(i)].value);
+  for (std::size_t i = 0; i < size; ++i) {
+    const ValueTable::Entry& entry = first[static_cast<std::ptrdiff_t>(i)];
+    if (i + c_ObjectsAhead < size) ValuePrefetch::Object(first[static_cast<std::ptrdiff_t>(i + c_ObjectsAhead)].value);
+    if (i + 1 < size) ValuePrefetch::Elements(first[static_cast<std::ptrdiff_t>(i + 1)].value);
+    if (!entry.value.IsNull()) Entry(entry, depth);
   }
+}
+
+void Writer::Entry(const ValueTable::Entry& entry, int depth) {
+  // The usual key, a short ASCII String: its tags, length and text and the Value tag in one run,
+  // kept if the text was all ASCII (else the general way below writes over it).
+  if (entry.key.Kind() == EValueKind::String) {
+    const std::string& text = entry.key.AsString();
+    if (text.size() <= c_ShortKey) {
+      std::uint8_t* p = Room(c_ShortKey + 8 + 9);
+      const auto size = static_cast<std::uint32_t>(text.size());
+      p[0] = Tag(EType::Key);
+      p[1] = Tag(EType::String);
+      p[2] = Tag(EType::Int);
+      p[3] = static_cast<std::uint8_t>(size >> 24);
+      p[4] = static_cast<std::uint8_t>(size >> 16);
+      p[5] = static_cast<std::uint8_t>(size >> 8);
+      p[6] = static_cast<std::uint8_t>(size);
+      if (CopyAscii(p + 7, text)) {
+        p[7 + size] = Tag(EType::Value);
+        p += 8 + size;
+        // The usual leaf values in the same run (room for a Double is reserved).
+        switch (entry.value.Kind()) {
+          case EValueKind::Int: {
+            const auto bits = static_cast<std::uint32_t>(entry.value.As<std::int32_t>());
+            p[0] = Tag(EType::Int);
+            p[1] = static_cast<std::uint8_t>(bits >> 24);
+            p[2] = static_cast<std::uint8_t>(bits >> 16);
+            p[3] = static_cast<std::uint8_t>(bits >> 8);
+            p[4] = static_cast<std::uint8_t>(bits);
+            return Advance(p + 5);
+          }
+          case EValueKind::Float: {
+            const float value = entry.value.As<float>();
+            p[0] = Tag(EType::Float);
+            std::memcpy(p + 1, &value, 4);
+            return Advance(p + 5);
+          }
+          case EValueKind::Double: {
+            const double value = entry.value.As<double>();
+            p[0] = Tag(EType::Double);
+            std::memcpy(p + 1, &value, 8);
+            return Advance(p + 9);
+          }
+          default:
+            Advance(p);
+            return Object(entry.value, true, depth + 1);
+        }
+      }
+    }
+  }
+  Put(Tag(EType::Key));
+  Object(entry.key, true, depth + 1);
+  Put(Tag(EType::Value));
+  Object(entry.value, true, depth + 1);
 }
 
 void Writer::List(std::span<const Value> items, bool typed, int depth) {

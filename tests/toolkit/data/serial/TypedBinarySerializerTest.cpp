@@ -154,6 +154,41 @@ TEST_F(TypedBinaryTest, TextOfEveryLengthIsCopiedWholeAndCheckedForAsciiEverywhe
   }
 }
 
+TEST_F(TypedBinaryTest, TableKeysOfEveryLengthAndTextAreWrittenAsTheirOwnForm) {
+  // A table entry is the Key tag, the key's own form, the Value tag and the value's form, whatever
+  // the key (plain or not, short or long, of either string kind or none) and the value.
+  const auto entryForm = [](const Value& key, const Value& value) {
+    Bytes form = FromHex("03 00 00 00 00 01 05");
+    const Bytes keyForm = TypedBinarySerializer::ToBinary(key);
+    form.insert(form.end(), keyForm.begin(), keyForm.end());
+    form.push_back(0x06);
+    const Bytes valueForm = TypedBinarySerializer::ToBinary(value);
+    form.insert(form.end(), valueForm.begin(), valueForm.end());
+    return form;
+  };
+  std::vector<Value> keys = {Value(7), Value::StringUtf16("kéy"), Value::StringUtf16("key")};
+  for (std::size_t length = 0; length <= 80; ++length) {
+    std::string plain(length, 'a');
+    for (std::size_t i = 0; i < length; ++i)
+      plain[i] = static_cast<char>('a' + (i * 5) % 26);
+    keys.emplace_back(plain);
+    for (std::size_t at = 0; at < length; at += 7) {
+      std::string text = plain;
+      text.replace(at, 1, "é");
+      keys.emplace_back(text);
+    }
+  }
+  const Value values[] = {2.5f, -7, 0.1, std::int16_t{3}, "text", Value::NewList(ValueList{1, 2})};
+  for (const Value& key : keys) {
+    for (const Value& value : values) {
+      SCOPED_TRACE(key.ToString() + " = " + value.ToString());
+      ValueTable table;
+      table.Set(key, value);
+      EXPECT_EQ(TypedBinarySerializer::ToBinary(&table), entryForm(key, value));
+    }
+  }
+}
+
 // --- Every kind back with its kind ----------------------------------------------------------------------
 
 TEST_F(TypedBinaryTest, EveryKindReadsBackWithItsKindNestedFreely) {
