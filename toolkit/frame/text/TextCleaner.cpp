@@ -16,31 +16,27 @@ constexpr unsigned char Byte(char c) noexcept {
   return static_cast<unsigned char>(c);
 }
 
-// The bytes the pass copies as they are: every ASCII byte but a backslash, ? ! : ; - and, with
-// multi-space cleaning, a space. Bytes above 0x7F are looked at, to be checked and for the characters
-// of rules 1 to 3.
-template <bool MultiSpace>
-constexpr std::array<bool, 256> PlainBytes() noexcept {
-  std::array<bool, 256> plain{};
-  for (std::size_t c = 0; c < 0x80; ++c)
-    plain[c] = true;
-  for (const char c : {'\\', '?', '!', ':', ';', '-'})
-    plain[Byte(c)] = false;
-  if (MultiSpace) plain[Byte(' ')] = false;
-  return plain;
-}
-
-template <bool MultiSpace>
-constexpr std::array<bool, 256> c_PlainBytes = PlainBytes<MultiSpace>();
-
-// The bytes of the sixteen from `p` that are not plain (see PlainBytes).
+// The bytes of the sixteen from `p` that the pass stops at (it reads the one before and the one after
+// them too): a backslash, ? ! : ; - and, with multi-space cleaning, a space; any byte above 0x7F, to be
+// checked and for the characters of rules 1 to 3, except the two bytes of a letter of U+00C0-U+05FF,
+// which need nothing: a lead byte C3-D7 followed by a continuation byte (80-BF), a continuation byte
+// after such a lead. A lead in the block's last byte stops it, so that the next block never starts
+// inside a character. A NUL byte is no stop: the padding after the text reads as plain.
 template <bool MultiSpace>
 inline ByteSearch::Flags StopFlags(const char* p) noexcept {
-  const ByteSearch::Block block = ByteSearch::LoadBlock(p);
-  auto found = (block >= 0x80) | (block == '\\') | (block == '?') | (block == '!') | (block == ':') |
-               (block == ';') | (block == '-');
+  static constexpr ByteSearch::Flags c_LastByte = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
+  using ByteSearch::Block;
+  const Block block = ByteSearch::LoadBlock(p);
+  const auto isLead = [](Block b) { return (b >= 0xC3) & (b <= 0xD7); };
+  const auto isContinuation = [](Block b) { return (b >= 0x80) & (b <= 0xBF); };
+  auto found = (block == '\\') | (block == '?') | (block == '!') | (block == ':') | (block == ';') |
+               (block == '-');
   if (MultiSpace) found |= block == ' ';
-  return found;
+  const auto high = block >= 0x80;
+  if (ByteSearch::FirstFlagged(high) == ByteSearch::c_BlockSize) return found;
+  const auto letter = (isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte) |
+                      (isContinuation(block) & isLead(ByteSearch::LoadBlock(p - 1)));
+  return found | (high & ~letter);
 }
 
 constexpr bool IsContinuation(unsigned char c) noexcept {
@@ -54,9 +50,8 @@ bool IsTrimmed(char c) noexcept {
 }  // namespace
 
 template <bool MultiSpace>
-TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
+TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, const char* const in, char* const out) {
   const std::size_t n = s.size();
-  const char* const in = s.data();
   Pass pass;
   m_AfterDash.clear();
   char* d = out;
@@ -70,23 +65,23 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
   };
 
   while (i < n) {
-    // A run of plain bytes, sixteen at a time: the whole block is copied (there is room after the
-    // output) and the output moves on by the plain ones.
-    while (i + ByteSearch::c_BlockSize <= n) {
+    // A run of plain bytes and letters, sixteen bytes at a time: the whole block is copied (there is
+    // room after the output) and the output moves on by the bytes that need nothing.
+    while (true) {
       const std::size_t plain = ByteSearch::FirstFlagged(StopFlags<MultiSpace>(in + i));
       std::memcpy(d, in + i, ByteSearch::c_BlockSize);
-      d += plain;
-      i += plain;
-      if (plain < ByteSearch::c_BlockSize) break;
+      if (plain < ByteSearch::c_BlockSize || i + ByteSearch::c_BlockSize >= n) {
+        const std::size_t step = plain < n - i ? plain : n - i;
+        d += step;
+        i += step;
+        break;
+      }
+      d += ByteSearch::c_BlockSize;
+      i += ByteSearch::c_BlockSize;
     }
     if (i >= n) break;
+    // A byte the block test stopped at: not plain.
     const unsigned char c = Byte(in[i]);
-    if (c_PlainBytes<MultiSpace>[c]) {
-      *d++ = static_cast<char>(c);
-      ++i;
-      continue;
-    }
-
     const unsigned char next = i + 1 < n ? Byte(in[i + 1]) : 0;
     bool lineBreak = false;
     if (c < 0x80) {
@@ -182,7 +177,14 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace) {
   // and a block more for the copies of whole blocks.
   const std::size_t room = 2 * s.size() + ByteSearch::c_BlockSize;
   if (m_Out.size() < room) m_Out.resize(room);
-  return multiSpace ? FirstPass<true>(s, m_Out.data()) : FirstPass<false>(s, m_Out.data());
+  // The text between a NUL byte and a block of them, which the block test reads around it.
+  const std::size_t padded = s.size() + 2 + ByteSearch::c_BlockSize;
+  if (m_Padded.size() < padded) m_Padded.resize(padded);
+  char* const in = m_Padded.data() + 1;
+  m_Padded[0] = '\0';
+  std::memcpy(in, s.data(), s.size());
+  std::memset(in + s.size(), 0, ByteSearch::c_BlockSize + 1);
+  return multiSpace ? FirstPass<true>(s, in, m_Out.data()) : FirstPass<false>(s, in, m_Out.data());
 }
 
 bool TextCleaner::AppendCleaned(std::string_view raw, bool cleanMultiWhiteSpace, std::string& out) {

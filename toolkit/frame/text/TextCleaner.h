@@ -38,12 +38,14 @@ class TextCleaner {
     std::size_t size = 0;  // the bytes written
   };
   // Rules 1 and 2, and rule 3 before its characters, written from `out` on (room for twice the text's
-  // size); stops early, telling so, at an ill-formed byte.
+  // size and a block); `in` is a copy of `s` with a NUL byte before it and a block of them after it.
+  // Stops early, telling so, at an ill-formed byte.
   template <bool MultiSpace>
-  Pass FirstPass(std::string_view s, char* out);
+  Pass FirstPass(std::string_view s, const char* in, char* out);
   Pass FirstPass(std::string_view s, bool multiSpace);
 
   std::string m_Input;                   // an ill-formed text, repaired
+  std::string m_Padded;                  // the text being cleaned, padded for the block test; only grows
   std::string m_Out;                     // the pass's output; only grows
   std::vector<std::size_t> m_AfterDash;  // where a space after "-" or U+00AB stands, from the text's start
 };
