@@ -9,11 +9,12 @@
 // 4. line feeds, tabs and spaces are trimmed from both ends.
 // Invariants: the output is well-formed UTF-8 whatever the input: ill-formed bytes become U+FFFD first.
 // Each rule only looks at neighbours that the later rules never turn into something the earlier ones look
-// for, so the rules run as one pass from left to right, byte by byte into a scratch buffer (a table tells
-// the bytes that are copied as they are): rule 3 turns the space before its characters as they are
-// reached, and notes where the space after a "-" or U+00AB would stand, to turn it once the pass is over;
-// the trimmed result is then appended to the caller's buffer in one copy. A text found ill-formed on the
-// way is repaired and cleaned again.
+// for, so the rules run as one pass from left to right into a scratch buffer, over a padded copy of the
+// text that it reads sixteen bytes at a time, passing over plain bytes and letters to the next byte it
+// looks for: rule 3 turns the space before its characters as they are reached, and notes where the
+// space after a "-" or U+00AB would stand, to turn it once the pass is over; the trimmed result is then
+// appended to the caller's buffer in one copy. A text found ill-formed on the way is repaired and
+// cleaned again.
 // Ownership: the cleaner keeps its scratch buffers between calls, so cleaning many texts allocates
 // nothing once they are large enough. One cleaner per thread.
 // Failures: none; every text has a cleaned form.
