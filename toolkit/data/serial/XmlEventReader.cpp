@@ -113,12 +113,26 @@ void Decode(std::string_view value, EPlace place, std::string& out) {
   }
 }
 
+// The bytes that make a value of `place` differ from its text as written (see FindSpecial).
+const char* SpecialBytes(EPlace place) noexcept {
+  switch (place) {
+    case EPlace::Attribute:
+      return "&\r\n\t";
+    case EPlace::Text:
+      return "&\r";
+    case EPlace::CData:
+      break;
+  }
+  return "\r";
+}
+
 // The value as the handler sees it: the parser's own text when there is nothing to resolve, else the
-// decoded copy in `scratch`.
+// decoded copy in `scratch`. One search finds both the value's end and whether it has anything to
+// resolve; only a value that has reads on to its end.
 std::string_view ValueOf(const char* value, EPlace place, std::string& scratch) {
-  const std::string_view text(value);
-  if (FindSpecial(text, 0, place) == text.size()) return text;
-  Decode(text, place, scratch);
+  const std::size_t plain = std::strcspn(value, SpecialBytes(place));
+  if (value[plain] == '\0') return {value, plain};
+  Decode(std::string_view(value, plain + std::strlen(value + plain)), place, scratch);
   return scratch;
 }
 
@@ -131,13 +145,15 @@ class Walker {
   void Walk(const pugi::xml_document& document) {
     pugi::xml_node node = document.first_child();
     while (node) {
-      bool descend = false;
+      pugi::xml_node child;
       switch (node.type()) {
-        case pugi::node_element:
-          StartElement(node);
-          descend = static_cast<bool>(node.first_child());
-          if (!descend) m_Handler.OnEndElement(node.name());
+        case pugi::node_element: {
+          const char* const name = node.name();
+          StartElement(node, name);
+          child = node.first_child();
+          if (!child) m_Handler.OnEndElement(name);
           break;
+        }
         case pugi::node_pcdata:
           m_Handler.OnChars(ValueOf(node.value(), EPlace::Text, m_Text));
           break;
@@ -150,21 +166,24 @@ class Walker {
         default:
           break;
       }
-      if (descend) {
-        node = node.first_child();
+      if (child) {
+        node = child;
         continue;
       }
       // Up to the next sibling, closing every element left on the way.
-      while (node && !node.next_sibling()) {
+      pugi::xml_node next = node.next_sibling();
+      while (!next) {
         node = node.parent();
-        if (node && node.type() == pugi::node_element) m_Handler.OnEndElement(node.name());
+        if (!node) break;
+        if (node.type() == pugi::node_element) m_Handler.OnEndElement(node.name());
+        next = node.next_sibling();
       }
-      if (node) node = node.next_sibling();
+      node = next;
     }
   }
 
  private:
-  void StartElement(const pugi::xml_node& node) {
+  void StartElement(const pugi::xml_node& node, const char* name) {
     m_Attributes.clear();
     std::size_t count = 0;
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
@@ -174,7 +193,7 @@ class Walker {
           {attribute.name(), ValueOf(attribute.value(), EPlace::Attribute, m_Decoded[count])});
       ++count;
     }
-    m_Handler.OnStartElement(node.name(), m_Attributes);
+    m_Handler.OnStartElement(name, m_Attributes);
   }
 
   XmlEventHandler& m_Handler;

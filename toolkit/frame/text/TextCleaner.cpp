@@ -1,7 +1,9 @@
 #include "toolkit/frame/text/TextCleaner.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "toolkit/core/value/ByteSearch.h"
 #include "toolkit/core/value/TextEncoding.h"
@@ -14,21 +16,22 @@ constexpr unsigned char Byte(char c) noexcept {
   return static_cast<unsigned char>(c);
 }
 
-// The bytes the first pass stops at, of the sixteen from `p` (it reads the one before and the one after
+// The bytes of the sixteen from `p` that the pass stops at (it reads the one before and the one after
 // them too): a backslash, ? ! : ; - and, with multi-space cleaning, a space; any byte above 0x7F, to be
 // checked and for the characters of rules 1 to 3, except the two bytes of a letter of U+00C0-U+05FF,
 // which need nothing: a lead byte C3-D7 followed by a continuation byte (80-BF), a continuation byte
-// after such a lead. A lead in the block's last byte stops it, so that the scan goes on after its
-// character and never starts inside one.
-inline ByteSearch::Flags StopFlags(const char* p, bool multiSpace) noexcept {
+// after such a lead. A lead in the block's last byte stops it, so that the next block never starts
+// inside a character. A NUL byte is no stop: the padding after the text reads as plain.
+template <bool MultiSpace>
+inline ByteSearch::Flags StopFlags(const char* p) noexcept {
   static constexpr ByteSearch::Flags c_LastByte = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
   using ByteSearch::Block;
   const Block block = ByteSearch::LoadBlock(p);
   const auto isLead = [](Block b) { return (b >= 0xC3) & (b <= 0xD7); };
   const auto isContinuation = [](Block b) { return (b >= 0x80) & (b <= 0xBF); };
-  auto found =
-      (block == '\\') | (block == '?') | (block == '!') | (block == ':') | (block == ';') | (block == '-');
-  if (multiSpace) found |= block == ' ';
+  auto found = (block == '\\') | (block == '?') | (block == '!') | (block == ':') | (block == ';') |
+               (block == '-');
+  if (MultiSpace) found |= block == ' ';
   const auto high = block >= 0x80;
   if (ByteSearch::FirstFlagged(high) == ByteSearch::c_BlockSize) return found;
   const auto letter = (isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte) |
@@ -36,20 +39,8 @@ inline ByteSearch::Flags StopFlags(const char* p, bool multiSpace) noexcept {
   return found | (high & ~letter);
 }
 
-bool IsStop(unsigned char c, bool multiSpace) noexcept {
-  switch (c) {
-    case '\\':
-    case '?':
-    case '!':
-    case ':':
-    case ';':
-    case '-':
-      return true;
-    case ' ':
-      return multiSpace;
-    default:
-      return c >= 0x80;
-  }
+constexpr bool IsContinuation(unsigned char c) noexcept {
+  return c >= 0x80 && c <= 0xBF;
 }
 
 bool IsTrimmed(char c) noexcept {
@@ -58,102 +49,100 @@ bool IsTrimmed(char c) noexcept {
 
 }  // namespace
 
-TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace, std::string& out) {
+template <bool MultiSpace>
+TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, const char* const in, char* const out) {
   const std::size_t n = s.size();
-  const std::size_t start = out.size();
   Pass pass;
   m_AfterDash.clear();
-  std::size_t copied = 0;  // s[copied, i) is still to copy
+  char* d = out;
   std::size_t i = 0;
-  // Copies what is pending up to `end`.
-  const auto flush = [&](std::size_t end) {
-    out.append(s, copied, end - copied);
-    copied = end;
-  };
   // Rule 3, for a character that wants no plain space before it: the last one written.
   const auto spaceBefore = [&] {
-    if (out.size() > start && out.back() == ' ') {
-      out.back() = '\xC2';
-      out += '\xA0';
+    if (d > out && d[-1] == ' ') {
+      d[-1] = '\xC2';
+      *d++ = '\xA0';
     }
   };
 
-  while (true) {
-    // To the next byte that may matter.
-    i = ByteSearch::FindFirst<1, 1>(
-        s, i, [multiSpace](const char* p) { return StopFlags(p, multiSpace); },
-        [multiSpace](unsigned char c) { return IsStop(c, multiSpace); });
+  while (i < n) {
+    // A run of plain bytes and letters, sixteen bytes at a time: the whole block is copied (there is
+    // room after the output) and the output moves on by the bytes that need nothing.
+    while (true) {
+      const std::size_t plain = ByteSearch::FirstFlagged(StopFlags<MultiSpace>(in + i));
+      std::memcpy(d, in + i, ByteSearch::c_BlockSize);
+      if (plain < ByteSearch::c_BlockSize || i + ByteSearch::c_BlockSize >= n) {
+        const std::size_t step = plain < n - i ? plain : n - i;
+        d += step;
+        i += step;
+        break;
+      }
+      d += ByteSearch::c_BlockSize;
+      i += ByteSearch::c_BlockSize;
+    }
     if (i >= n) break;
-
-    const unsigned char c = Byte(s[i]);
-    const unsigned char next = i + 1 < n ? Byte(s[i + 1]) : 0;
+    // A byte the block test stopped at: not plain.
+    const unsigned char c = Byte(in[i]);
+    const unsigned char next = i + 1 < n ? Byte(in[i + 1]) : 0;
     bool lineBreak = false;
     if (c < 0x80) {
       if (c == '\\' && next == 't') {
-        flush(i);
-        out += '\t';
-        copied = i += 2;
+        *d++ = '\t';
+        i += 2;
       } else if (c == '\\' && next == 'n') {
         lineBreak = true;
       } else if (c == ' ') {
         // The last space of a run stays: this one is dropped.
-        if (next == ' ') {
-          flush(i);
-          copied = i + 1;
-        }
+        if (next != ' ') *d++ = ' ';
         ++i;
       } else if (c == '-') {
-        flush(i + 1);
-        m_AfterDash.push_back(out.size() - start);
+        *d++ = '-';
+        m_AfterDash.push_back(static_cast<std::size_t>(d - out));
         ++i;
       } else if (c != '\\') {  // ? ! : ;
-        flush(i);
         spaceBefore();
+        *d++ = static_cast<char>(c);
         ++i;
       } else {
+        *d++ = '\\';
         ++i;
       }
-    } else if (c == 0xC2 && next >= 0x80 && next <= 0xBF) {
+    } else if (c == 0xC2 && IsContinuation(next)) {
       if (next == 0xA7) {  // U+00A7
         lineBreak = true;
-      } else if (next == 0xAB) {  // U+00AB: the space after it
-        flush(i + 2);
-        m_AfterDash.push_back(out.size() - start);
-        i += 2;
-      } else if (next == 0xBB) {  // U+00BB: the space before it
-        flush(i);
-        spaceBefore();
-        i += 2;
       } else {
+        if (next == 0xBB) spaceBefore();  // U+00BB: the space before it
+        *d++ = static_cast<char>(c);
+        *d++ = static_cast<char>(next);
+        // U+00AB: the space after it
+        if (next == 0xAB) m_AfterDash.push_back(static_cast<std::size_t>(d - out));
         i += 2;
       }
-    } else if (c >= 0xC3 && c <= 0xDF && next >= 0x80 && next <= 0xBF) {
+    } else if (c >= 0xC3 && c <= 0xDF && IsContinuation(next)) {
       // Two bytes: U+0600-U+07FF have the lead bytes D8-DF.
       pass.arabic = pass.arabic || c >= 0xD8;
+      *d++ = static_cast<char>(c);
+      *d++ = static_cast<char>(next);
       i += 2;
-    } else if (c == 0xE2 && next == 0x80 && i + 2 < n && Byte(s[i + 2]) >= 0x80 && Byte(s[i + 2]) <= 0xBF) {
-      std::string_view with;
-      switch (Byte(s[i + 2])) {
+    } else if (c == 0xE2 && next == 0x80 && i + 2 < n && IsContinuation(Byte(in[i + 2]))) {
+      switch (Byte(in[i + 2])) {
         case 0x93:  // U+2013
-          with = "-";
+          *d++ = '-';
+          m_AfterDash.push_back(static_cast<std::size_t>(d - out));
           break;
         case 0x99:  // U+2019
-          with = "'";
+          *d++ = '\'';
           break;
         case 0x9C:  // U+201C
-          with = "\"";
+          *d++ = '"';
           break;
         case 0xA6:  // U+2026
-          with = "...";
+          std::memcpy(d, "...", 3);
+          d += 3;
           break;
         default:  // another character of that block stays
+          std::memcpy(d, in + i, 3);
+          d += 3;
           break;
-      }
-      if (!with.empty()) {
-        flush(i);
-        out.append(with);
-        copied = i + 3;
-        if (with == "-") m_AfterDash.push_back(out.size() - start);
       }
       i += 3;
     } else {
@@ -164,52 +153,70 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace, st
         return pass;
       }
       pass.arabic = pass.arabic || (code >= 0x0600 && code <= 0x1CFF);
+      std::memcpy(d, in + i, end - i);
+      d += end - i;
       i = end;
     }
 
     if (lineBreak) {
-      flush(i);
-      while (out.size() > start && out.back() == ' ')
-        out.pop_back();
-      out += '\n';
+      while (d > out && d[-1] == ' ')
+        --d;
+      *d++ = '\n';
       i += 2;
-      while (i < n && s[i] == ' ')
+      while (i < n && in[i] == ' ')
         ++i;
-      copied = i;
     }
   }
-  flush(n);
+  pass.size = static_cast<std::size_t>(d - out);
   return pass;
 }
 
+TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace) {
+  // Each byte read writes at most one, and rule 3 adds at most one for each character it looks at
+  // (before it or after it): twice the text is room enough, the turns after "-" and U+00AB included,
+  // and a block more for the copies of whole blocks.
+  const std::size_t room = 2 * s.size() + ByteSearch::c_BlockSize;
+  if (m_Out.size() < room) m_Out.resize(room);
+  // The text between a NUL byte and a block of them, which the block test reads around it.
+  const std::size_t padded = s.size() + 2 + ByteSearch::c_BlockSize;
+  if (m_Padded.size() < padded) m_Padded.resize(padded);
+  char* const in = m_Padded.data() + 1;
+  m_Padded[0] = '\0';
+  std::memcpy(in, s.data(), s.size());
+  std::memset(in + s.size(), 0, ByteSearch::c_BlockSize + 1);
+  return multiSpace ? FirstPass<true>(s, in, m_Out.data()) : FirstPass<false>(s, in, m_Out.data());
+}
+
 bool TextCleaner::AppendCleaned(std::string_view raw, bool cleanMultiWhiteSpace, std::string& out) {
-  const std::size_t start = out.size();
-  Pass pass = FirstPass(raw, cleanMultiWhiteSpace, out);
+  Pass pass = FirstPass(raw, cleanMultiWhiteSpace);
   if (!pass.wellFormed) {
-    out.resize(start);
     m_Input = Utf16ToUtf8(Utf8ToUtf16(raw));
-    pass = FirstPass(m_Input, cleanMultiWhiteSpace, out);
+    pass = FirstPass(m_Input, cleanMultiWhiteSpace);
   }
+  char* const text = m_Out.data();
+  std::size_t size = pass.size;
 
   // Rule 3 after - and U+00AB: the space written right after them, if it is still there. Each one turned
   // moves the later ones by a byte.
   std::size_t moved = 0;
   for (const std::size_t after : m_AfterDash) {
-    const std::size_t at = start + after + moved;
-    if (at < out.size() && out[at] == ' ') {
-      out[at] = '\xA0';
-      out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), '\xC2');
+    const std::size_t at = after + moved;
+    if (at < size && text[at] == ' ') {
+      std::memmove(text + at + 1, text + at, size - at);
+      text[at] = '\xC2';
+      text[at + 1] = '\xA0';
+      ++size;
       ++moved;
     }
   }
 
   // Rule 4.
-  while (out.size() > start && IsTrimmed(out.back()))
-    out.pop_back();
-  std::size_t lead = start;
-  while (lead < out.size() && IsTrimmed(out[lead]))
+  while (size > 0 && IsTrimmed(text[size - 1]))
+    --size;
+  std::size_t lead = 0;
+  while (lead < size && IsTrimmed(text[lead]))
     ++lead;
-  if (lead > start) out.erase(start, lead - start);
+  out.append(text + lead, size - lead);
   return pass.arabic;
 }
 
