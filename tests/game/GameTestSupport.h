@@ -58,10 +58,10 @@ class GameTest : public FreshProcessTest {
   }
 
   // The sheet data's asset with the game's four sheets, `baked` as its baked text (a JSON object of
-  // sheets, each an array of rows).
-  static void RegisterSheets(const std::string& baked) {
+  // sheets, each an array of rows), pulled from `serverUrl`.
+  static void RegisterSheets(const std::string& baked, const std::string& serverUrl = "http://sheets.test/api") {
     RQTools::TBLAssetFields fields;
-    fields.ServerURL = "http://sheets.test/api";
+    fields.ServerURL = serverUrl;
     fields.SpreadsheetId = "game";
     fields.Sheets = {RQTools::TBLSheetDesc("LevelDesign", "DEZuri.LevelDesignTBL"),
                      RQTools::TBLSheetDesc("Settings", "DEZuri.SettingsTBL"),

@@ -113,12 +113,6 @@ class CreditsStateTest : public StateTest {
     rect->SetAnchoredPosition(position);
     rect->SetSizeDelta(size);
   }
-  std::shared_ptr<ScreenState> AddEnumState(const Value& reference) {
-    auto state = std::make_shared<ScreenState>(reference, journal);
-    fsm->RegisterState(state);
-    states.push_back(state);
-    return state;
-  }
 
   // One frame of `delta` seconds, then the machine's update, as the application root runs them.
   void Run(float delta = c_Step, int frames = 1) {

@@ -40,10 +40,7 @@ class InfoStateTest : public StateTest {
  protected:
   void SetUp() override {
     StateTest::SetUp();
-    RQTools::SingletonConstructor::PushCreatorTable(RQTools::Type::Of<RQTools::SoundManager>(),
-                                                    &RQTools::SoundManager::CreateInstance);
-    services = RQTools::MakeRQ<RQTools::RQObject>();
-    services->AddRQComponent<DEZuri::RQAnalytics>();
+    AddServices();
     fsm->SetDefaultOption(FSM::EQueue::Push);
     fsm->SetDefaultOption(FSM::EStack::Replace);
     RegisterTemplate("Menu/Info", [](const ObjectRef& root) {
@@ -81,14 +78,7 @@ class InfoStateTest : public StateTest {
     credits.reset();
     settings.reset();
     play.reset();
-    services.reset();
     StateTest::TearDown();
-  }
-  std::shared_ptr<ScreenState> AddEnumState(const Value& reference) {
-    auto state = std::make_shared<ScreenState>(reference, journal);
-    fsm->RegisterState(state);
-    states.push_back(state);
-    return state;
   }
   void Run(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
@@ -127,7 +117,6 @@ class InfoStateTest : public StateTest {
     return ui->Titles()[0]->GetText();
   }
 
-  std::shared_ptr<RQTools::RQObject> services;
   std::shared_ptr<ScreenState> play;
   std::shared_ptr<InfoState> info;
   std::shared_ptr<CreditsState> credits;

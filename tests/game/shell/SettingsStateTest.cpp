@@ -69,10 +69,7 @@ class SettingsStateTest : public StateTests::StateTest {
  protected:
   void SetUp() override {
     StateTest::SetUp();
-    RQTools::SingletonConstructor::PushCreatorTable(RQTools::Type::Of<RQTools::SoundManager>(),
-                                                    &RQTools::SoundManager::CreateInstance);
-    services = RQTools::MakeRQ<RQTools::RQObject>();
-    services->AddRQComponent<DEZuri::RQAnalytics>();
+    AddServices();
     AddLanguage("English", "Reset everything?");
     AddLanguage("French", "Tout effacer");
     RQTools::Localization::LoadLanguage("French");
@@ -82,7 +79,6 @@ class SettingsStateTest : public StateTests::StateTest {
   void TearDown() override {
     settings.reset();
     kiosk.reset();
-    services.reset();
     StateTest::TearDown();
   }
   static void AddLanguage(const std::string& language, const std::string& resetText) {
@@ -121,27 +117,6 @@ class SettingsStateTest : public StateTests::StateTest {
     rect->SetAnchoredPosition({x, y});
     rect->SetSizeDelta({w, h});
     return object;
-  }
-  // A screen state registered under an enumeration reference, as the game's states are.
-  std::shared_ptr<StateTests::ScreenState> AddEnumState(const Value& reference) {
-    auto state = std::make_shared<StateTests::ScreenState>(reference, journal);
-    fsm->RegisterState(state);
-    states.push_back(state);
-    return state;
-  }
-  // The game's sheets with the baked text `baked`, pulled from `serverUrl`.
-  static void RegisterSheets(const std::string& baked, const std::string& serverUrl) {
-    RQTools::TBLAssetFields fields;
-    fields.ServerURL = serverUrl;
-    fields.SpreadsheetId = "game";
-    fields.Sheets = {RQTools::TBLSheetDesc("LevelDesign", "DEZuri.LevelDesignTBL"),
-                     RQTools::TBLSheetDesc("Settings", "DEZuri.SettingsTBL"),
-                     RQTools::TBLSheetDesc("Monetization", "DEZuri.MonetizationTBL"),
-                     RQTools::TBLSheetDesc("SoundVolume", "DEZuri.SoundVolumeTBL")};
-    fields.VersionId = "1";
-    fields.CachedJsonData = baked;
-    Platform::Resources::Register(std::string(RQTools::TBLAsset::c_ResourcePath),
-                                  std::make_shared<RQTools::TBLAsset>(std::move(fields)));
   }
   // The settings sheet's voucher count, read through the sheet-data access point.
   static int VoucherCount() {
@@ -195,7 +170,6 @@ class SettingsStateTest : public StateTests::StateTest {
   std::shared_ptr<SettingsState> settings;
   std::shared_ptr<AirportSettingsState> kiosk;
   std::shared_ptr<StateTests::ScreenState> credits;
-  std::shared_ptr<RQTools::RQObject> services;
 };
 
 TEST_F(SettingsStateTest, TheSoundButtonShowsTheStateAndAPressGoesToZeroOrOne) {
@@ -295,7 +269,7 @@ TEST_F(SettingsStateTest, PullDataPullsTheSheetsFromTheServer) {
                          R"("Monetization":[],"SoundVolume":[]})",
                          "application/json");
   });
-  RegisterSheets(R"({"Settings":[{"AirportVoucherUnlockCount":"7"}],"LevelDesign":[],"Monetization":[],)"
+  RQTest::GameTest::RegisterSheets(R"({"Settings":[{"AirportVoucherUnlockCount":"7"}],"LevelDesign":[],"Monetization":[],)"
                  R"("SoundVolume":[]})",
                  server.Url("/sheets"));
   Platform::Http::Install(std::make_shared<Platform::CurlHttp>());

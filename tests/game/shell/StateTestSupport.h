@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/services/RQAnalytics.h"
 #include "game/shell/ERoot.h"
 #include "game/shell/GenericAppState.h"
 #include "game/shell/Main.h"
@@ -30,6 +31,7 @@
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/context/manager/ContextManager.h"
 #include "toolkit/core/base/TypeName.h"
+#include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/managers/Singleton.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
 #include "toolkit/data/assets/AssetManager.h"
@@ -37,6 +39,7 @@
 #include "toolkit/frame/input/ControllerManager.h"
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/ui/UIWrapper.h"
+#include "toolkit/sound/SoundManager.h"
 
 namespace StateTests {
 
@@ -163,6 +166,7 @@ class StateTest : public RQTest::GameTest {
     fsm = std::make_shared<FSM>(Value("Application"));
   }
   void TearDown() override {
+    services.reset();
     fsm.reset();
     states.clear();
     input.reset();
@@ -272,9 +276,25 @@ class StateTest : public RQTest::GameTest {
     return names;
   }
 
+  // The services a menu screen reaches: the sound manager's creator and the analytics component.
+  void AddServices() {
+    RQTools::SingletonConstructor::PushCreatorTable(RQTools::Type::Of<RQTools::SoundManager>(),
+                                                    &RQTools::SoundManager::CreateInstance);
+    services = RQTools::MakeRQ<RQTools::RQObject>();
+    services->AddRQComponent<DEZuri::RQAnalytics>();
+  }
+  // A screen state registered under an enumeration reference, as the game's states are.
+  std::shared_ptr<ScreenState> AddEnumState(const Value& reference) {
+    auto state = std::make_shared<ScreenState>(reference, journal);
+    fsm->RegisterState(state);
+    states.push_back(state);
+    return state;
+  }
+
   std::shared_ptr<FSM> fsm;
   std::shared_ptr<RQTools::Durazad> input;
   std::vector<std::shared_ptr<ScreenState>> states;
+  std::shared_ptr<RQTools::RQObject> services;
   Journal journal;
 };
 
