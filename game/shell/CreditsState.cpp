@@ -101,7 +101,7 @@ void CreditsState::SetAutoScrollValue(float t) {
 
 bool CreditsState::OnUIButton(const Platform::Ref<Button>& button) {
   if (MenuState::OnUIButton(button)) return true;
-  if (button->Name().find("Close") == std::string::npos) return false;
+  if (!NameHolds(button->Name(), "Close")) return false;
   const Value opener = ReadValueSimple(Value(EStateExchange::PreCreditsState), Value(EAppState::Count), true);
   // Any recorded reference but the "none" of the application states, which may be a state of
   // either enumeration (the information screen records a game state).

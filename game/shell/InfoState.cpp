@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "game/services/RQAnalytics.h"
 #include "game/shell/GameFlowReferences.h"
@@ -14,15 +13,7 @@
 
 namespace DEZuri {
 
-namespace {
-
 using RQTools::Value;
-
-bool Contains(const std::string& name, std::string_view part) {
-  return name.find(part) != std::string::npos;
-}
-
-}  // namespace
 
 InfoState::InfoState() : MenuState(Value(EGameState::Info)) {}
 
@@ -45,11 +36,11 @@ bool InfoState::OnUIButton(const Platform::Ref<Button>& button) {
   if (MenuState::OnUIButton(button)) return true;
   const std::string& name = button->Name();
   RQTools::FSM* fsm = Fsm();
-  if (Contains(name, "Close")) {
+  if (NameHolds(name, "Close")) {
     EndState();
     return true;
   }
-  if (Contains(name, "Partners")) {
+  if (NameHolds(name, "Partners")) {
     RQAnalytics::Custom("Partners", "PopUp", "CreditsPartners");
     WriteValue(Value(EStateExchange::PreCreditsState), Reference());
     WriteValue(Value(EStateExchange::CreditsPartnersOnly), Value(true));
@@ -57,12 +48,12 @@ bool InfoState::OnUIButton(const Platform::Ref<Button>& button) {
     EndState();
     return true;
   }
-  if (Contains(name, "Cheating")) {
+  if (NameHolds(name, "Cheating")) {
     Main::PopUp(RQTools::Localization::GetLocalizedText("CheatingIsNotPlaying"), [] {}, {}, {}, {}, {},
                 "CheatingIsNotPlayingPopUp");
     return true;
   }
-  if (Contains(name, "PullData")) {
+  if (NameHolds(name, "PullData")) {
     RQTools::TBL::PullData();
     return true;
   }

@@ -97,6 +97,11 @@ class MenuState : public ProjectAppState {
   const Platform::ObjectRef& Background() const noexcept { return m_Background; }
 
  protected:
+  // The button rules' name test: `name` holds `part`.
+  static bool NameHolds(std::string_view name, std::string_view part) noexcept {
+    return name.find(part) != std::string_view::npos;
+  }
+
   bool m_LoadBackground = false;
   Platform::ObjectRef m_Background;
 
