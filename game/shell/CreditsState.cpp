@@ -44,10 +44,7 @@ void CreditsState::Exit() {
   MenuState::Exit();
   ForgetScrollRect();
   UnloadGui();
-  RemoveRQComponent(&m_AutoScroll);
-  m_TimeBeforeAutoScroll = -1.0f;
-  m_ScrollRect = {};
-  m_Content = {};
+  ForgetScreenParts();
 }
 
 bool CreditsState::CanMoveTo(RQTools::FSMState* nextState) {
@@ -58,11 +55,7 @@ bool CreditsState::CanMoveTo(RQTools::FSMState* nextState) {
 void CreditsState::OnGuiLoaded(const std::string& name) {
   MenuState::OnGuiLoaded(name);
   // A screen loaded again starts from nothing: one timer and one listener at a time.
-  ForgetScrollRect();
-  if (m_AutoScroll) RemoveRQComponent(&m_AutoScroll);
-  m_TimeBeforeAutoScroll = -1.0f;
-  m_ScrollRect = {};
-  m_Content = {};
+  ForgetScreenParts();
 
   Platform::Ref<CreditsUI> ui;
   if (!FindComponent(ui, "CreditsUI")) return;
@@ -112,6 +105,14 @@ bool CreditsState::OnUIButton(const Platform::Ref<Button>& button) {
   WriteValue(Value(EStateExchange::CreditsPartnersOnly), Value(false));
   EndState();
   return true;
+}
+
+void CreditsState::ForgetScreenParts() {
+  ForgetScrollRect();
+  if (m_AutoScroll) RemoveRQComponent(&m_AutoScroll);
+  m_TimeBeforeAutoScroll = -1.0f;
+  m_ScrollRect = {};
+  m_Content = {};
 }
 
 void CreditsState::ForgetScrollRect() {

@@ -73,6 +73,8 @@ class CreditsState : public MenuState {
   bool AutoScrollRunning() const { return m_AutoScroll && m_AutoScroll->IsRunning(); }
   // Takes the state's listener off the scroll view it was added to.
   void ForgetScrollRect();
+  // The listener taken off, the timer removed, the countdown off and the screen's handles cleared.
+  void ForgetScreenParts();
 
   Platform::Ref<Platform::UI::ScrollRect> m_ScrollRect;
   Platform::Ref<Platform::UI::RectTransform> m_Content;
