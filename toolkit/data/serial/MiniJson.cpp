@@ -193,8 +193,15 @@ class Writer {
   // By the number of decimals d: 10^(15 - d), the least whole part that leaves more than 15
   // digits (none with no decimals, the whole part being below 2^45).
   static constexpr std::uint64_t c_WholeLimits[c_ShortBinaryPlaces + 1] = {
-      std::numeric_limits<std::uint64_t>::max(), 100000000000000, 10000000000000, 1000000000000,
-      100000000000, 10000000000, 1000000000, 100000000, 10000000};
+      std::numeric_limits<std::uint64_t>::max(),
+      100000000000000,
+      10000000000000,
+      1000000000000,
+      100000000000,
+      10000000000,
+      1000000000,
+      100000000,
+      10000000};
   static constexpr char c_DigitPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -333,7 +340,8 @@ class Writer {
     // Decimals: the binary places that the fraction uses.
     const int decimals = fraction == 0 ? 0 : c_Places - std::countr_zero(fraction);
     if (whole >= c_WholeLimits[decimals]) return false;  // more than 15 digits in all
-    if (value < 0) *out++ = '-';  // -0.0 is no less than 0 and keeps no sign
+    // -0.0 is no less than 0 and keeps no sign.
+    if (value < 0) *out++ = '-';
     out = IntToChars(out, static_cast<std::int64_t>(whole));
     if (decimals != 0) {
       parts.point = out;
