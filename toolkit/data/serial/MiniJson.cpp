@@ -63,18 +63,22 @@ constexpr bool PlainWord(std::uint64_t word) noexcept {
   return ((controls | high | zeros(word ^ ('"' * c_Ones)) | zeros(word ^ ('\\' * c_Ones))) & c_Highs) == 0;
 }
 
-// The text is built in place in a buffer grown ahead of need: each write reserves what it may
-// take (some writes copy whole blocks past their end), then writes through a cursor.
+// The text is built in place in the string that is handed back, sized ahead of need: each write
+// reserves what it may take (some writes copy whole blocks past their end), then writes through a
+// cursor. The string starts at `capacity` characters (an estimate of the whole text, so that a
+// save is written without growing) and is cut to the text at the end.
 class Writer {
  public:
-  explicit Writer(int decimalPrecision)
-      : m_Capacity(static_cast<std::size_t>(MiniJson::c_BuilderCapacity)),
-        m_Buffer(new char[m_Capacity]),
-        m_Cursor(m_Buffer.get()),
-        m_Limit(m_Cursor + m_Capacity),
-        m_DecimalPrecision(decimalPrecision) {}
+  Writer(int decimalPrecision, std::size_t capacity) : m_DecimalPrecision(decimalPrecision) {
+    m_Text.resize(capacity);
+    m_Cursor = m_Text.data();
+    m_Limit = m_Cursor + m_Text.size();
+  }
 
-  std::string Finish() const { return std::string(m_Buffer.get(), m_Cursor); }
+  std::string Finish() && {
+    m_Text.resize(static_cast<std::size_t>(m_Cursor - m_Text.data()));
+    return std::move(m_Text);
+  }
 
   // Appends `value` at `level` (-1 compact); false when something inside has no form.
   // `depth` counts the containers around the value. Scalars are written here, inlined into the
@@ -182,6 +186,27 @@ class Writer {
                           });
   }
 
+  // Binary places of the fractions written directly (whole numbers included), and 5 to that
+  // power: 2^-8 is 390625 x 10^-8.
+  static constexpr int c_ShortBinaryPlaces = 8;
+  static constexpr std::uint32_t c_FivePower = 390625;
+  // By the number of decimals d: 10^(15 - d), the least whole part that leaves more than 15
+  // digits (none with no decimals, the whole part being below 2^45).
+  static constexpr std::uint64_t c_WholeLimits[c_ShortBinaryPlaces + 1] = {
+      std::numeric_limits<std::uint64_t>::max(),
+      100000000000000,
+      10000000000000,
+      1000000000000,
+      100000000000,
+      10000000000,
+      1000000000,
+      100000000,
+      10000000};
+  static constexpr char c_DigitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+
   // The longest text of one UTF-16 unit: "\uXXXX".
   static constexpr std::size_t c_MaxUnitText = 6;
   // Tabs are written eight at a time.
@@ -192,14 +217,12 @@ class Writer {
   }
 
   [[gnu::noinline]] void Grow(std::size_t size) {
-    const auto used = static_cast<std::size_t>(m_Cursor - m_Buffer.get());
-    const std::size_t capacity = std::max(m_Capacity * 2, used + size);
-    std::unique_ptr<char[]> buffer(new char[capacity]);  // left uninitialised: written before read
-    std::memcpy(buffer.get(), m_Buffer.get(), used);
-    m_Buffer = std::move(buffer);
-    m_Capacity = capacity;
-    m_Cursor = m_Buffer.get() + used;
-    m_Limit = m_Buffer.get() + capacity;
+    const auto used = static_cast<std::size_t>(m_Cursor - m_Text.data());
+    // Only the text so far is kept: the rest of the old room holds nothing yet.
+    m_Text.resize(used);
+    m_Text.resize(std::max(m_Text.capacity() * 2, used + size));
+    m_Cursor = m_Text.data() + used;
+    m_Limit = m_Text.data() + m_Text.size();
   }
 
   template <std::size_t N>
@@ -260,6 +283,15 @@ class Writer {
 
   void WriteInteger(std::int32_t value) {
     Reserve(c_IntTextCapacity);
+    if (static_cast<std::uint32_t>(value) < 100) {
+      // One or two digits (revisions, counts, small lists) straight from the table of pairs; two
+      // characters are stored either way.
+      const auto small = static_cast<std::size_t>(value);
+      const std::size_t digits = small < 10 ? 1 : 2;
+      std::memcpy(m_Cursor, c_DigitPairs + 2 * small + (2 - digits), 2);
+      m_Cursor += digits;
+      return;
+    }
     m_Cursor = IntToChars(m_Cursor, value);
   }
 
@@ -270,7 +302,8 @@ class Writer {
       return;
     }
     Reserve(c_DoubleTextCapacity + 2);
-    const NumberTextParts text = DoubleToChars(m_Cursor, value);
+    NumberTextParts text;
+    if (!ShortBinaryChars(m_Cursor, value, text)) text = DoubleToChars(m_Cursor, value);
     char* const mantissaEnd = text.exponent != nullptr ? text.exponent : text.end;
     const auto exponentSize = static_cast<std::size_t>(text.end - mantissaEnd);
     // Where the mantissa should end; the exponent moves there.
@@ -288,6 +321,42 @@ class Writer {
       text.point[1] = '0';  // a cut down to the point keeps one zero
     }
     m_Cursor = cut + exponentSize;
+  }
+
+  // The text DoubleToChars gives for a finite value that is a whole number or a fraction of at
+  // most c_ShortBinaryPlaces binary places, of at most 15 significant digits, written here
+  // directly: such a value is its own exact decimal (k binary places give k decimals, the last a
+  // 5), so no rounding is involved. False, writing nothing, for any other value.
+  static bool ShortBinaryChars(char* out, double value, NumberTextParts& parts) noexcept {
+    constexpr int c_Places = c_ShortBinaryPlaces;
+    // The magnitude in units of 2^-c_Places, a whole number below 2^53 (so the whole part is
+    // below 2^45: at most 14 digits).
+    const double scaled = std::fabs(value) * static_cast<double>(1u << c_Places);
+    if (!(scaled < 0x1p53)) return false;
+    const auto units = static_cast<std::uint64_t>(scaled);
+    if (static_cast<double>(units) != scaled) return false;
+    const std::uint64_t whole = units >> c_Places;
+    const auto fraction = static_cast<std::uint32_t>(units & ((1u << c_Places) - 1));
+    // Decimals: the binary places that the fraction uses.
+    const int decimals = fraction == 0 ? 0 : c_Places - std::countr_zero(fraction);
+    if (whole >= c_WholeLimits[decimals]) return false;  // more than 15 digits in all
+    // -0.0 is no less than 0 and keeps no sign.
+    if (value < 0) *out++ = '-';
+    out = IntToChars(out, static_cast<std::int64_t>(whole));
+    if (decimals != 0) {
+      parts.point = out;
+      *out++ = '.';
+      // The fraction times 10^c_Places, all c_Places digits (leading zeros included); only the
+      // first `decimals` count, the rest are zeros past the text.
+      std::uint32_t digits = fraction * c_FivePower;
+      for (int pair = c_Places / 2 - 1; pair >= 0; --pair) {
+        std::memcpy(out + 2 * pair, c_DigitPairs + 2 * (digits % 100), 2);
+        digits /= 100;
+      }
+      out += decimals;
+    }
+    parts.end = out;
+    return true;
   }
 
   // The string in quotes, then `after` unless it is 0. Plain text is copied here, eight bytes a
@@ -404,10 +473,9 @@ class Writer {
     return out + 6;
   }
 
-  std::size_t m_Capacity;
-  std::unique_ptr<char[]> m_Buffer;
-  char* m_Cursor;
-  char* m_Limit;
+  std::string m_Text;
+  char* m_Cursor = nullptr;
+  char* m_Limit = nullptr;
   int m_DecimalPrecision;
 };
 
@@ -1133,6 +1201,21 @@ class Reader {
   std::string m_Buffer;  // the last string with escapes or non-ASCII text
 };
 
+// The room a text starts with: by the members of the outermost list or table (a save's entry
+// takes about 45 characters), at least c_BuilderCapacity.
+std::size_t TextEstimate(const Value& value) noexcept {
+  constexpr std::size_t c_MemberText = 48;
+  std::size_t members = 0;
+  if (const ValueTable* table = value.TryGetTable())
+    members = table->Count();
+  else if (const ValueList* list = value.TryGetList())
+    members = list->Count();
+  // Capped so that an estimate never asks for more than a few megabytes ahead of need.
+  constexpr std::size_t c_MaxMembers = std::size_t{1} << 16;
+  return std::max(static_cast<std::size_t>(MiniJson::c_BuilderCapacity),
+                  std::min(members, c_MaxMembers) * c_MemberText);
+}
+
 int ClampedPosition(std::size_t position) noexcept {
   return position > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(position);
 }
@@ -1142,9 +1225,9 @@ int ClampedPosition(std::size_t position) noexcept {
 // --- MiniJson -----------------------------------------------------------------------------------------
 
 std::optional<std::string> MiniJson::JsonEncode(const Value& value, int indentLevel, int decimalPrecision) {
-  Writer writer(decimalPrecision);
+  Writer writer(decimalPrecision, TextEstimate(value));
   if (!writer.Write(value, indentLevel < 0 ? -1 : indentLevel, 0)) return std::nullopt;
-  return writer.Finish();
+  return std::move(writer).Finish();
 }
 
 std::optional<Value> MiniJson::JsonDecode(std::string_view json, bool highPrecisionNumber) {

@@ -43,7 +43,8 @@ class MiniJson {
     using std::runtime_error::runtime_error;
   };
 
-  // Initial capacity, in characters, of the text buffer of one encode.
+  // Least room, in characters, that the text of one encode starts with (an outermost list or table
+  // of many members starts with more, estimated from their number).
   static constexpr int c_BuilderCapacity = 2000;
   // Deepest nesting of lists and objects written or read.
   static constexpr int c_MaxDepth = 256;

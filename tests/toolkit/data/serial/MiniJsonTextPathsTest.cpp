@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -411,6 +412,119 @@ TEST_F(MiniJsonTextPathsTest, DecimalPrecisionCutsTheMantissaAndKeepsTheExponent
     EXPECT_EQ(Encode(Value(c.value), 0, c.precision), c.text) << c.value << " p=" << c.precision;
 }
 
+// The text of a number other than Int and Byte as the general form gives it: DoubleToText's 15
+// digits, ".0" added before any exponent when there is no point, and the decimals after the point
+// cut to `precision` (one zero kept at 0) when precision >= 0.
+std::string GeneralFormText(double value, int precision) {
+  const std::string text = RQTools::DoubleToText(value);
+  const std::size_t exponentAt = std::min(text.find('E'), text.size());
+  std::string mantissa = text.substr(0, exponentAt);
+  const std::size_t point = mantissa.find('.');
+  if (point == std::string::npos) {
+    mantissa += ".0";
+  } else if (precision >= 0 && mantissa.size() - point - 1 > static_cast<std::size_t>(precision)) {
+    mantissa.resize(point + 1 + static_cast<std::size_t>(precision > 0 ? precision : 1));
+    if (precision == 0) mantissa.back() = '0';
+  }
+  return mantissa + text.substr(exponentAt);
+}
+
+// Values around the writer's direct path for whole numbers and short binary fractions: every
+// count of binary places up to past the direct ones, whole parts of every bit length, the edges
+// of 15 significant digits and of 2^45, signs; with doubles and widened floats of any bit pattern.
+std::vector<double> NumbersAroundTheDirectPath() {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                1.0 / 256,
+                                3.0 / 256,
+                                255.0 / 256,
+                                1.0 / 512,
+                                0.0001,
+                                0x1p45,
+                                0x1p45 - 1.0 / 256,
+                                0x1p45 - 1.0,
+                                0x1p45 + 0.5,
+                                0x1p53,
+                                -0x1p53,
+                                1e14,
+                                1e15,
+                                999999999999999.0,
+                                99999999999999.5,
+                                9999999999999.25,
+                                1562.5,
+                                -2147483648.0,
+                                4000000000.0,
+                                -9223372036854775808.0,
+                                18446744073709551615.0,
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                static_cast<double>(0.1f),
+                                static_cast<double>(1e20f)};
+  // Whole parts just below and at 10^(15 - d) with d binary places, which give d decimals.
+  for (int places = 1; places <= 10; ++places) {
+    const double unit = std::ldexp(1.0, -places);
+    for (double decade = 1; decade <= 1e15; decade *= 10) {
+      for (const double whole : {decade - 1, decade})
+        for (const double sign : {1.0, -1.0})
+          values.push_back(sign * (whole + unit));
+    }
+  }
+  RQTest::BitPatterns patterns;
+  for (int places = 0; places <= 10; ++places) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::uint64_t word = patterns.Next();
+      const int bits = static_cast<int>(word % 54);  // of the whole part, up to past 2^53
+      const std::uint64_t whole = bits == 0 ? 0 : (word >> 10) >> (64 - 10 - bits);
+      const std::uint64_t fraction =
+          places == 0 ? 0 : (patterns.Next() & ((std::uint64_t{1} << places) - 1)) | 1;
+      const double value = static_cast<double>(whole) + std::ldexp(static_cast<double>(fraction), -places);
+      values.push_back((word & 1) != 0 ? -value : value);
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const double wide = std::bit_cast<double>(patterns.Next());
+    const float single = std::bit_cast<float>(static_cast<std::uint32_t>(patterns.Next()));
+    if (std::isfinite(wide)) values.push_back(wide);
+    if (std::isfinite(single)) values.push_back(static_cast<double>(single));
+  }
+  return values;
+}
+
+TEST_F(MiniJsonTextPathsTest, NumbersAreWrittenAsTheGeneralFormGivesThem) {
+  const std::vector<double> values = NumbersAroundTheDirectPath();
+  for (const double value : values) {
+    ASSERT_EQ(Encode(Value(value)), GeneralFormText(value, -1)) << std::bit_cast<std::uint64_t>(value);
+    if (std::fabs(value) > std::numeric_limits<float>::max()) continue;
+    const auto single = static_cast<float>(value);
+    ASSERT_EQ(Encode(Value(single)), GeneralFormText(single, -1)) << std::bit_cast<std::uint32_t>(single);
+  }
+  for (int precision = 0; precision <= 4; ++precision) {
+    for (std::size_t i = 0; i < values.size(); i += 7) {
+      ASSERT_EQ(Encode(Value(values[i]), 0, precision), GeneralFormText(values[i], precision))
+          << std::bit_cast<std::uint64_t>(values[i]) << " p=" << precision;
+    }
+  }
+  // Inside lists and tables as well, where numbers follow other text.
+  ValueList list;
+  std::string expected = "[";
+  for (std::size_t i = 0; i < 500; ++i) {
+    expected += (i > 0 ? ", " : "") + GeneralFormText(values[i * 13], -1);
+    list.Add(values[i * 13]);
+  }
+  EXPECT_EQ(Encode(Value::NewList(std::move(list)), -1), expected + "]");
+}
+
+TEST_F(MiniJsonTextPathsTest, IntegersAroundTheShortOnesAreWrittenInDecimal) {
+  for (std::int32_t value = -1200; value <= 1200; ++value) {
+    ASSERT_EQ(Encode(Value(value)), std::to_string(value));
+    ASSERT_EQ(Encode(Value::NewTable(ValueTable({{"Rev", value}})), -1),
+              "{\"Rev\":" + std::to_string(value) + "}");
+  }
+}
+
 // --- Layout -------------------------------------------------------------------------------------------
 
 TEST_F(MiniJsonTextPathsTest, DeepLevelsKeepEveryTab) {
@@ -437,6 +551,36 @@ TEST_F(MiniJsonTextPathsTest, LongTextsAreWrittenWhole) {
   ASSERT_GT(compact.size(), static_cast<std::size_t>(MiniJson::c_BuilderCapacity) * 16);
   EXPECT_EQ(Encode(value, -1), compact + "]");
   EXPECT_EQ(Encode(value, 0), indented + "\n]");
+}
+
+// Texts much longer than the room the writer starts with (which it takes from the members of the
+// outermost list or table) grow as they are written: one member holding everything, members much
+// longer than a save's, and deep nesting.
+TEST_F(MiniJsonTextPathsTest, TextsBeyondTheFirstRoomAreWrittenWhole) {
+  const std::string longText(100000, 'x');
+  std::string mixed;
+  for (int i = 0; i < 4000; ++i)
+    mixed += (i % 3 == 0) ? "\u00e9\"" : "ab\n";
+  ValueList numbers;
+  std::string numbersText = "[";
+  for (int i = 0; i < 20000; ++i) {
+    numbers.Add(i * 0.5);
+    numbersText += (i > 0 ? ", " : "") + GeneralFormText(i * 0.5, -1);
+  }
+  numbersText += "]";
+  const Value numbersValue = Value::NewList(std::move(numbers));
+  const Value value =
+      Value::NewTable(ValueTable({{"long", longText}, {"mixed", mixed}, {"numbers", numbersValue}}));
+  EXPECT_EQ(Encode(value, -1), "{\"long\":" + Quoted(longText) + ", \"mixed\":" + Quoted(mixed) +
+                                   ", \"numbers\":" + numbersText + "}");
+
+  Value nested = Value::NewList(ValueList({longText}));
+  std::string nestedText = "[" + Quoted(longText) + "]";
+  for (int depth = 1; depth < 200; ++depth) {
+    nested = Value::NewList(ValueList({nested}));
+    nestedText = "[" + nestedText + "]";
+  }
+  EXPECT_EQ(Encode(nested, -1), nestedText);
 }
 
 }  // namespace
