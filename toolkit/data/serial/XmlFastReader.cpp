@@ -1,0 +1,346 @@
+#include "toolkit/data/serial/XmlFastReader.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "toolkit/core/value/ByteSearch.h"
+#include "toolkit/data/serial/XmlValueDecoder.h"
+
+namespace RQTools {
+
+namespace {
+
+using ByteSearch::Block;
+using EPlace = XmlValueDecoder::EPlace;
+
+// NUL bytes after the copy: every block read from a byte of the text stays inside the buffer, and every
+// search stops at the NUL that ends the text.
+constexpr std::size_t c_Padding = 2 * ByteSearch::c_BlockSize;
+
+constexpr bool IsSpace(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+constexpr bool IsNameStart(char c) noexcept {
+  const char lower = static_cast<char>(c | 0x20);
+  return (lower >= 'a' && lower <= 'z') || c == '_' || c == ':';
+}
+constexpr bool IsNameChar(char c) noexcept {
+  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The first byte from `p` on that `flagsOf` flags, a block at a time; the flags must take the NUL byte.
+template <class FlagsOf>
+char* Find(char* p, FlagsOf&& flagsOf) noexcept {
+  for (;; p += ByteSearch::c_BlockSize) {
+    const std::size_t first = ByteSearch::FirstFlagged(flagsOf(ByteSearch::LoadBlock(p)));
+    if (first < ByteSearch::c_BlockSize) return p + first;
+  }
+}
+
+char* FindByte(char* p, char c) noexcept {
+  const auto byte = static_cast<unsigned char>(c);
+  return Find(p, [byte](Block b) { return (b == byte) | (b == 0); });
+}
+
+char* SkipSpace(char* p) noexcept {
+  while (IsSpace(*p))
+    ++p;
+  return p;
+}
+
+enum class EKind : unsigned char { Start, End, Chars, Instruction };
+
+struct Event {
+  EKind kind;
+  std::string_view name;   // the element's name or the target
+  std::string_view value;  // the text or the instruction's data
+  std::size_t first = 0;   // the element's attributes
+  std::size_t count = 0;
+};
+
+// The pass over the copy: false at the first thing it declines.
+class Scanner {
+ public:
+  Scanner(char* begin, char* end, std::size_t size) : m_At(begin), m_End(end) {
+    m_Events.reserve(size / 32);
+    m_Attributes.reserve(size / 32);
+  }
+
+  bool Run() {
+    if (m_End - m_At >= 3 && std::memcmp(m_At, "\xEF\xBB\xBF", 3) == 0) m_At += 3;
+    if (std::memcmp(m_At, "<?xml", 5) == 0 && (IsSpace(m_At[5]) || m_At[5] == '?') && !Declaration())
+      return false;
+    while (true) {
+      char* const text = m_At;
+      char* const open = Find(text, [](Block b) { return (b == '<') | (b == 0); });
+      const bool atEnd = open == m_End;
+      if (!atEnd && *open == '\0') return false;
+      if (open > text && !Text(text, open)) return false;
+      if (atEnd) break;
+      m_At = open + 1;
+      bool read = false;
+      switch (*m_At) {
+        case '/':
+          read = EndTag();
+          break;
+        case '!':
+          read = CommentOrCData();
+          break;
+        case '?':
+          read = Instruction();
+          break;
+        default:
+          read = IsNameStart(*m_At) && !(m_Open.empty() && m_RootRead) && StartTag();
+          break;
+      }
+      if (!read) return false;
+    }
+    return m_RootRead && m_Open.empty();
+  }
+
+  void Raise(XmlEventHandler& handler) const {
+    handler.OnStartParsing();
+    for (const Event& event : m_Events) {
+      switch (event.kind) {
+        case EKind::Start:
+          handler.OnStartElement(event.name, XmlAttributes(m_Attributes.data() + event.first, event.count));
+          break;
+        case EKind::End:
+          handler.OnEndElement(event.name);
+          break;
+        case EKind::Chars:
+          handler.OnChars(event.value);
+          break;
+        case EKind::Instruction:
+          handler.OnProcessingInstruction(event.name, event.value);
+          break;
+      }
+    }
+    handler.OnEndParsing();
+  }
+
+ private:
+  // "<?xml" and white space or "?" at m_At: plain pseudo-attributes, an encoding only UTF-8.
+  bool Declaration() {
+    m_At += 5;
+    while (true) {
+      const bool spaced = IsSpace(*m_At);
+      m_At = SkipSpace(m_At);
+      if (m_At[0] == '?' && m_At[1] == '>') {
+        m_At += 2;
+        return true;
+      }
+      if (!spaced) return false;
+      const char* const name = m_At;
+      while (*m_At >= 'a' && *m_At <= 'z')
+        ++m_At;
+      const std::string_view key(name, static_cast<std::size_t>(m_At - name));
+      if (key != "version" && key != "encoding" && key != "standalone") return false;
+      m_At = SkipSpace(m_At);
+      if (*m_At != '=') return false;
+      m_At = SkipSpace(m_At + 1);
+      const char quote = *m_At;
+      if (quote != '"' && quote != '\'') return false;
+      const char* const value = ++m_At;
+      while (IsNameChar(*m_At) && *m_At != ':')
+        ++m_At;
+      if (*m_At != quote) return false;
+      const std::string_view written(value, static_cast<std::size_t>(m_At - value));
+      ++m_At;
+      if (key == "encoding") {
+        if (written.size() != 5) return false;
+        for (std::size_t i = 0; i < 5; ++i) {
+          const char c = written[i] >= 'A' && written[i] <= 'Z' ? static_cast<char>(written[i] | 0x20) : written[i];
+          if (c != "utf-8"[i]) return false;
+        }
+      }
+    }
+  }
+
+  // The bytes before a '<' or the end: dropped when white space only, else the text of the element.
+  bool Text(char* text, const char* end) {
+    const char* c = text;
+    while (c < end && IsSpace(*c))
+      ++c;
+    if (c == end) return true;
+    if (m_Open.empty()) return false;
+    const std::size_t size =
+        XmlValueDecoder::DecodeInPlace(text, static_cast<std::size_t>(end - text), EPlace::Text);
+    text[size] = '\0';
+    m_Events.push_back(Event{EKind::Chars, {}, {text, size}});
+    return true;
+  }
+
+  // The name of a start tag at m_At.
+  bool StartTag() {
+    char* const name = m_At;
+    while (IsNameChar(*m_At))
+      ++m_At;
+    const std::string_view nameView(name, static_cast<std::size_t>(m_At - name));
+    const std::size_t first = m_Attributes.size();
+    char c = *m_At;
+    *m_At = '\0';
+    while (true) {
+      if (c == '>' || c == '/') {
+        if (c == '/' && m_At[1] != '>') return false;
+        m_At += c == '/' ? 2 : 1;
+        m_Events.push_back(Event{EKind::Start, nameView, {}, first, m_Attributes.size() - first});
+        if (c == '/') {
+          m_Events.push_back(Event{EKind::End, nameView, {}});
+          if (m_Open.empty()) m_RootRead = true;
+        } else {
+          m_Open.push_back(nameView);
+        }
+        return true;
+      }
+      if (!IsSpace(c)) return false;
+      m_At = SkipSpace(m_At + 1);
+      c = *m_At;
+      if (IsNameStart(c)) {
+        if (!Attribute()) return false;
+        c = *m_At;
+      }
+    }
+  }
+
+  // name = "value" at m_At; m_At then after the closing quote.
+  bool Attribute() {
+    char* const name = m_At;
+    while (IsNameChar(*m_At))
+      ++m_At;
+    const std::string_view nameView(name, static_cast<std::size_t>(m_At - name));
+    char* const nameEnd = m_At;
+    m_At = SkipSpace(m_At);
+    if (*m_At != '=') return false;
+    *nameEnd = '\0';
+    m_At = SkipSpace(m_At + 1);
+    const char quote = *m_At;
+    if (quote != '"' && quote != '\'') return false;
+    char* const value = m_At + 1;
+    const auto q = static_cast<unsigned char>(quote);
+    char* end = Find(value, [q](Block b) {
+      return (b == q) | (b == '<') | (b == 0) | (b == '&') | (b == '\r') | (b == '\n') | (b == '\t');
+    });
+    bool special = false;
+    if (*end != quote) {
+      if (*end == '<' || *end == '\0') return false;
+      special = true;
+      end = Find(end, [q](Block b) { return (b == q) | (b == '<') | (b == 0); });
+      if (*end != quote) return false;
+    }
+    std::size_t size = static_cast<std::size_t>(end - value);
+    if (special) size = XmlValueDecoder::DecodeInPlace(value, size, EPlace::Attribute);
+    value[size] = '\0';
+    m_Attributes.push_back(XmlAttribute{nameView, {value, size}});
+    m_At = end + 1;
+    return true;
+  }
+
+  // "</" at m_At - 1: the name of the element open last, white space, ">".
+  bool EndTag() {
+    if (m_Open.empty()) return false;
+    const std::string_view name = m_Open.back();
+    ++m_At;
+    // The copy ends with a NUL byte, which no name holds: a short text differs before its end.
+    for (const char c : name) {
+      if (*m_At != c) return false;
+      ++m_At;
+    }
+    m_At = SkipSpace(m_At);
+    if (*m_At != '>') return false;
+    ++m_At;
+    m_Events.push_back(Event{EKind::End, name, {}});
+    m_Open.pop_back();
+    if (m_Open.empty()) m_RootRead = true;
+    return true;
+  }
+
+  // "<!" at m_At - 1: a comment, or a CDATA section inside the root.
+  bool CommentOrCData() {
+    if (m_At[1] == '-' && m_At[2] == '-') {
+      m_At += 3;
+      while (true) {
+        char* const dash = FindByte(m_At, '-');
+        if (*dash == '\0') return false;
+        if (dash[1] == '-') {
+          if (dash[2] != '>') return false;
+          m_At = dash + 3;
+          return true;
+        }
+        m_At = dash + 1;
+      }
+    }
+    if (std::memcmp(m_At, "![CDATA[", 8) != 0 || m_Open.empty()) return false;
+    char* const value = m_At + 8;
+    char* end = value;
+    while (true) {
+      end = FindByte(end, ']');
+      if (*end == '\0') return false;
+      if (end[1] == ']' && end[2] == '>') break;
+      ++end;
+    }
+    m_At = end + 3;
+    const std::size_t size =
+        XmlValueDecoder::DecodeInPlace(value, static_cast<std::size_t>(end - value), EPlace::CData);
+    value[size] = '\0';
+    m_Events.push_back(Event{EKind::Chars, {}, {value, size}});
+    return true;
+  }
+
+  // "<?" at m_At: a target other than "xml" in any case, then "?>" or white space, data and "?>".
+  bool Instruction() {
+    ++m_At;
+    char* const target = m_At;
+    if (!IsNameStart(*m_At)) return false;
+    while (IsNameChar(*m_At))
+      ++m_At;
+    const std::string_view targetView(target, static_cast<std::size_t>(m_At - target));
+    if (targetView.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+        (target[2] | 0x20) == 'l')
+      return false;
+    char* const targetEnd = m_At;
+    char* data = targetEnd;
+    char* end = targetEnd;
+    if (*targetEnd == '?') {
+      if (targetEnd[1] != '>') return false;
+    } else {
+      if (!IsSpace(*targetEnd)) return false;
+      data = end = SkipSpace(targetEnd + 1);
+      while (true) {
+        end = FindByte(end, '?');
+        if (*end == '\0') return false;
+        if (end[1] == '>') break;
+        ++end;
+      }
+    }
+    m_At = end + 2;
+    *targetEnd = '\0';
+    *end = '\0';
+    m_Events.push_back(Event{EKind::Instruction, targetView, {data, static_cast<std::size_t>(end - data)}});
+    return true;
+  }
+
+  char* m_At;
+  char* const m_End;
+  bool m_RootRead = false;
+  std::vector<Event> m_Events;
+  std::vector<XmlAttribute> m_Attributes;
+  std::vector<std::string_view> m_Open;  // the names of the elements open, the last innermost
+};
+
+}  // namespace
+
+bool XmlFastReader::Read(std::string_view text, XmlEventHandler& handler) {
+  const std::size_t size = text.size();
+  const std::unique_ptr<char[]> copy(new char[size + c_Padding]);
+  std::memcpy(copy.get(), text.data(), size);
+  std::memset(copy.get() + size, 0, c_Padding);
+  Scanner scanner(copy.get(), copy.get() + size, size);
+  if (!scanner.Run()) return false;
+  scanner.Raise(handler);
+  return true;
+}
+
+}  // namespace RQTools
