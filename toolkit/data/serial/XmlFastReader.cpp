@@ -1,7 +1,9 @@
 #include "toolkit/data/serial/XmlFastReader.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -52,20 +54,29 @@ char* SkipSpace(char* p) noexcept {
 
 enum class EKind : unsigned char { Start, End, Chars, Instruction };
 
+// A view into the copy, by offset: the records stay small (the copy is at most 4 GiB).
+struct Span {
+  std::uint32_t at = 0;
+  std::uint32_t size = 0;
+};
+
 struct Event {
   EKind kind;
-  std::string_view name;   // the element's name or the target
-  std::string_view value;  // the text or the instruction's data
-  std::size_t first = 0;   // the element's attributes
-  std::size_t count = 0;
+  Span name;   // the element's name or the target
+  Span value;  // the text or the instruction's data; for a start, its first attribute and their count
+};
+
+struct AttributeSpans {
+  Span name;
+  Span value;
 };
 
 // The pass over the copy: false at the first thing it declines.
 class Scanner {
  public:
-  Scanner(char* begin, char* end, std::size_t size) : m_At(begin), m_End(end) {
-    m_Events.reserve(size / 32);
-    m_Attributes.reserve(size / 32);
+  Scanner(char* begin, char* end, std::size_t size) : m_Begin(begin), m_At(begin), m_End(end) {
+    m_Events.reserve(size / 40);
+    m_Attributes.reserve(size / 40);
   }
 
   bool Run() {
@@ -101,20 +112,26 @@ class Scanner {
   }
 
   void Raise(XmlEventHandler& handler) const {
+    std::vector<XmlAttribute> attributes;
     handler.OnStartParsing();
     for (const Event& event : m_Events) {
       switch (event.kind) {
-        case EKind::Start:
-          handler.OnStartElement(event.name, XmlAttributes(m_Attributes.data() + event.first, event.count));
+        case EKind::Start: {
+          attributes.clear();
+          const AttributeSpans* const first = m_Attributes.data() + event.value.at;
+          for (const AttributeSpans* a = first; a != first + event.value.size; ++a)
+            attributes.push_back(XmlAttribute{View(a->name), View(a->value)});
+          handler.OnStartElement(View(event.name), attributes);
           break;
+        }
         case EKind::End:
-          handler.OnEndElement(event.name);
+          handler.OnEndElement(View(event.name));
           break;
         case EKind::Chars:
-          handler.OnChars(event.value);
+          handler.OnChars(View(event.value));
           break;
         case EKind::Instruction:
-          handler.OnProcessingInstruction(event.name, event.value);
+          handler.OnProcessingInstruction(View(event.name), View(event.value));
           break;
       }
     }
@@ -122,6 +139,11 @@ class Scanner {
   }
 
  private:
+  std::string_view View(Span span) const noexcept { return {m_Begin + span.at, span.size}; }
+  Span SpanOf(const char* at, std::size_t size) const noexcept {
+    return Span{static_cast<std::uint32_t>(at - m_Begin), static_cast<std::uint32_t>(size)};
+  }
+
   // "<?xml" and white space or "?" at m_At: plain pseudo-attributes, an encoding only UTF-8.
   bool Declaration() {
     m_At += 5;
@@ -169,7 +191,7 @@ class Scanner {
     const std::size_t size =
         XmlValueDecoder::DecodeInPlace(text, static_cast<std::size_t>(end - text), EPlace::Text);
     text[size] = '\0';
-    m_Events.push_back(Event{EKind::Chars, {}, {text, size}});
+    m_Events.push_back(Event{EKind::Chars, {}, SpanOf(text, size)});
     return true;
   }
 
@@ -178,7 +200,7 @@ class Scanner {
     char* const name = m_At;
     while (IsNameChar(*m_At))
       ++m_At;
-    const std::string_view nameView(name, static_cast<std::size_t>(m_At - name));
+    const Span nameSpan = SpanOf(name, static_cast<std::size_t>(m_At - name));
     const std::size_t first = m_Attributes.size();
     char c = *m_At;
     *m_At = '\0';
@@ -186,12 +208,14 @@ class Scanner {
       if (c == '>' || c == '/') {
         if (c == '/' && m_At[1] != '>') return false;
         m_At += c == '/' ? 2 : 1;
-        m_Events.push_back(Event{EKind::Start, nameView, {}, first, m_Attributes.size() - first});
+        m_Events.push_back(Event{EKind::Start, nameSpan,
+                                 Span{static_cast<std::uint32_t>(first),
+                                      static_cast<std::uint32_t>(m_Attributes.size() - first)}});
         if (c == '/') {
-          m_Events.push_back(Event{EKind::End, nameView, {}});
+          m_Events.push_back(Event{EKind::End, nameSpan, {}});
           if (m_Open.empty()) m_RootRead = true;
         } else {
-          m_Open.push_back(nameView);
+          m_Open.push_back(nameSpan);
         }
         return true;
       }
@@ -210,7 +234,7 @@ class Scanner {
     char* const name = m_At;
     while (IsNameChar(*m_At))
       ++m_At;
-    const std::string_view nameView(name, static_cast<std::size_t>(m_At - name));
+    const Span nameSpan = SpanOf(name, static_cast<std::size_t>(m_At - name));
     char* const nameEnd = m_At;
     m_At = SkipSpace(m_At);
     if (*m_At != '=') return false;
@@ -233,7 +257,7 @@ class Scanner {
     std::size_t size = static_cast<std::size_t>(end - value);
     if (special) size = XmlValueDecoder::DecodeInPlace(value, size, EPlace::Attribute);
     value[size] = '\0';
-    m_Attributes.push_back(XmlAttribute{nameView, {value, size}});
+    m_Attributes.push_back(AttributeSpans{nameSpan, SpanOf(value, size)});
     m_At = end + 1;
     return true;
   }
@@ -241,7 +265,8 @@ class Scanner {
   // "</" at m_At - 1: the name of the element open last, white space, ">".
   bool EndTag() {
     if (m_Open.empty()) return false;
-    const std::string_view name = m_Open.back();
+    const Span open = m_Open.back();
+    const std::string_view name = View(open);
     ++m_At;
     // The copy ends with a NUL byte, which no name holds: a short text differs before its end.
     for (const char c : name) {
@@ -251,7 +276,7 @@ class Scanner {
     m_At = SkipSpace(m_At);
     if (*m_At != '>') return false;
     ++m_At;
-    m_Events.push_back(Event{EKind::End, name, {}});
+    m_Events.push_back(Event{EKind::End, open, {}});
     m_Open.pop_back();
     if (m_Open.empty()) m_RootRead = true;
     return true;
@@ -285,7 +310,7 @@ class Scanner {
     const std::size_t size =
         XmlValueDecoder::DecodeInPlace(value, static_cast<std::size_t>(end - value), EPlace::CData);
     value[size] = '\0';
-    m_Events.push_back(Event{EKind::Chars, {}, {value, size}});
+    m_Events.push_back(Event{EKind::Chars, {}, SpanOf(value, size)});
     return true;
   }
 
@@ -296,8 +321,8 @@ class Scanner {
     if (!IsNameStart(*m_At)) return false;
     while (IsNameChar(*m_At))
       ++m_At;
-    const std::string_view targetView(target, static_cast<std::size_t>(m_At - target));
-    if (targetView.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+    const Span targetSpan = SpanOf(target, static_cast<std::size_t>(m_At - target));
+    if (targetSpan.size == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
         (target[2] | 0x20) == 'l')
       return false;
     char* const targetEnd = m_At;
@@ -318,22 +343,24 @@ class Scanner {
     m_At = end + 2;
     *targetEnd = '\0';
     *end = '\0';
-    m_Events.push_back(Event{EKind::Instruction, targetView, {data, static_cast<std::size_t>(end - data)}});
+    m_Events.push_back(Event{EKind::Instruction, targetSpan, SpanOf(data, static_cast<std::size_t>(end - data))});
     return true;
   }
 
+  char* const m_Begin;
   char* m_At;
   char* const m_End;
   bool m_RootRead = false;
   std::vector<Event> m_Events;
-  std::vector<XmlAttribute> m_Attributes;
-  std::vector<std::string_view> m_Open;  // the names of the elements open, the last innermost
+  std::vector<AttributeSpans> m_Attributes;
+  std::vector<Span> m_Open;  // the names of the elements open, the last innermost
 };
 
 }  // namespace
 
 bool XmlFastReader::Read(std::string_view text, XmlEventHandler& handler) {
   const std::size_t size = text.size();
+  if (size > std::numeric_limits<std::uint32_t>::max() - c_Padding) return false;
   const std::unique_ptr<char[]> copy(new char[size + c_Padding]);
   std::memcpy(copy.get(), text.data(), size);
   std::memset(copy.get() + size, 0, c_Padding);
