@@ -43,8 +43,9 @@ inline std::size_t FirstFlagged(Flags flags) noexcept {
 #if defined(__SSE2__)
   __m128i bytes;
   std::memcpy(&bytes, &flags, sizeof bytes);
-  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-  return mask == 0 ? c_BlockSize : static_cast<std::size_t>(std::countr_zero(mask));
+  // A bit past the sixteen: no flag gives c_BlockSize, with no branch.
+  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bytes)) | (1u << c_BlockSize);
+  return static_cast<std::size_t>(std::countr_zero(mask));
 #else
   std::uint64_t halves[2];
   static_assert(sizeof halves == sizeof flags);

@@ -1,5 +1,7 @@
 #include "toolkit/data/serial/XmlFastReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,16 +23,61 @@ using EPlace = XmlValueDecoder::EPlace;
 // search stops at the NUL that ends the text.
 constexpr std::size_t c_Padding = 2 * ByteSearch::c_BlockSize;
 
+// The classes of the bytes, in one table: white space, a name's first byte, a name's later byte.
+enum : unsigned char { c_Space = 1, c_NameStart = 2, c_Name = 4 };
+constexpr auto c_Classes = [] {
+  std::array<unsigned char, 256> classes{};
+  for (const char c : {' ', '\t', '\n', '\r'})
+    classes[static_cast<unsigned char>(c)] = c_Space;
+  for (int c = 0; c < 256; ++c) {
+    const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    if (start) classes[c] = c_NameStart | c_Name;
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.') classes[c] = c_Name;
+  }
+  return classes;
+}();
+
 constexpr bool IsSpace(char c) noexcept {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  return (c_Classes[static_cast<unsigned char>(c)] & c_Space) != 0;
 }
 constexpr bool IsNameStart(char c) noexcept {
-  const char lower = static_cast<char>(c | 0x20);
-  return (lower >= 'a' && lower <= 'z') || c == '_' || c == ':';
+  return (c_Classes[static_cast<unsigned char>(c)] & c_NameStart) != 0;
 }
 constexpr bool IsNameChar(char c) noexcept {
-  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  return (c_Classes[static_cast<unsigned char>(c)] & c_Name) != 0;
 }
+
+// A growing array of plain records, left uninitialised until added, whose adding stays inline; only
+// growing is a call.
+template <class T>
+class Records {
+ public:
+  explicit Records(std::size_t capacity) : m_Items(new T[capacity > 0 ? capacity : 1]), m_Capacity(capacity > 0 ? capacity : 1) {}
+
+  void Add(const T& item) {
+    if (m_Size == m_Capacity) [[unlikely]]
+      Grow();
+    m_Items[m_Size++] = item;
+  }
+  void PopBack() noexcept { --m_Size; }
+  const T& Back() const noexcept { return m_Items[m_Size - 1]; }
+  bool Empty() const noexcept { return m_Size == 0; }
+  std::size_t Size() const noexcept { return m_Size; }
+  const T* begin() const noexcept { return m_Items.get(); }
+  const T* end() const noexcept { return m_Items.get() + m_Size; }
+
+ private:
+  [[gnu::noinline]] void Grow() {
+    std::unique_ptr<T[]> items(new T[2 * m_Capacity]);
+    std::copy(m_Items.get(), m_Items.get() + m_Size, items.get());
+    m_Items = std::move(items);
+    m_Capacity *= 2;
+  }
+
+  std::unique_ptr<T[]> m_Items;
+  std::size_t m_Capacity;
+  std::size_t m_Size = 0;
+};
 
 // The first byte from `p` on that `flagsOf` flags, a block at a time; the flags must take the NUL byte.
 template <class FlagsOf>
@@ -56,8 +103,8 @@ enum class EKind : unsigned char { Start, End, Chars, Instruction };
 
 // A view into the copy, by offset: the records stay small (the copy is at most 4 GiB).
 struct Span {
-  std::uint32_t at = 0;
-  std::uint32_t size = 0;
+  std::uint32_t at;
+  std::uint32_t size;
 };
 
 struct Event {
@@ -74,10 +121,8 @@ struct AttributeSpans {
 // The pass over the copy: false at the first thing it declines.
 class Scanner {
  public:
-  Scanner(char* begin, char* end, std::size_t size) : m_Begin(begin), m_At(begin), m_End(end) {
-    m_Events.reserve(size / 40);
-    m_Attributes.reserve(size / 40);
-  }
+  Scanner(char* begin, char* end, std::size_t size)
+      : m_Begin(begin), m_At(begin), m_End(end), m_Events(size / 40), m_Attributes(size / 40), m_Open(16) {}
 
   bool Run() {
     if (m_End - m_At >= 3 && std::memcmp(m_At, "\xEF\xBB\xBF", 3) == 0) m_At += 3;
@@ -103,12 +148,12 @@ class Scanner {
           read = Instruction();
           break;
         default:
-          read = IsNameStart(*m_At) && !(m_Open.empty() && m_RootRead) && StartTag();
+          read = IsNameStart(*m_At) && !(m_Open.Empty() && m_RootRead) && StartTag();
           break;
       }
       if (!read) return false;
     }
-    return m_RootRead && m_Open.empty();
+    return m_RootRead && m_Open.Empty();
   }
 
   void Raise(XmlEventHandler& handler) const {
@@ -118,7 +163,7 @@ class Scanner {
       switch (event.kind) {
         case EKind::Start: {
           attributes.clear();
-          const AttributeSpans* const first = m_Attributes.data() + event.value.at;
+          const AttributeSpans* const first = m_Attributes.begin() + event.value.at;
           for (const AttributeSpans* a = first; a != first + event.value.size; ++a)
             attributes.push_back(XmlAttribute{View(a->name), View(a->value)});
           handler.OnStartElement(View(event.name), attributes);
@@ -187,11 +232,11 @@ class Scanner {
     while (c < end && IsSpace(*c))
       ++c;
     if (c == end) return true;
-    if (m_Open.empty()) return false;
+    if (m_Open.Empty()) return false;
     const std::size_t size =
         XmlValueDecoder::DecodeInPlace(text, static_cast<std::size_t>(end - text), EPlace::Text);
     text[size] = '\0';
-    m_Events.push_back(Event{EKind::Chars, {}, SpanOf(text, size)});
+    m_Events.Add(Event{EKind::Chars, {}, SpanOf(text, size)});
     return true;
   }
 
@@ -201,21 +246,21 @@ class Scanner {
     while (IsNameChar(*m_At))
       ++m_At;
     const Span nameSpan = SpanOf(name, static_cast<std::size_t>(m_At - name));
-    const std::size_t first = m_Attributes.size();
+    const std::size_t first = m_Attributes.Size();
     char c = *m_At;
     *m_At = '\0';
     while (true) {
       if (c == '>' || c == '/') {
         if (c == '/' && m_At[1] != '>') return false;
         m_At += c == '/' ? 2 : 1;
-        m_Events.push_back(Event{EKind::Start, nameSpan,
+        m_Events.Add(Event{EKind::Start, nameSpan,
                                  Span{static_cast<std::uint32_t>(first),
-                                      static_cast<std::uint32_t>(m_Attributes.size() - first)}});
+                                      static_cast<std::uint32_t>(m_Attributes.Size() - first)}});
         if (c == '/') {
-          m_Events.push_back(Event{EKind::End, nameSpan, {}});
-          if (m_Open.empty()) m_RootRead = true;
+          m_Events.Add(Event{EKind::End, nameSpan, {}});
+          if (m_Open.Empty()) m_RootRead = true;
         } else {
-          m_Open.push_back(nameSpan);
+          m_Open.Add(nameSpan);
         }
         return true;
       }
@@ -257,15 +302,15 @@ class Scanner {
     std::size_t size = static_cast<std::size_t>(end - value);
     if (special) size = XmlValueDecoder::DecodeInPlace(value, size, EPlace::Attribute);
     value[size] = '\0';
-    m_Attributes.push_back(AttributeSpans{nameSpan, SpanOf(value, size)});
+    m_Attributes.Add(AttributeSpans{nameSpan, SpanOf(value, size)});
     m_At = end + 1;
     return true;
   }
 
   // "</" at m_At - 1: the name of the element open last, white space, ">".
   bool EndTag() {
-    if (m_Open.empty()) return false;
-    const Span open = m_Open.back();
+    if (m_Open.Empty()) return false;
+    const Span open = m_Open.Back();
     const std::string_view name = View(open);
     ++m_At;
     // The copy ends with a NUL byte, which no name holds: a short text differs before its end.
@@ -276,9 +321,9 @@ class Scanner {
     m_At = SkipSpace(m_At);
     if (*m_At != '>') return false;
     ++m_At;
-    m_Events.push_back(Event{EKind::End, open, {}});
-    m_Open.pop_back();
-    if (m_Open.empty()) m_RootRead = true;
+    m_Events.Add(Event{EKind::End, open, {}});
+    m_Open.PopBack();
+    if (m_Open.Empty()) m_RootRead = true;
     return true;
   }
 
@@ -297,7 +342,7 @@ class Scanner {
         m_At = dash + 1;
       }
     }
-    if (std::memcmp(m_At, "![CDATA[", 8) != 0 || m_Open.empty()) return false;
+    if (std::memcmp(m_At, "![CDATA[", 8) != 0 || m_Open.Empty()) return false;
     char* const value = m_At + 8;
     char* end = value;
     while (true) {
@@ -310,7 +355,7 @@ class Scanner {
     const std::size_t size =
         XmlValueDecoder::DecodeInPlace(value, static_cast<std::size_t>(end - value), EPlace::CData);
     value[size] = '\0';
-    m_Events.push_back(Event{EKind::Chars, {}, SpanOf(value, size)});
+    m_Events.Add(Event{EKind::Chars, {}, SpanOf(value, size)});
     return true;
   }
 
@@ -343,7 +388,7 @@ class Scanner {
     m_At = end + 2;
     *targetEnd = '\0';
     *end = '\0';
-    m_Events.push_back(Event{EKind::Instruction, targetSpan, SpanOf(data, static_cast<std::size_t>(end - data))});
+    m_Events.Add(Event{EKind::Instruction, targetSpan, SpanOf(data, static_cast<std::size_t>(end - data))});
     return true;
   }
 
@@ -351,9 +396,9 @@ class Scanner {
   char* m_At;
   char* const m_End;
   bool m_RootRead = false;
-  std::vector<Event> m_Events;
-  std::vector<AttributeSpans> m_Attributes;
-  std::vector<Span> m_Open;  // the names of the elements open, the last innermost
+  Records<Event> m_Events;
+  Records<AttributeSpans> m_Attributes;
+  Records<Span> m_Open;  // the names of the elements open, the last innermost
 };
 
 }  // namespace
