@@ -5,9 +5,9 @@
 // - Same text: one XML resource of 2,000 <Text id value> elements, as a game's language file holds them:
 //   menu labels, sentences with French punctuation and guillemets, typographic quotes and dashes,
 //   ellipses, "\n" and "\t" escapes, section signs, entities, runs of spaces and accented letters.
-// - Ours: the whole load of a registered resource: the parse (pugixml inside the event reader), the
-//   walk, the cleaning of every text, the fresh table, the swap that frees the previous table, the
-//   language event. Reference: pugi::xml_document::load_buffer of the same bytes with the default options,
+// - Ours: the whole load of a registered resource: the read of the text as events (the event reader's
+//   one-pass reader, which checks the whole text before it raises an event; the text is no tree), the
+//   cleaning of every text, the fresh table, the swap that frees the previous table, the language event. Reference: pugi::xml_document::load_buffer of the same bytes with the default options,
 //   the document freed inside the timed part.
 // - Paired timing (PairedTiming.h): each iteration times both in turns after a warm-up run; each side
 //   keeps its fastest iteration.

@@ -21,6 +21,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace RQTools::ByteSearch {
 
 inline constexpr std::size_t c_BlockSize = 16;
@@ -33,8 +37,16 @@ inline Block LoadBlock(const char* p) noexcept {
   return block;
 }
 
-// The index of the first flagged byte, or c_BlockSize for none.
+// The index of the first flagged byte, or c_BlockSize for none. With SSE2, one mask of the sixteen
+// flags' top bits; elsewhere the two halves of the block in turn.
 inline std::size_t FirstFlagged(Flags flags) noexcept {
+#if defined(__SSE2__)
+  __m128i bytes;
+  std::memcpy(&bytes, &flags, sizeof bytes);
+  // A bit past the sixteen: no flag gives c_BlockSize, with no branch.
+  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bytes)) | (1u << c_BlockSize);
+  return static_cast<std::size_t>(std::countr_zero(mask));
+#else
   std::uint64_t halves[2];
   static_assert(sizeof halves == sizeof flags);
   std::memcpy(halves, &flags, sizeof halves);
@@ -45,6 +57,7 @@ inline std::size_t FirstFlagged(Flags flags) noexcept {
     return 8 * h + static_cast<std::size_t>(bits) / 8;
   }
   return c_BlockSize;
+#endif
 }
 
 // The index of the first byte of `text` from `at` on that the search takes, or the text's size.

@@ -4,23 +4,26 @@
 // in document order, handed to a handler that picks what it needs.
 //
 // Invariants:
-// - The text is parsed whole by pugixml first, for its structure; only a text that parses raises events,
-//   so a handler never sees half of a malformed text. Then the tree is walked in document order through
-//   its links (no recursion, any depth): OnStartParsing, for every node OnStartElement (name, attributes
-//   in document order) ... OnEndElement, OnChars for text and CDATA, OnProcessingInstruction for
-//   "<?target data?>", then OnEndParsing. Comments, the declaration and the document type raise nothing;
-//   whitespace-only text between elements is dropped by the parser, so OnIgnorableWhitespace is never
+// - A handler never sees half of a malformed text: only a text that reads whole raises events. Two
+//   readers give the same events: the common text (UTF-8, one root, no document type; see
+//   XmlFastReader.h) is read in one pass over a copy with no tree, its events recorded and raised once
+//   it has checked out; any other text is parsed whole by pugixml and its tree walked in document order
+//   through its links (no recursion, any depth). The events: OnStartParsing, for every node
+//   OnStartElement (name, attributes in document order) ... OnEndElement, OnChars for text and CDATA,
+//   OnProcessingInstruction for "<?target data?>", then OnEndParsing. Comments, the declaration and the
+//   document type raise nothing; whitespace-only text is dropped, so OnIgnorableWhitespace is never
 //   raised by this reader (the slot is there for handlers fed by other readers).
 // - Values read as XML defines them: line ends ("\r\n", "\r") as "\n"; the five named entities and
 //   character references resolved in attributes and text (U+0000 and numbers past U+10FFFF as U+FFFD;
 //   anything else after "&" kept as written); each tab or line end of an attribute value as one space.
-//   Texts are otherwise handed on as written (UTF-8, not checked further). Each view handed on is
-//   followed by a NUL byte.
-// Ownership: the views handed to a handler point into the parsed document and the reader's own buffers:
-// they are valid during the call only. The reader keeps nothing between reads.
+//   Processing instructions and texts are otherwise handed on as written (UTF-8, not checked further).
+//   Each view handed on is followed by a NUL byte.
+// Ownership: the views handed to a handler point into the reader's copy, the parsed document or the
+// reader's own buffers: they are valid during the call only. The reader keeps nothing between reads.
 // Failures: a text pugixml cannot parse (no element, mismatched tags, bad syntax) gives a result that
-// converts to false, with pugixml's description and the byte offset of the fault; no event is raised and
-// nothing is logged. An exception thrown by a handler ends the walk and reaches the caller.
+// converts to false, with pugixml's description and the byte offset of the fault (a failure always
+// comes from pugixml: the one-pass reader hands it every text it declines); no event is raised and
+// nothing is logged. An exception thrown by a handler ends the events and reaches the caller.
 
 #include <cstddef>
 #include <span>
@@ -78,6 +81,8 @@ class XmlEventReader {
 
   // Parses `text` (UTF-8, or UTF-16/32 with a byte-order mark) and raises its events on `handler`.
   static Result Read(std::string_view text, XmlEventHandler& handler);
+  // The same through pugixml alone, whatever the text (what the one-pass reader is held to).
+  static Result ReadWithParser(std::string_view text, XmlEventHandler& handler);
 };
 
 }  // namespace RQTools

@@ -104,8 +104,8 @@ bool Localization::LoadLanguage(std::string_view language, bool fallback) {
 
   TextTable fresh;
   const std::string& text = resource->Text();
-  fresh.Reserve(text.size() / 64, text.size());
   m_Parsing = &fresh;
+  m_ParsingSize = text.size();
   XmlEventReader::Result parsed;
   try {
     parsed = XmlEventReader::Read(text, *this);
@@ -134,7 +134,11 @@ Platform::ESystemLanguage Localization::GetLanguageAsSystemLanguage() {
 
 // --- XML handler ---------------------------------------------------------------------------------------
 
-void Localization::OnStartParsing() {}
+// The table's room is made once the text has read whole, right before its texts are added: its index is
+// then still in the cache when they go in.
+void Localization::OnStartParsing() {
+  if (m_Parsing != nullptr) m_Parsing->Reserve(m_ParsingSize / 64, m_ParsingSize);
+}
 void Localization::OnEndParsing() {}
 void Localization::OnEndElement(std::string_view name) {
   (void)name;

@@ -1,0 +1,418 @@
+#include "toolkit/data/serial/XmlFastReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "toolkit/core/value/ByteSearch.h"
+#include "toolkit/data/serial/XmlValueDecoder.h"
+
+namespace RQTools {
+
+namespace {
+
+using ByteSearch::Block;
+using EPlace = XmlValueDecoder::EPlace;
+
+// NUL bytes after the copy: every block read from a byte of the text stays inside the buffer, and every
+// search stops at the NUL that ends the text.
+constexpr std::size_t c_Padding = 2 * ByteSearch::c_BlockSize;
+
+// The classes of the bytes, in one table: white space, a name's first byte, a name's later byte.
+enum : unsigned char { c_Space = 1, c_NameStart = 2, c_Name = 4 };
+constexpr auto c_Classes = [] {
+  std::array<unsigned char, 256> classes{};
+  for (const char c : {' ', '\t', '\n', '\r'})
+    classes[static_cast<unsigned char>(c)] = c_Space;
+  for (int c = 0; c < 256; ++c) {
+    const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    if (start) classes[c] = c_NameStart | c_Name;
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.') classes[c] = c_Name;
+  }
+  return classes;
+}();
+
+constexpr bool IsSpace(char c) noexcept {
+  return (c_Classes[static_cast<unsigned char>(c)] & c_Space) != 0;
+}
+constexpr bool IsNameStart(char c) noexcept {
+  return (c_Classes[static_cast<unsigned char>(c)] & c_NameStart) != 0;
+}
+constexpr bool IsNameChar(char c) noexcept {
+  return (c_Classes[static_cast<unsigned char>(c)] & c_Name) != 0;
+}
+
+// A growing array of plain records, left uninitialised until added, whose adding stays inline; only
+// growing is a call.
+template <class T>
+class Records {
+ public:
+  explicit Records(std::size_t capacity) : m_Items(new T[capacity > 0 ? capacity : 1]), m_Capacity(capacity > 0 ? capacity : 1) {}
+
+  void Add(const T& item) {
+    if (m_Size == m_Capacity) [[unlikely]]
+      Grow();
+    m_Items[m_Size++] = item;
+  }
+  void PopBack() noexcept { --m_Size; }
+  const T& Back() const noexcept { return m_Items[m_Size - 1]; }
+  bool Empty() const noexcept { return m_Size == 0; }
+  std::size_t Size() const noexcept { return m_Size; }
+  const T* begin() const noexcept { return m_Items.get(); }
+  const T* end() const noexcept { return m_Items.get() + m_Size; }
+
+ private:
+  [[gnu::noinline]] void Grow() {
+    std::unique_ptr<T[]> items(new T[2 * m_Capacity]);
+    std::copy(m_Items.get(), m_Items.get() + m_Size, items.get());
+    m_Items = std::move(items);
+    m_Capacity *= 2;
+  }
+
+  std::unique_ptr<T[]> m_Items;
+  std::size_t m_Capacity;
+  std::size_t m_Size = 0;
+};
+
+// The first byte from `p` on that `flagsOf` flags, a block at a time; the flags must take the NUL byte.
+template <class FlagsOf>
+char* Find(char* p, FlagsOf&& flagsOf) noexcept {
+  for (;; p += ByteSearch::c_BlockSize) {
+    const std::size_t first = ByteSearch::FirstFlagged(flagsOf(ByteSearch::LoadBlock(p)));
+    if (first < ByteSearch::c_BlockSize) return p + first;
+  }
+}
+
+char* FindByte(char* p, char c) noexcept {
+  const auto byte = static_cast<unsigned char>(c);
+  return Find(p, [byte](Block b) { return (b == byte) | (b == 0); });
+}
+
+char* SkipSpace(char* p) noexcept {
+  while (IsSpace(*p))
+    ++p;
+  return p;
+}
+
+enum class EKind : unsigned char { Start, End, Chars, Instruction };
+
+// A view into the copy, by offset: the records stay small (the copy is at most 4 GiB).
+struct Span {
+  std::uint32_t at;
+  std::uint32_t size;
+};
+
+struct Event {
+  EKind kind;
+  Span name;   // the element's name or the target
+  Span value;  // the text or the instruction's data; for a start, its first attribute and their count
+};
+
+struct AttributeSpans {
+  Span name;
+  Span value;
+};
+
+// The pass over the copy: false at the first thing it declines.
+class Scanner {
+ public:
+  Scanner(char* begin, char* end, std::size_t size)
+      : m_Begin(begin), m_At(begin), m_End(end), m_Events(size / 40), m_Attributes(size / 40), m_Open(16) {}
+
+  bool Run() {
+    if (m_End - m_At >= 3 && std::memcmp(m_At, "\xEF\xBB\xBF", 3) == 0) m_At += 3;
+    if (std::memcmp(m_At, "<?xml", 5) == 0 && (IsSpace(m_At[5]) || m_At[5] == '?') && !Declaration())
+      return false;
+    while (true) {
+      char* const text = m_At;
+      char* const open = Find(text, [](Block b) { return (b == '<') | (b == 0); });
+      const bool atEnd = open == m_End;
+      if (!atEnd && *open == '\0') return false;
+      if (open > text && !Text(text, open)) return false;
+      if (atEnd) break;
+      m_At = open + 1;
+      bool read = false;
+      switch (*m_At) {
+        case '/':
+          read = EndTag();
+          break;
+        case '!':
+          read = CommentOrCData();
+          break;
+        case '?':
+          read = Instruction();
+          break;
+        default:
+          read = IsNameStart(*m_At) && !(m_Open.Empty() && m_RootRead) && StartTag();
+          break;
+      }
+      if (!read) return false;
+    }
+    return m_RootRead && m_Open.Empty();
+  }
+
+  void Raise(XmlEventHandler& handler) const {
+    std::vector<XmlAttribute> attributes;
+    handler.OnStartParsing();
+    for (const Event& event : m_Events) {
+      switch (event.kind) {
+        case EKind::Start: {
+          attributes.clear();
+          const AttributeSpans* const first = m_Attributes.begin() + event.value.at;
+          for (const AttributeSpans* a = first; a != first + event.value.size; ++a)
+            attributes.push_back(XmlAttribute{View(a->name), View(a->value)});
+          handler.OnStartElement(View(event.name), attributes);
+          break;
+        }
+        case EKind::End:
+          handler.OnEndElement(View(event.name));
+          break;
+        case EKind::Chars:
+          handler.OnChars(View(event.value));
+          break;
+        case EKind::Instruction:
+          handler.OnProcessingInstruction(View(event.name), View(event.value));
+          break;
+      }
+    }
+    handler.OnEndParsing();
+  }
+
+ private:
+  std::string_view View(Span span) const noexcept { return {m_Begin + span.at, span.size}; }
+  Span SpanOf(const char* at, std::size_t size) const noexcept {
+    return Span{static_cast<std::uint32_t>(at - m_Begin), static_cast<std::uint32_t>(size)};
+  }
+
+  // "<?xml" and white space or "?" at m_At: plain pseudo-attributes, an encoding only UTF-8.
+  bool Declaration() {
+    m_At += 5;
+    while (true) {
+      const bool spaced = IsSpace(*m_At);
+      m_At = SkipSpace(m_At);
+      if (m_At[0] == '?' && m_At[1] == '>') {
+        m_At += 2;
+        return true;
+      }
+      if (!spaced) return false;
+      const char* const name = m_At;
+      while (*m_At >= 'a' && *m_At <= 'z')
+        ++m_At;
+      const std::string_view key(name, static_cast<std::size_t>(m_At - name));
+      if (key != "version" && key != "encoding" && key != "standalone") return false;
+      m_At = SkipSpace(m_At);
+      if (*m_At != '=') return false;
+      m_At = SkipSpace(m_At + 1);
+      const char quote = *m_At;
+      if (quote != '"' && quote != '\'') return false;
+      const char* const value = ++m_At;
+      while (IsNameChar(*m_At) && *m_At != ':')
+        ++m_At;
+      if (*m_At != quote) return false;
+      const std::string_view written(value, static_cast<std::size_t>(m_At - value));
+      ++m_At;
+      if (key == "encoding") {
+        if (written.size() != 5) return false;
+        for (std::size_t i = 0; i < 5; ++i) {
+          const char c = written[i] >= 'A' && written[i] <= 'Z' ? static_cast<char>(written[i] | 0x20) : written[i];
+          if (c != "utf-8"[i]) return false;
+        }
+      }
+    }
+  }
+
+  // The bytes before a '<' or the end: dropped when white space only, else the text of the element.
+  bool Text(char* text, const char* end) {
+    const char* c = text;
+    while (c < end && IsSpace(*c))
+      ++c;
+    if (c == end) return true;
+    if (m_Open.Empty()) return false;
+    const std::size_t size =
+        XmlValueDecoder::DecodeInPlace(text, static_cast<std::size_t>(end - text), EPlace::Text);
+    text[size] = '\0';
+    m_Events.Add(Event{EKind::Chars, {}, SpanOf(text, size)});
+    return true;
+  }
+
+  // The name of a start tag at m_At.
+  bool StartTag() {
+    char* const name = m_At;
+    while (IsNameChar(*m_At))
+      ++m_At;
+    const Span nameSpan = SpanOf(name, static_cast<std::size_t>(m_At - name));
+    const std::size_t first = m_Attributes.Size();
+    char c = *m_At;
+    *m_At = '\0';
+    while (true) {
+      if (c == '>' || c == '/') {
+        if (c == '/' && m_At[1] != '>') return false;
+        m_At += c == '/' ? 2 : 1;
+        m_Events.Add(Event{EKind::Start, nameSpan,
+                                 Span{static_cast<std::uint32_t>(first),
+                                      static_cast<std::uint32_t>(m_Attributes.Size() - first)}});
+        if (c == '/') {
+          m_Events.Add(Event{EKind::End, nameSpan, {}});
+          if (m_Open.Empty()) m_RootRead = true;
+        } else {
+          m_Open.Add(nameSpan);
+        }
+        return true;
+      }
+      if (!IsSpace(c)) return false;
+      m_At = SkipSpace(m_At + 1);
+      c = *m_At;
+      if (IsNameStart(c)) {
+        if (!Attribute()) return false;
+        c = *m_At;
+      }
+    }
+  }
+
+  // name = "value" at m_At; m_At then after the closing quote.
+  bool Attribute() {
+    char* const name = m_At;
+    while (IsNameChar(*m_At))
+      ++m_At;
+    const Span nameSpan = SpanOf(name, static_cast<std::size_t>(m_At - name));
+    char* const nameEnd = m_At;
+    m_At = SkipSpace(m_At);
+    if (*m_At != '=') return false;
+    *nameEnd = '\0';
+    m_At = SkipSpace(m_At + 1);
+    const char quote = *m_At;
+    if (quote != '"' && quote != '\'') return false;
+    char* const value = m_At + 1;
+    const auto q = static_cast<unsigned char>(quote);
+    char* end = Find(value, [q](Block b) {
+      return (b == q) | (b == '<') | (b == 0) | (b == '&') | (b == '\r') | (b == '\n') | (b == '\t');
+    });
+    bool special = false;
+    if (*end != quote) {
+      if (*end == '<' || *end == '\0') return false;
+      special = true;
+      end = Find(end, [q](Block b) { return (b == q) | (b == '<') | (b == 0); });
+      if (*end != quote) return false;
+    }
+    std::size_t size = static_cast<std::size_t>(end - value);
+    if (special) size = XmlValueDecoder::DecodeInPlace(value, size, EPlace::Attribute);
+    value[size] = '\0';
+    m_Attributes.Add(AttributeSpans{nameSpan, SpanOf(value, size)});
+    m_At = end + 1;
+    return true;
+  }
+
+  // "</" at m_At - 1: the name of the element open last, white space, ">".
+  bool EndTag() {
+    if (m_Open.Empty()) return false;
+    const Span open = m_Open.Back();
+    const std::string_view name = View(open);
+    ++m_At;
+    // The copy ends with a NUL byte, which no name holds: a short text differs before its end.
+    for (const char c : name) {
+      if (*m_At != c) return false;
+      ++m_At;
+    }
+    m_At = SkipSpace(m_At);
+    if (*m_At != '>') return false;
+    ++m_At;
+    m_Events.Add(Event{EKind::End, open, {}});
+    m_Open.PopBack();
+    if (m_Open.Empty()) m_RootRead = true;
+    return true;
+  }
+
+  // "<!" at m_At - 1: a comment, or a CDATA section inside the root.
+  bool CommentOrCData() {
+    if (m_At[1] == '-' && m_At[2] == '-') {
+      m_At += 3;
+      while (true) {
+        char* const dash = FindByte(m_At, '-');
+        if (*dash == '\0') return false;
+        if (dash[1] == '-') {
+          if (dash[2] != '>') return false;
+          m_At = dash + 3;
+          return true;
+        }
+        m_At = dash + 1;
+      }
+    }
+    if (std::memcmp(m_At, "![CDATA[", 8) != 0 || m_Open.Empty()) return false;
+    char* const value = m_At + 8;
+    char* end = value;
+    while (true) {
+      end = FindByte(end, ']');
+      if (*end == '\0') return false;
+      if (end[1] == ']' && end[2] == '>') break;
+      ++end;
+    }
+    m_At = end + 3;
+    const std::size_t size =
+        XmlValueDecoder::DecodeInPlace(value, static_cast<std::size_t>(end - value), EPlace::CData);
+    value[size] = '\0';
+    m_Events.Add(Event{EKind::Chars, {}, SpanOf(value, size)});
+    return true;
+  }
+
+  // "<?" at m_At: a target other than "xml" in any case, then "?>" or white space, data and "?>".
+  bool Instruction() {
+    ++m_At;
+    char* const target = m_At;
+    if (!IsNameStart(*m_At)) return false;
+    while (IsNameChar(*m_At))
+      ++m_At;
+    const Span targetSpan = SpanOf(target, static_cast<std::size_t>(m_At - target));
+    if (targetSpan.size == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+        (target[2] | 0x20) == 'l')
+      return false;
+    char* const targetEnd = m_At;
+    char* data = targetEnd;
+    char* end = targetEnd;
+    if (*targetEnd == '?') {
+      if (targetEnd[1] != '>') return false;
+    } else {
+      if (!IsSpace(*targetEnd)) return false;
+      data = end = SkipSpace(targetEnd + 1);
+      while (true) {
+        end = FindByte(end, '?');
+        if (*end == '\0') return false;
+        if (end[1] == '>') break;
+        ++end;
+      }
+    }
+    m_At = end + 2;
+    *targetEnd = '\0';
+    *end = '\0';
+    m_Events.Add(Event{EKind::Instruction, targetSpan, SpanOf(data, static_cast<std::size_t>(end - data))});
+    return true;
+  }
+
+  char* const m_Begin;
+  char* m_At;
+  char* const m_End;
+  bool m_RootRead = false;
+  Records<Event> m_Events;
+  Records<AttributeSpans> m_Attributes;
+  Records<Span> m_Open;  // the names of the elements open, the last innermost
+};
+
+}  // namespace
+
+bool XmlFastReader::Read(std::string_view text, XmlEventHandler& handler) {
+  const std::size_t size = text.size();
+  if (size > std::numeric_limits<std::uint32_t>::max() - c_Padding) return false;
+  const std::unique_ptr<char[]> copy(new char[size + c_Padding]);
+  std::memcpy(copy.get(), text.data(), size);
+  std::memset(copy.get() + size, 0, c_Padding);
+  Scanner scanner(copy.get(), copy.get() + size, size);
+  if (!scanner.Run()) return false;
+  scanner.Raise(handler);
+  return true;
+}
+
+}  // namespace RQTools
