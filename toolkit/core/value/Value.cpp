@@ -512,8 +512,6 @@ ValueTable::ValueTable(std::initializer_list<Entry> entries) {
 
 ValueTable::ValueTable(EntryList entries) : m_Entries(std::move(entries)) {
   if (m_Entries.size() > c_MaxCount) throw std::length_error("ValueTable: more than 2147483647 entries");
-  for (const Entry& entry : m_Entries)
-    if (entry.key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
   if (IndexTaken()) return;
   // A repeated key: the entries go in one by one, as Set gives them.
   EntryList taken = std::move(m_Entries);
@@ -671,9 +669,16 @@ void ValueTable::Reindex(std::size_t count) {
   m_Slots.swap(slots);
 }
 
+// The null keys are looked for in the same pass as the repeated ones (std::invalid_argument), so
+// that a large table's entries are read once.
 bool ValueTable::IndexTaken() {
   const std::size_t count = m_Entries.size();
+  const auto refuseNull = [](const Value& key) {
+    if (key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
+  };
   if (count <= c_LinearLimit) {
+    for (std::size_t i = 0; i < count; ++i)
+      refuseNull(m_Entries[i].key);
     for (std::size_t i = 1; i < count; ++i)
       for (std::size_t j = 0; j < i; ++j)
         if (SameKey(m_Entries[i].key, m_Entries[j].key)) return false;
@@ -682,6 +687,7 @@ bool ValueTable::IndexTaken() {
   m_Slots.assign(SlotsFor(count), Slot{0, 0});
   const std::size_t mask = m_Slots.size() - 1;
   for (std::size_t e = 0; e < count; ++e) {
+    refuseNull(m_Entries[e].key);
     const std::uint32_t hash = KeyHash(m_Entries[e].key);
     std::size_t i = hash & mask;
     for (; m_Slots[i].position != 0; i = (i + 1) & mask) {

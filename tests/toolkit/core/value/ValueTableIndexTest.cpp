@@ -294,6 +294,33 @@ TEST(ValueTableIndexTest, ATableBuiltFromEntriesIsTheTableSetOneByOneWouldGive) 
   EXPECT_THROW(ValueTable{std::move(withNull)}, std::invalid_argument);
 }
 
+// A null key among entries is refused wherever it stands: in a scanned or an indexed table, at the
+// end, and after a repeated key (where the entries are taken one by one).
+TEST(ValueTableIndexTest, ATableBuiltFromEntriesRefusesANullKeyAnywhere) {
+  struct Case {
+    int count;
+    int nullAt;
+    bool repeatFirst;
+  };
+  const int large = static_cast<int>(c_Limit) * 4;
+  for (const Case c : {Case{1, 0, false}, Case{static_cast<int>(c_Limit), static_cast<int>(c_Limit) - 1, false},
+                       Case{static_cast<int>(c_Limit), 3, true}, Case{large, 0, false},
+                       Case{large, large - 1, false}, Case{large, large - 1, true}}) {
+    SCOPED_TRACE(std::to_string(c.count) + " entries, null at " + std::to_string(c.nullAt) +
+                 (c.repeatFirst ? ", after a repeat" : ""));
+    ValueTable::EntryList entries;
+    for (int i = 0; i < c.count; ++i) {
+      if (i == c.nullAt)
+        entries.emplace_back(Value(), i);
+      else if (c.repeatFirst && i == 1)
+        entries.emplace_back(KeyOf(0, 0), i);  // the key of entry 0
+      else
+        entries.emplace_back(KeyOf(i % 4, i), i);
+    }
+    EXPECT_THROW(ValueTable{std::move(entries)}, std::invalid_argument);
+  }
+}
+
 // Random Set, Add, Remove and Get on a small key space, checked after each step against a plain
 // list searched from the front: removals in long probe runs and wrapping around the index end
 // are where a faulty index loses keys.
