@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/data/serial/XmlEventRecorder.h"
+
 namespace {
 
 using RQTools::XmlAttributes;
@@ -17,26 +19,7 @@ using RQTools::XmlEventReader;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Writes each event as one line.
-class Recorder : public RQTools::XmlEventHandler {
- public:
-  std::vector<std::string> events;
-
-  void OnStartParsing() override { events.push_back("start"); }
-  void OnEndParsing() override { events.push_back("end"); }
-  void OnStartElement(std::string_view name, XmlAttributes attributes) override {
-    std::string line = "<" + std::string(name);
-    for (const auto& a : attributes)
-      line += " " + std::string(a.Name) + "=" + std::string(a.Value);
-    events.push_back(line + ">");
-  }
-  void OnEndElement(std::string_view name) override { events.push_back("</" + std::string(name) + ">"); }
-  void OnProcessingInstruction(std::string_view target, std::string_view data) override {
-    events.push_back("?" + std::string(target) + " " + std::string(data));
-  }
-  void OnChars(std::string_view text) override { events.push_back("'" + std::string(text) + "'"); }
-  void OnIgnorableWhitespace(std::string_view text) override { events.push_back("ws " + std::string(text)); }
-};
+using Recorder = XmlEventRecorder;
 
 TEST(XmlEventReaderTest, RaisesEveryEventInDocumentOrder) {
   Recorder recorder;
@@ -52,8 +35,8 @@ TEST(XmlEventReaderTest, RaisesEveryEventInDocumentOrder) {
   ASSERT_TRUE(result);
   EXPECT_TRUE(result.Error.empty());
   EXPECT_THAT(recorder.events,
-              ElementsAre("start", "<Texts lang=fr>", "?editor keep", "<Text id=a v=x & <y> \u00e9>",
-                          "'body'", "</Text>", "<Group>", "<Text id=b>", "</Text>", "'<raw>'", "</Group>",
+              ElementsAre("start", "<Texts lang=[fr]>", "?editor [keep]", "<Text id=[a] v=[x & <y> \u00e9]>",
+                          "'body'", "</Text>", "<Group>", "<Text id=[b]>", "</Text>", "'<raw>'", "</Group>",
                           "<Empty>", "</Empty>", "</Texts>", "end"));
 }
 
@@ -64,7 +47,7 @@ TEST(XmlEventReaderTest, ResolvesReferencesAndNormalisesWhiteSpaceAndLineEnds) {
       "<a t='x\ty\nz\r\nw\rv' r='&#10;&#x9;&apos;&quot;&gt;' u='&foo; &#; &#x110000; &#0; & '>"
       "l1\r\nl2\rl3 &lt;&#x263A;<![CDATA[&amp;\r\n]]></a>",
       recorder));
-  EXPECT_THAT(recorder.events, ElementsAre("start", "<a t=x y z w v r=\n\t'\"> u=&foo; &#; \uFFFD \uFFFD & >",
+  EXPECT_THAT(recorder.events, ElementsAre("start", "<a t=[x y z w v] r=[\n\t'\">] u=[&foo; &#; \uFFFD \uFFFD & ]>",
                                            "'l1\nl2\nl3 <\u263A'", "'&amp;\n'", "</a>", "end"));
 }
 
@@ -74,7 +57,7 @@ TEST(XmlEventReaderTest, EveryDecodedAttributeKeepsItsOwnValue) {
   std::string expected = "<a";
   for (int i = 0; i < 40; ++i) {
     text += " k" + std::to_string(i) + "='v&amp;" + std::to_string(i) + "'";
-    expected += " k" + std::to_string(i) + "=v&" + std::to_string(i);
+    expected += " k" + std::to_string(i) + "=[v&" + std::to_string(i) + "]";
   }
   Recorder recorder;
   ASSERT_TRUE(XmlEventReader::Read(text + "/>", recorder));
@@ -84,7 +67,7 @@ TEST(XmlEventReaderTest, EveryDecodedAttributeKeepsItsOwnValue) {
 TEST(XmlEventReaderTest, AttributesComeInDocumentOrderRepeatsIncluded) {
   Recorder recorder;
   ASSERT_TRUE(XmlEventReader::Read("<Text z='1' a='2' z='3'/>", recorder));
-  EXPECT_THAT(recorder.events, ElementsAre("start", "<Text z=1 a=2 z=3>", "</Text>", "end"));
+  EXPECT_THAT(recorder.events, ElementsAre("start", "<Text z=[1] a=[2] z=[3]>", "</Text>", "end"));
 }
 
 TEST(XmlEventReaderTest, ADeepDocumentIsWalkedWithoutRecursion) {

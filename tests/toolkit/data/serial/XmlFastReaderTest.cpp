@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/toolkit/data/serial/XmlEventRecorder.h"
 #include "toolkit/data/serial/XmlEventReader.h"
 
 namespace {
@@ -18,31 +19,7 @@ using RQTools::XmlAttributes;
 using RQTools::XmlEventReader;
 using RQTools::XmlFastReader;
 
-// Every event as one line; a view without its NUL byte after it is marked.
-class Recorder : public RQTools::XmlEventHandler {
- public:
-  std::vector<std::string> events;
-
-  void OnStartParsing() override { events.push_back("start"); }
-  void OnEndParsing() override { events.push_back("end"); }
-  void OnStartElement(std::string_view name, XmlAttributes attributes) override {
-    std::string line = "<" + View(name);
-    for (const auto& a : attributes)
-      line += " " + View(a.Name) + "=[" + View(a.Value) + "]";
-    events.push_back(line + ">");
-  }
-  void OnEndElement(std::string_view name) override { events.push_back("</" + View(name) + ">"); }
-  void OnProcessingInstruction(std::string_view target, std::string_view data) override {
-    events.push_back("?" + View(target) + " [" + View(data) + "]");
-  }
-  void OnChars(std::string_view text) override { events.push_back("'" + View(text) + "'"); }
-  void OnIgnorableWhitespace(std::string_view text) override { events.push_back("ws " + View(text)); }
-
- private:
-  static std::string View(std::string_view view) {
-    return std::string(view) + (view.data()[view.size()] == '\0' ? "" : "(no NUL)");
-  }
-};
+using Recorder = XmlEventRecorder;
 
 struct ReadCase {
   std::string_view name;
