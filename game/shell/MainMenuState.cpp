@@ -194,7 +194,7 @@ void MainMenuState::OnGuiLoaded(const std::string& name) {
 bool MainMenuState::OnUIButton(const Platform::Ref<Button>& button) {
   if (MenuState::OnUIButton(button)) return true;
   const std::string& name = button->Name();
-  if (name.find("Play") != std::string::npos) {
+  if (NameHolds(name, "Play")) {
     if (!CanStartMap()) return true;
     m_MapStarted = true;
     if (m_LevelSelector) {
@@ -209,9 +209,9 @@ bool MainMenuState::OnUIButton(const Platform::Ref<Button>& button) {
   const Platform::ObjectRef parent = object ? object->Parent() : Platform::ObjectRef{};
   const bool inLevel = parent && parent->Name() == "Level";
   if (inLevel && m_LevelSelector) {
-    if (name.find("Prev") != std::string::npos)
+    if (NameHolds(name, "Prev"))
       m_LevelSelector->GoToPrev();
-    else if (name.find("Next") != std::string::npos)
+    else if (NameHolds(name, "Next"))
       m_LevelSelector->GoToNext();
   }
   return false;
