@@ -1,5 +1,6 @@
 #include "toolkit/context/message/MessageBase.h"
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -92,7 +93,14 @@ void MessageBase::RebuildDebug(const ValueList* lst, const ValueList* msg) {
   if (m_SequenceIdSet) m_SequenceId = PopObject<std::uint8_t>(lst);
   if (Checksum()) {
     const std::int32_t received = PopObject<std::int32_t>(lst);
-    m_SumChecked = received == SystemExtensions::Checksum(msg);
+    // A received body can hold what has no typed form (an unsigned value above the int range); no
+    // sender could have summed it, so it fails the check instead of throwing out of the delivery.
+    try {
+      m_SumChecked = received == SystemExtensions::Checksum(msg);
+    } catch (const std::overflow_error& e) {
+      RQLog::Log(LogCategory::c_Error, std::string("RebuildDebug: the body has no checksum - ") + e.what());
+      m_SumChecked = false;
+    }
   }
 }
 

@@ -331,6 +331,12 @@ TEST_F(MessageLayerTest, ABodyChangedOnTheWayFailsItsChecksum) {
   const auto received = MessageBuilder::RecreateMessage(list.get());
   ASSERT_TRUE(received);
   EXPECT_FALSE(received->SumChecked());
+
+  // A body value that has no typed form cannot have been summed by any sender.
+  (*(*list)[2].AsList())[0] = Value(std::uint32_t{3457025792u});
+  const auto unsummable = MessageBuilder::RecreateMessage(list.get());
+  ASSERT_TRUE(unsummable);
+  EXPECT_FALSE(unsummable->SumChecked());
 }
 
 TEST_F(MessageLayerTest, TheKindsPushTheirKindFirst) {
