@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace RQTools {
 
 void TextTable::Reserve(std::size_t entries, std::size_t bytes) {
-  m_Bytes.reserve(bytes);
+  if (bytes > m_Capacity) GrowBytes(bytes, m_Size);
   m_Entries.reserve(entries);
   std::size_t slots = 16;
   while (slots < 2 * entries)
@@ -22,11 +23,23 @@ std::optional<std::string_view> TextTable::Find(std::string_view id) const {
   const std::size_t slot = m_Slots[SlotOf(id, HashOf(id))];
   if (slot == c_Empty) return std::nullopt;
   const Entry& entry = m_Entries[slot - 1];
-  return std::string_view(m_Bytes.data() + entry.textStart, entry.textSize);
+  return std::string_view(m_Bytes.get() + entry.textStart, entry.textSize);
 }
 
 bool TextTable::Add(std::string_view id, std::string_view text) {
-  return AddWith(id, [text](std::string& bytes) { bytes.append(text); });
+  return AddWith(id, [text](Room& room) {
+    if (!text.empty()) std::memcpy(room.Reserve(text.size()), text.data(), text.size());
+    return text.size();
+  });
+}
+
+// At least twice as large, the first `keep` bytes copied.
+void TextTable::GrowBytes(std::size_t capacity, std::size_t keep) {
+  if (capacity < 2 * m_Capacity) capacity = 2 * m_Capacity;
+  std::unique_ptr<char[]> bytes(new char[capacity]);
+  if (keep > 0) std::memcpy(bytes.get(), m_Bytes.get(), keep);
+  m_Bytes = std::move(bytes);
+  m_Capacity = capacity;
 }
 
 // Eight bytes at a time, each word mixed in by a multiplication, and the high bits folded onto the low
@@ -57,10 +70,8 @@ std::size_t TextTable::SlotOf(std::string_view id, std::size_t hash) const noexc
   }
 }
 
-bool TextTable::Grow() {
-  if (2 * m_Entries.size() <= m_Slots.size()) return false;
-  Reserve(m_Entries.size(), m_Bytes.capacity());
-  return true;
+void TextTable::Grow() {
+  Reserve(m_Entries.size(), m_Capacity);
 }
 
 void TextTable::Place(std::size_t entryIndex) {
