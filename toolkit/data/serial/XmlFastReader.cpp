@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 #include "toolkit/core/value/ByteSearch.h"
 #include "toolkit/data/serial/XmlValueDecoder.h"
@@ -48,35 +49,44 @@ constexpr bool IsNameChar(char c) noexcept {
   return (c_Classes[static_cast<unsigned char>(c)] & c_Name) != 0;
 }
 
-// A growing array of plain records, left uninitialised until added, whose adding stays inline; only
-// growing is a call.
+// A growing array of plain records (trivially copied and destroyed), left unconstructed until added,
+// whose adding stays inline; only growing is a call.
 template <class T>
 class Records {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
  public:
-  explicit Records(std::size_t capacity) : m_Items(new T[capacity > 0 ? capacity : 1]), m_Capacity(capacity > 0 ? capacity : 1) {}
+  explicit Records(std::size_t capacity)
+      : m_Capacity(capacity > 0 ? capacity : 1), m_Items(std::allocator<T>().allocate(m_Capacity)) {}
+  ~Records() { std::allocator<T>().deallocate(m_Items, m_Capacity); }
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
 
   void Add(const T& item) {
     if (m_Size == m_Capacity) [[unlikely]]
       Grow();
-    m_Items[m_Size++] = item;
+    std::construct_at(m_Items + m_Size, item);
+    ++m_Size;
   }
   void PopBack() noexcept { --m_Size; }
   const T& Back() const noexcept { return m_Items[m_Size - 1]; }
   bool Empty() const noexcept { return m_Size == 0; }
   std::size_t Size() const noexcept { return m_Size; }
-  const T* begin() const noexcept { return m_Items.get(); }
-  const T* end() const noexcept { return m_Items.get() + m_Size; }
+  const T* begin() const noexcept { return m_Items; }
+  const T* end() const noexcept { return m_Items + m_Size; }
 
  private:
   [[gnu::noinline]] void Grow() {
-    std::unique_ptr<T[]> items(new T[2 * m_Capacity]);
-    std::copy(m_Items.get(), m_Items.get() + m_Size, items.get());
-    m_Items = std::move(items);
+    T* const items = std::allocator<T>().allocate(2 * m_Capacity);
+    for (std::size_t i = 0; i < m_Size; ++i)
+      std::construct_at(items + i, m_Items[i]);
+    std::allocator<T>().deallocate(m_Items, m_Capacity);
+    m_Items = items;
     m_Capacity *= 2;
   }
 
-  std::unique_ptr<T[]> m_Items;
   std::size_t m_Capacity;
+  T* m_Items;
   std::size_t m_Size = 0;
 };
 

@@ -28,12 +28,12 @@ inline ByteSearch::Flags StopFlags(const char* p) noexcept {
   using ByteSearch::Block;
   const Block block = ByteSearch::LoadBlock(p);
   const auto isLead = [](Block b) { return (b >= 0xC3) & (b <= 0xD7); };
-  const auto isContinuation = [](Block b) { return (b >= 0x80) & (b <= 0xBF); };
-  auto found = (block == '\\') | (block == '?') | (block == '!') | (block == ':') | (block == ';') |
-               (block == '-');
+  const auto isContinuation = [](Block b) { return (b & 0xC0) == 0x80; };
+  // ':' and ';' differ in their last bit only.
+  auto found = (block == '\\') | (block == '?') | (block == '!') | ((block | 1) == ';') | (block == '-');
   if (MultiSpace) found |= block == ' ';
   const auto high = block >= 0x80;
-  if (ByteSearch::FirstFlagged(high) == ByteSearch::c_BlockSize) return found;
+  // No branch on whether the block holds high bytes: in accented text that is a coin toss per block.
   const auto letter = (isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte) |
                       (isContinuation(block) & isLead(ByteSearch::LoadBlock(p - 1)));
   return found | (high & ~letter);
