@@ -43,19 +43,34 @@ void TextTable::GrowBytes(std::size_t capacity, std::size_t keep) {
 }
 
 // Eight bytes at a time, each word mixed in by a multiplication, and the high bits folded onto the low
-// ones that pick the slot.
+// ones that pick the slot. The bytes after the last whole word are read without a loop: as the last
+// eight bytes of the id when it is that long, else as two words of four or three single bytes, which
+// may overlap (the length is mixed in first, so ids of different lengths still differ).
 std::size_t TextTable::HashOf(std::string_view id) noexcept {
   constexpr std::uint64_t c_Multiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t hash = id.size() * c_Multiplier;
+  const char* const p = id.data();
+  const std::size_t n = id.size();
+  std::uint64_t hash = n * c_Multiplier;
   std::size_t at = 0;
-  for (; at + 8 <= id.size(); at += 8) {
+  for (; at + 8 <= n; at += 8) {
     std::uint64_t word;
-    std::memcpy(&word, id.data() + at, sizeof word);
+    std::memcpy(&word, p + at, sizeof word);
     hash = (hash ^ word) * c_Multiplier;
   }
+  const std::size_t rest = n - at;
   std::uint64_t last = 0;
-  for (std::size_t k = 0; at + k < id.size(); ++k)
-    last |= std::uint64_t{static_cast<unsigned char>(id[at + k])} << (8 * k);
+  if (rest > 0 && n >= 8) {
+    std::memcpy(&last, p + n - 8, sizeof last);
+  } else if (rest >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&end, p + n - 4, sizeof end);
+    last = first | (std::uint64_t{end} << 32);
+  } else if (rest > 0) {
+    const auto byte = [p](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(p[k])}; };
+    last = byte(0) | (byte(rest / 2) << 8) | (byte(rest - 1) << 16);
+  }
   hash = (hash ^ last) * c_Multiplier;
   return static_cast<std::size_t>(hash ^ (hash >> 29) ^ (hash >> 47));
 }
