@@ -169,8 +169,11 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
   const TextCleaner::ELayout layout =
       ViewsPadded() ? TextCleaner::ELayout::InPlace : TextCleaner::ELayout::Anywhere;
   const bool added = m_Parsing->AddWith(id, [&](TextTable::Room& room) {
-    char* text = room.Reserve(TextCleaner::RoomFor(raw.size()));
-    const TextCleaner::Cleaned cleaned = m_Cleaner.Clean(raw, m_ParsingMultiSpace, text, layout);
+    char* text = nullptr;
+    const TextCleaner::Cleaned cleaned = m_Cleaner.Clean(raw, m_ParsingMultiSpace, layout, [&](std::size_t bytes) {
+      text = room.Reserve(bytes);
+      return text;
+    });
     if (!cleaned.arabic) return cleaned.size;
     TransformArabicString(std::string_view(text, cleaned.size), false, m_Shaped);
     const std::string& shaped = m_Shaped.Letters;

@@ -186,13 +186,12 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace, EL
   return multiSpace ? FirstPass<true>(s, out) : FirstPass<false>(s, out);
 }
 
-TextCleaner::Cleaned TextCleaner::Clean(std::string_view raw, bool cleanMultiWhiteSpace, char* const text,
-                                        ELayout layout) {
-  Pass pass = FirstPass(raw, cleanMultiWhiteSpace, layout, text);
-  if (!pass.wellFormed) {
-    m_Input = Utf16ToUtf8(Utf8ToUtf16(raw));
-    pass = FirstPass(m_Input, cleanMultiWhiteSpace, ELayout::Anywhere, text);
-  }
+std::string_view TextCleaner::Repair(std::string_view raw) {
+  m_Input = Utf16ToUtf8(Utf8ToUtf16(raw));
+  return m_Input;
+}
+
+TextCleaner::Cleaned TextCleaner::Finish(const Pass& pass, char* const text) {
   std::size_t size = pass.size;
 
   // Rule 3 after - and U+00AB: the space written right after them, if it is still there. Each one turned

@@ -42,13 +42,23 @@ class TextCleaner {
   enum class ELayout { Anywhere, InPlace };
   static constexpr std::size_t c_InPlaceAfter = ByteSearch::c_BlockSize;
 
-  // The room Clean may write in for a text of `size` bytes: an ill-formed byte is repaired into three,
-  // each byte read writes at most one and rule 3 adds at most one per character it looks at, and the
-  // pass writes whole blocks.
-  static constexpr std::size_t RoomFor(std::size_t size) noexcept { return 6 * size + ByteSearch::c_BlockSize; }
-  // Writes the cleaned form of `raw` from `out` on, which has RoomFor(raw.size()) bytes of room; the
-  // bytes after the cleaned text are left undefined.
-  Cleaned Clean(std::string_view raw, bool cleanMultiWhiteSpace, char* out, ELayout layout = ELayout::Anywhere);
+  // The room the pass writes in for a text of `size` bytes: each byte read writes at most one, rule 3
+  // adds at most one per character it looks at, and the pass writes whole blocks.
+  static constexpr std::size_t RoomFor(std::size_t size) noexcept { return 2 * size + ByteSearch::c_BlockSize; }
+  // Writes the cleaned form of `raw` into the room `reserve(bytes)` gives (a char* to at least `bytes`
+  // bytes): RoomFor(raw.size()), and once more RoomFor of the repaired text when `raw` is ill-formed
+  // (each ill-formed byte repaired into three). The bytes after the cleaned text are left undefined.
+  template <class Reserve>
+  Cleaned Clean(std::string_view raw, bool cleanMultiWhiteSpace, ELayout layout, Reserve&& reserve) {
+    char* out = reserve(RoomFor(raw.size()));
+    Pass pass = FirstPass(raw, cleanMultiWhiteSpace, layout, out);
+    if (!pass.wellFormed) {
+      const std::string_view repaired = Repair(raw);
+      out = reserve(RoomFor(repaired.size()));
+      pass = FirstPass(repaired, cleanMultiWhiteSpace, ELayout::Anywhere, out);
+    }
+    return Finish(pass, out);
+  }
 
  private:
   struct Pass {
@@ -61,6 +71,10 @@ class TextCleaner {
   template <bool MultiSpace>
   Pass FirstPass(std::string_view s, char* out);
   Pass FirstPass(std::string_view s, bool multiSpace, ELayout layout, char* out);
+  // `raw` with each ill-formed byte as U+FFFD, in m_Input.
+  std::string_view Repair(std::string_view raw);
+  // Rule 3 after its characters and rule 4 on the pass's output at `text`.
+  Cleaned Finish(const Pass& pass, char* text);
 
   std::string m_Input;                   // an ill-formed text, repaired
   std::string m_Padded;                  // a text to clean, copied and padded for the block test; only grows

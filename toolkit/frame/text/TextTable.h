@@ -106,7 +106,8 @@ bool TextTable::AddWith(std::string_view id, Write&& write) {
   const std::size_t textStart = idStart + id.size();
   m_Size = textStart;
   Room room(*this, textStart);
-  const std::size_t textSize = write(room);
+  std::size_t textSize = write(room);
+  if (textSize > room.m_Reserved) textSize = room.m_Reserved;  // never past the room it was given
   m_Size = textStart + textSize;
   m_Entries.push_back(Entry{idStart, id.size(), textStart, textSize, hash});
   // The empty slot found above, unless the index has just been made anew.

@@ -21,10 +21,13 @@ struct Result {
   bool operator==(const Result&) const = default;
 };
 
-// Clean into exactly the room asked for (the sanitizers catch a write past it).
+// Clean into exactly the room asked for, each time anew (the sanitizers catch a write past it).
 Result Clean(TextCleaner& cleaner, std::string_view raw, bool multiSpace, ELayout layout) {
-  const std::unique_ptr<char[]> room(new char[TextCleaner::RoomFor(raw.size())]);
-  const TextCleaner::Cleaned cleaned = cleaner.Clean(raw, multiSpace, room.get(), layout);
+  std::unique_ptr<char[]> room;
+  const TextCleaner::Cleaned cleaned = cleaner.Clean(raw, multiSpace, layout, [&](std::size_t bytes) {
+    room.reset(new char[bytes]);
+    return room.get();
+  });
   return Result{std::string(room.get(), cleaned.size), cleaned.arabic};
 }
 
