@@ -1,7 +1,9 @@
 // Fuzz target of the localisation load. The bytes are a language's resource: they load exactly when
 // pugixml parses them, a failed load keeps the table and the language loaded before, and every text of
 // a loaded table is well-formed UTF-8 without U+0000; a text that was not shaped (no Arabic character) is
-// also trimmed and holds none of the characters and escapes the cleaning replaces.
+// also trimmed and holds none of the characters and escapes the cleaning replaces. The bytes themselves,
+// cleaned where they lie between a quote and a NUL byte (as the one-pass reader hands values on), give
+// what they give from the cleaner's own copy.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/value/TextEncoding.h"
 #include "toolkit/frame/text/Localization.h"
+#include "toolkit/frame/text/TextCleaner.h"
 
 namespace {
 
@@ -46,6 +49,29 @@ void CheckText(std::string_view raw, const std::string& text) {
     Check(text.find(gone) == std::string::npos);
 }
 
+// The cleaned form of `raw` read as `layout` says, each room asked for given anew.
+std::string Cleaned(RQTools::TextCleaner& cleaner, std::string_view raw, bool multiSpace,
+                    RQTools::TextCleaner::ELayout layout) {
+  std::unique_ptr<char[]> room;
+  const auto cleaned = cleaner.Clean(raw, multiSpace, layout, [&](std::size_t bytes) {
+    room.reset(new char[bytes]);
+    return room.get();
+  });
+  return std::string(room.get(), cleaned.size);
+}
+
+void CheckCleanedInPlace(std::string_view raw) {
+  using ELayout = RQTools::TextCleaner::ELayout;
+  std::string buffer = "\"" + std::string(raw);
+  buffer += '\0';
+  buffer.append(RQTools::TextCleaner::c_InPlaceAfter, '\xA9');
+  const std::string_view view = std::string_view(buffer).substr(1, raw.size());
+  RQTools::TextCleaner cleaner;
+  for (const bool multiSpace : {false, true})
+    Check(Cleaned(cleaner, view, multiSpace, ELayout::InPlace) ==
+          Cleaned(cleaner, std::string(raw), multiSpace, ELayout::Anywhere));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RQTools::RQLog::SetIsLog(false);
 
   const std::string text(reinterpret_cast<const char*>(data), size);
+  CheckCleanedInPlace(text);
   Register("English", "<Texts><Text id=\"kept\" value=\"Kept\"/></Texts>");
   Register("Fuzz", text);
   Check(Localization::LoadLanguage("English"));

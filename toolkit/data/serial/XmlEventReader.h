@@ -17,7 +17,10 @@
 //   character references resolved in attributes and text (U+0000 and numbers past U+10FFFF as U+FFFD;
 //   anything else after "&" kept as written); each tab or line end of an attribute value as one space.
 //   Processing instructions and texts are otherwise handed on as written (UTF-8, not checked further).
-//   Each view handed on is followed by a NUL byte.
+//   Each view handed on is followed by a NUL byte. During the one-pass reader's events, the handler's
+//   ViewsPadded() is true: every view then lies in its copy, with an ASCII byte before it and at least
+//   c_ViewPadding readable bytes from its end (its NUL byte the first), so a handler may read blocks
+//   around a view where it lies; on the parser path it is false.
 // Ownership: the views handed to a handler point into the reader's copy, the parsed document or the
 // reader's own buffers: they are valid during the call only. The reader keeps nothing between reads.
 // Failures: a text pugixml cannot parse (no element, mismatched tags, bad syntax) gives a result that
@@ -59,10 +62,19 @@ class XmlEventHandler {
   virtual void OnChars(std::string_view text) { (void)text; }
   virtual void OnIgnorableWhitespace(std::string_view text) { (void)text; }
 
+  // The readable bytes from a view's end while ViewsPadded() holds.
+  static constexpr std::size_t c_ViewPadding = 32;
+  // Whether the events being raised come from the one-pass reader, whose views are padded (above).
+  bool ViewsPadded() const noexcept { return m_ViewsPadded; }
+
  protected:
   XmlEventHandler() = default;
   XmlEventHandler(const XmlEventHandler&) = default;
   XmlEventHandler& operator=(const XmlEventHandler&) = default;
+
+ private:
+  friend class XmlFastReader;
+  bool m_ViewsPadded = false;
 };
 
 class XmlEventReader {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <vector>
+#include <type_traits>
 
 #include "toolkit/core/value/ByteSearch.h"
 #include "toolkit/data/serial/XmlValueDecoder.h"
@@ -22,6 +22,8 @@ using EPlace = XmlValueDecoder::EPlace;
 // NUL bytes after the copy: every block read from a byte of the text stays inside the buffer, and every
 // search stops at the NUL that ends the text.
 constexpr std::size_t c_Padding = 2 * ByteSearch::c_BlockSize;
+// Every view ends inside the text, at its NUL byte: the padding is readable after each.
+static_assert(c_Padding >= XmlEventHandler::c_ViewPadding);
 
 // The classes of the bytes, in one table: white space, a name's first byte, a name's later byte.
 enum : unsigned char { c_Space = 1, c_NameStart = 2, c_Name = 4 };
@@ -47,35 +49,44 @@ constexpr bool IsNameChar(char c) noexcept {
   return (c_Classes[static_cast<unsigned char>(c)] & c_Name) != 0;
 }
 
-// A growing array of plain records, left uninitialised until added, whose adding stays inline; only
-// growing is a call.
+// A growing array of plain records (trivially copied and destroyed), left unconstructed until added,
+// whose adding stays inline; only growing is a call.
 template <class T>
 class Records {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
  public:
-  explicit Records(std::size_t capacity) : m_Items(new T[capacity > 0 ? capacity : 1]), m_Capacity(capacity > 0 ? capacity : 1) {}
+  explicit Records(std::size_t capacity)
+      : m_Capacity(capacity > 0 ? capacity : 1), m_Items(std::allocator<T>().allocate(m_Capacity)) {}
+  ~Records() { std::allocator<T>().deallocate(m_Items, m_Capacity); }
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
 
   void Add(const T& item) {
     if (m_Size == m_Capacity) [[unlikely]]
       Grow();
-    m_Items[m_Size++] = item;
+    std::construct_at(m_Items + m_Size, item);
+    ++m_Size;
   }
   void PopBack() noexcept { --m_Size; }
   const T& Back() const noexcept { return m_Items[m_Size - 1]; }
   bool Empty() const noexcept { return m_Size == 0; }
   std::size_t Size() const noexcept { return m_Size; }
-  const T* begin() const noexcept { return m_Items.get(); }
-  const T* end() const noexcept { return m_Items.get() + m_Size; }
+  const T* begin() const noexcept { return m_Items; }
+  const T* end() const noexcept { return m_Items + m_Size; }
 
  private:
   [[gnu::noinline]] void Grow() {
-    std::unique_ptr<T[]> items(new T[2 * m_Capacity]);
-    std::copy(m_Items.get(), m_Items.get() + m_Size, items.get());
-    m_Items = std::move(items);
+    T* const items = std::allocator<T>().allocate(2 * m_Capacity);
+    for (std::size_t i = 0; i < m_Size; ++i)
+      std::construct_at(items + i, m_Items[i]);
+    std::allocator<T>().deallocate(m_Items, m_Capacity);
+    m_Items = items;
     m_Capacity *= 2;
   }
 
-  std::unique_ptr<T[]> m_Items;
   std::size_t m_Capacity;
+  T* m_Items;
   std::size_t m_Size = 0;
 };
 
@@ -111,11 +122,6 @@ struct Event {
   EKind kind;
   Span name;   // the element's name or the target
   Span value;  // the text or the instruction's data; for a start, its first attribute and their count
-};
-
-struct AttributeSpans {
-  Span name;
-  Span value;
 };
 
 // The pass over the copy: false at the first thing it declines.
@@ -157,18 +163,13 @@ class Scanner {
   }
 
   void Raise(XmlEventHandler& handler) const {
-    std::vector<XmlAttribute> attributes;
     handler.OnStartParsing();
     for (const Event& event : m_Events) {
       switch (event.kind) {
-        case EKind::Start: {
-          attributes.clear();
-          const AttributeSpans* const first = m_Attributes.begin() + event.value.at;
-          for (const AttributeSpans* a = first; a != first + event.value.size; ++a)
-            attributes.push_back(XmlAttribute{View(a->name), View(a->value)});
-          handler.OnStartElement(View(event.name), attributes);
+        case EKind::Start:
+          handler.OnStartElement(View(event.name),
+                                 XmlAttributes(m_Attributes.begin() + event.value.at, event.value.size));
           break;
-        }
         case EKind::End:
           handler.OnEndElement(View(event.name));
           break;
@@ -289,9 +290,9 @@ class Scanner {
     if (quote != '"' && quote != '\'') return false;
     char* const value = m_At + 1;
     const auto q = static_cast<unsigned char>(quote);
-    char* end = Find(value, [q](Block b) {
-      return (b == q) | (b == '<') | (b == 0) | (b == '&') | (b == '\r') | (b == '\n') | (b == '\t');
-    });
+    // The end, or a byte that may need decoding: '&', or a control byte (the NUL, tab and line ends
+    // among them; the others need nothing, which the decoding then finds).
+    char* end = Find(value, [q](Block b) { return (b == q) | (b == '<') | (b == '&') | (b < 0x0E); });
     bool special = false;
     if (*end != quote) {
       if (*end == '<' || *end == '\0') return false;
@@ -302,7 +303,7 @@ class Scanner {
     std::size_t size = static_cast<std::size_t>(end - value);
     if (special) size = XmlValueDecoder::DecodeInPlace(value, size, EPlace::Attribute);
     value[size] = '\0';
-    m_Attributes.Add(AttributeSpans{nameSpan, SpanOf(value, size)});
+    m_Attributes.Add(XmlAttribute{View(nameSpan), std::string_view(value, size)});
     m_At = end + 1;
     return true;
   }
@@ -397,7 +398,7 @@ class Scanner {
   char* const m_End;
   bool m_RootRead = false;
   Records<Event> m_Events;
-  Records<AttributeSpans> m_Attributes;
+  Records<XmlAttribute> m_Attributes;
   Records<Span> m_Open;  // the names of the elements open, the last innermost
 };
 
@@ -411,6 +412,15 @@ bool XmlFastReader::Read(std::string_view text, XmlEventHandler& handler) {
   std::memset(copy.get() + size, 0, c_Padding);
   Scanner scanner(copy.get(), copy.get() + size, size);
   if (!scanner.Run()) return false;
+  // The views are padded while the events are raised, an exception included.
+  struct Padded {
+    XmlEventHandler& handler;
+    explicit Padded(XmlEventHandler& h) noexcept : handler(h) { handler.m_ViewsPadded = true; }
+    ~Padded() { handler.m_ViewsPadded = false; }
+    Padded(const Padded&) = delete;
+    Padded& operator=(const Padded&) = delete;
+  };
+  const Padded padded(handler);
   scanner.Raise(handler);
   return true;
 }

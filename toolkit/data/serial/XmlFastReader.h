@@ -14,8 +14,12 @@
 //   start, any fault) makes it decline before a single event is raised.
 // - Values are decoded in place in its copy (XmlValueDecoder) and each is followed by a NUL byte there;
 //   an element's end carries the view of its start's name. Whitespace-only text is dropped.
+// - Every view lies in the copy after an ASCII byte of the markup (a quote, '<', '>', '[', '?', white
+//   space), and the copy is padded after the text: while the events are raised the handler's
+//   ViewsPadded() is true, so it may read blocks around a view where it lies.
 // Ownership: the views handed to a handler point into the reader's copy: valid during the call only.
-// Nothing is kept between reads.
+// An element's attributes are handed on as they were recorded, with no list made per element. Nothing
+// is kept between reads.
 // Failures: Read returns false, having raised nothing, for every text it declines; the caller then hands
 // the text to the parser. An exception thrown by a handler ends the events and reaches the caller.
 

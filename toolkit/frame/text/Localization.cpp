@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <utility>
 
 #include "platform/device/Application.h"
@@ -138,6 +139,7 @@ Platform::ESystemLanguage Localization::GetLanguageAsSystemLanguage() {
 // then still in the cache when they go in.
 void Localization::OnStartParsing() {
   if (m_Parsing != nullptr) m_Parsing->Reserve(m_ParsingSize / 64, m_ParsingSize);
+  m_ParsingMultiSpace = State().cleanMultiWhiteSpace;
 }
 void Localization::OnEndParsing() {}
 void Localization::OnEndElement(std::string_view name) {
@@ -160,14 +162,24 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
     RQLog::LogRed(LogCategory::c_Errors, "Some elements were not readable due to a Null pointer");
     return;
   }
-  const bool multiSpace = State().cleanMultiWhiteSpace;
   const std::string_view id = attributes[0].Value;
-  const bool added = m_Parsing->AddWith(id, [&](std::string& bytes) {
-    const std::size_t start = bytes.size();
-    if (!m_Cleaner.AppendCleaned(attributes[1].Value, multiSpace, bytes)) return;
-    TransformArabicString(std::string_view(bytes).substr(start), false, m_Shaped);
-    bytes.resize(start);
-    bytes.append(m_Shaped.Letters);
+  const std::string_view raw = attributes[1].Value;
+  // The one-pass reader's views lie in its padded copy, each after an ASCII byte and before a NUL byte:
+  // the cleaner reads them where they are.
+  const TextCleaner::ELayout layout =
+      ViewsPadded() ? TextCleaner::ELayout::InPlace : TextCleaner::ELayout::Anywhere;
+  const bool added = m_Parsing->AddWith(id, [&](TextTable::Room& room) {
+    char* text = nullptr;
+    const TextCleaner::Cleaned cleaned = m_Cleaner.Clean(raw, m_ParsingMultiSpace, layout, [&](std::size_t bytes) {
+      text = room.Reserve(bytes);
+      return text;
+    });
+    if (!cleaned.arabic) return cleaned.size;
+    TransformArabicString(std::string_view(text, cleaned.size), false, m_Shaped);
+    const std::string& shaped = m_Shaped.Letters;
+    text = room.Reserve(shaped.size());
+    if (!shaped.empty()) std::memcpy(text, shaped.data(), shaped.size());
+    return shaped.size();
   });
   if (!added)
     RQLog::LogRed(LogCategory::c_Errors, "You have entered the same entry twice: " + std::string(id));

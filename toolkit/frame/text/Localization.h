@@ -211,6 +211,7 @@ class Localization : public RQObject, private XmlEventHandler {
   std::set<char16_t> m_CharTable;
   TextTable* m_Parsing = nullptr;  // the fresh table of the load under way
   std::size_t m_ParsingSize = 0;   // the size of its resource text, for the table's room
+  bool m_ParsingMultiSpace = false;  // the multi-space setting, read once per load
   TextCleaner m_Cleaner;
   ShapedText m_Shaped;  // the shaping of the text being loaded, its storage kept from text to text
 };

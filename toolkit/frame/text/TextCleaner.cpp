@@ -28,12 +28,12 @@ inline ByteSearch::Flags StopFlags(const char* p) noexcept {
   using ByteSearch::Block;
   const Block block = ByteSearch::LoadBlock(p);
   const auto isLead = [](Block b) { return (b >= 0xC3) & (b <= 0xD7); };
-  const auto isContinuation = [](Block b) { return (b >= 0x80) & (b <= 0xBF); };
-  auto found = (block == '\\') | (block == '?') | (block == '!') | (block == ':') | (block == ';') |
-               (block == '-');
+  const auto isContinuation = [](Block b) { return (b & 0xC0) == 0x80; };
+  // ':' and ';' differ in their last bit only.
+  auto found = (block == '\\') | (block == '?') | (block == '!') | ((block | 1) == ';') | (block == '-');
   if (MultiSpace) found |= block == ' ';
   const auto high = block >= 0x80;
-  if (ByteSearch::FirstFlagged(high) == ByteSearch::c_BlockSize) return found;
+  // No branch on whether the block holds high bytes: in accented text that is a coin toss per block.
   const auto letter = (isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte) |
                       (isContinuation(block) & isLead(ByteSearch::LoadBlock(p - 1)));
   return found | (high & ~letter);
@@ -50,7 +50,8 @@ bool IsTrimmed(char c) noexcept {
 }  // namespace
 
 template <bool MultiSpace>
-TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, const char* const in, char* const out) {
+TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
+  const char* const in = s.data();
   const std::size_t n = s.size();
   Pass pass;
   m_AfterDash.clear();
@@ -171,29 +172,26 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, const char* const i
   return pass;
 }
 
-TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace) {
-  // Each byte read writes at most one, and rule 3 adds at most one for each character it looks at
-  // (before it or after it): twice the text is room enough, the turns after "-" and U+00AB included,
-  // and a block more for the copies of whole blocks.
-  const std::size_t room = 2 * s.size() + ByteSearch::c_BlockSize;
-  if (m_Out.size() < room) m_Out.resize(room);
-  // The text between a NUL byte and a block of them, which the block test reads around it.
-  const std::size_t padded = s.size() + 2 + ByteSearch::c_BlockSize;
-  if (m_Padded.size() < padded) m_Padded.resize(padded);
-  char* const in = m_Padded.data() + 1;
-  m_Padded[0] = '\0';
-  std::memcpy(in, s.data(), s.size());
-  std::memset(in + s.size(), 0, ByteSearch::c_BlockSize + 1);
-  return multiSpace ? FirstPass<true>(s, in, m_Out.data()) : FirstPass<false>(s, in, m_Out.data());
+TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace, ELayout layout, char* out) {
+  if (layout == ELayout::Anywhere) {
+    // The text between a NUL byte and a block of them, which the block test reads around it.
+    const std::size_t padded = s.size() + 1 + c_InPlaceAfter;
+    if (m_Padded.size() < padded) m_Padded.resize(padded);
+    char* const in = m_Padded.data() + 1;
+    m_Padded[0] = '\0';
+    if (!s.empty()) std::memcpy(in, s.data(), s.size());
+    std::memset(in + s.size(), 0, c_InPlaceAfter);
+    s = std::string_view(in, s.size());
+  }
+  return multiSpace ? FirstPass<true>(s, out) : FirstPass<false>(s, out);
 }
 
-bool TextCleaner::AppendCleaned(std::string_view raw, bool cleanMultiWhiteSpace, std::string& out) {
-  Pass pass = FirstPass(raw, cleanMultiWhiteSpace);
-  if (!pass.wellFormed) {
-    m_Input = Utf16ToUtf8(Utf8ToUtf16(raw));
-    pass = FirstPass(m_Input, cleanMultiWhiteSpace);
-  }
-  char* const text = m_Out.data();
+std::string_view TextCleaner::Repair(std::string_view raw) {
+  m_Input = Utf16ToUtf8(Utf8ToUtf16(raw));
+  return m_Input;
+}
+
+TextCleaner::Cleaned TextCleaner::Finish(const Pass& pass, char* const text) {
   std::size_t size = pass.size;
 
   // Rule 3 after - and U+00AB: the space written right after them, if it is still there. Each one turned
@@ -216,8 +214,8 @@ bool TextCleaner::AppendCleaned(std::string_view raw, bool cleanMultiWhiteSpace,
   std::size_t lead = 0;
   while (lead < size && IsTrimmed(text[lead]))
     ++lead;
-  out.append(text + lead, size - lead);
-  return pass.arabic;
+  if (lead > 0) std::memmove(text, text + lead, size - lead);
+  return Cleaned{size - lead, pass.arabic};
 }
 
 }  // namespace RQTools

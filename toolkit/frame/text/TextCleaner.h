@@ -9,12 +9,13 @@
 // 4. line feeds, tabs and spaces are trimmed from both ends.
 // Invariants: the output is well-formed UTF-8 whatever the input: ill-formed bytes become U+FFFD first.
 // Each rule only looks at neighbours that the later rules never turn into something the earlier ones look
-// for, so the rules run as one pass from left to right into a scratch buffer, over a padded copy of the
-// text that it reads sixteen bytes at a time, passing over plain bytes and letters to the next byte it
-// looks for: rule 3 turns the space before its characters as they are reached, and notes where the
-// space after a "-" or U+00AB would stand, to turn it once the pass is over; the trimmed result is then
-// appended to the caller's buffer in one copy. A text found ill-formed on the way is repaired and
-// cleaned again.
+// for, so the rules run as one pass from left to right straight into the caller's room, over the text
+// read sixteen bytes at a time, passing over plain bytes and letters to the next byte it looks for: rule
+// 3 turns the space before its characters as they are reached, and notes where the space after a "-" or
+// U+00AB would stand, to turn it once the pass is over; the result is then trimmed where it stands. The
+// block test reads the byte before the text and sixteen after it: a text is read where it lies when its
+// caller vouches for those bytes (InPlace below), else from a padded copy. A text found ill-formed on the
+// way is repaired and cleaned again.
 // Ownership: the cleaner keeps its scratch buffers between calls, so cleaning many texts allocates
 // nothing once they are large enough. One cleaner per thread.
 // Failures: none; every text has a cleaned form.
@@ -24,13 +25,40 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/core/value/ByteSearch.h"
+
 namespace RQTools {
 
 class TextCleaner {
  public:
-  // Appends the cleaned form of `raw` to `out`, touching nothing before it; whether the text holds a
-  // character of U+0600-U+1CFF (the right-to-left shaping's range).
-  bool AppendCleaned(std::string_view raw, bool cleanMultiWhiteSpace, std::string& out);
+  struct Cleaned {
+    std::size_t size = 0;  // the bytes of the cleaned text
+    bool arabic = false;   // whether it holds a character of U+0600-U+1CFF (the shaping's range)
+  };
+  // How a text lies in memory. InPlace: the byte before it is readable and no UTF-8 lead byte of
+  // U+00C0-U+05FF (C3-D7; any ASCII byte will do), the byte after it is no continuation byte (80-BF; a
+  // NUL byte will do), and c_InPlaceAfter bytes from its end are readable. Anywhere: no such promise;
+  // the text is copied first.
+  enum class ELayout { Anywhere, InPlace };
+  static constexpr std::size_t c_InPlaceAfter = ByteSearch::c_BlockSize;
+
+  // The room the pass writes in for a text of `size` bytes: each byte read writes at most one, rule 3
+  // adds at most one per character it looks at, and the pass writes whole blocks.
+  static constexpr std::size_t RoomFor(std::size_t size) noexcept { return 2 * size + ByteSearch::c_BlockSize; }
+  // Writes the cleaned form of `raw` into the room `reserve(bytes)` gives (a char* to at least `bytes`
+  // bytes): RoomFor(raw.size()), and once more RoomFor of the repaired text when `raw` is ill-formed
+  // (each ill-formed byte repaired into three). The bytes after the cleaned text are left undefined.
+  template <class Reserve>
+  Cleaned Clean(std::string_view raw, bool cleanMultiWhiteSpace, ELayout layout, Reserve&& reserve) {
+    char* out = reserve(RoomFor(raw.size()));
+    Pass pass = FirstPass(raw, cleanMultiWhiteSpace, layout, out);
+    if (!pass.wellFormed) {
+      const std::string_view repaired = Repair(raw);
+      out = reserve(RoomFor(repaired.size()));
+      pass = FirstPass(repaired, cleanMultiWhiteSpace, ELayout::Anywhere, out);
+    }
+    return Finish(pass, out);
+  }
 
  private:
   struct Pass {
@@ -39,15 +67,17 @@ class TextCleaner {
     std::size_t size = 0;  // the bytes written
   };
   // Rules 1 and 2, and rule 3 before its characters, written from `out` on (room for twice the text's
-  // size and a block); `in` is a copy of `s` with a NUL byte before it and a block of them after it.
-  // Stops early, telling so, at an ill-formed byte.
+  // size and a block), reading `s` as it lies (InPlace). Stops early, telling so, at an ill-formed byte.
   template <bool MultiSpace>
-  Pass FirstPass(std::string_view s, const char* in, char* out);
-  Pass FirstPass(std::string_view s, bool multiSpace);
+  Pass FirstPass(std::string_view s, char* out);
+  Pass FirstPass(std::string_view s, bool multiSpace, ELayout layout, char* out);
+  // `raw` with each ill-formed byte as U+FFFD, in m_Input.
+  std::string_view Repair(std::string_view raw);
+  // Rule 3 after its characters and rule 4 on the pass's output at `text`.
+  Cleaned Finish(const Pass& pass, char* text);
 
   std::string m_Input;                   // an ill-formed text, repaired
-  std::string m_Padded;                  // the text being cleaned, padded for the block test; only grows
-  std::string m_Out;                     // the pass's output; only grows
+  std::string m_Padded;                  // a text to clean, copied and padded for the block test; only grows
   std::vector<std::size_t> m_AfterDash;  // where a space after "-" or U+00AB stands, from the text's start
 };
 

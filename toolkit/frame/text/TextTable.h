@@ -5,12 +5,15 @@
 // Ids and texts are kept together in one block of bytes, in the order they were added, and found through
 // an open-addressing index (linear probing, at most half full), so a table of thousands of texts is built
 // without one allocation per entry and dropped in three. A text may be written straight into the block
-// (AddWith), so that the cleaning of a loaded text needs no buffer of its own.
+// (AddWith), so that the cleaning of a loaded text needs no buffer of its own: the room it is handed is
+// not cleared first, and only the bytes the writer says it wrote are kept.
 // Ownership: the views that Find and ForEachText give point into the table: valid until the table is
 // changed, moved from or destroyed. Main thread only.
 // Failures: none; nothing is thrown but std::bad_alloc.
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +33,25 @@ class TextTable {
 
   // Adds `text` under `id`; false, adding nothing, when the id is there already.
   bool Add(std::string_view id, std::string_view text);
-  // The same, the text being whatever `write(bytes)` appends to the block it is handed (a std::string&).
-  // `write` may also change what it appended, but nothing before it; it is not called for a repeated id.
+  // The room of the text being added: Reserve(bytes) gives its start, with at least `bytes` bytes from
+  // there (the bytes written before are kept; the start may move with each call).
+  class Room {
+   public:
+    char* Reserve(std::size_t bytes) {
+      char* const start = m_Table.RoomAt(m_Start, bytes, m_Reserved);
+      if (bytes > m_Reserved) m_Reserved = bytes;
+      return start;
+    }
+
+   private:
+    friend class TextTable;
+    Room(TextTable& table, std::size_t start) noexcept : m_Table(table), m_Start(start) {}
+    TextTable& m_Table;
+    std::size_t m_Start;
+    std::size_t m_Reserved = 0;  // the most asked for so far, kept when the block grows
+  };
+  // The same, the text being the `write(room)` bytes that `write` wrote from the room's start (a
+  // Room&); it is not called for a repeated id.
   template <class Write>
   bool AddWith(std::string_view id, Write&& write);
 
@@ -51,15 +71,25 @@ class TextTable {
 
   static std::size_t HashOf(std::string_view id) noexcept;
   std::string_view IdOf(const Entry& entry) const noexcept {
-    return {m_Bytes.data() + entry.idStart, entry.idSize};
+    return {m_Bytes.get() + entry.idStart, entry.idSize};
   }
+  // `bytes` bytes of room from `start` on (at most m_Size): when short, the block grown, keeping its
+  // bytes up to `start` and the `written` after it.
+  char* RoomAt(std::size_t start, std::size_t bytes, std::size_t written = 0) {
+    if (m_Capacity - start < bytes) [[unlikely]]
+      GrowBytes(start + bytes, start + written);
+    return m_Bytes.get() + start;
+  }
+  void GrowBytes(std::size_t capacity, std::size_t keep);
   // The slot that holds `id`, or the empty slot where it would go.
   std::size_t SlotOf(std::string_view id, std::size_t hash) const noexcept;
-  // When the index is more than half full, a new one twice as large with every entry placed: true.
-  bool Grow();
+  // The index, more than half full, made anew twice as large with every entry placed.
+  void Grow();
   void Place(std::size_t entryIndex);
 
-  std::string m_Bytes;
+  std::unique_ptr<char[]> m_Bytes;  // m_Size bytes used of m_Capacity; the rest uninitialised
+  std::size_t m_Size = 0;
+  std::size_t m_Capacity = 0;
   std::vector<Entry> m_Entries;
   std::vector<std::size_t> m_Slots;  // a power of two long, or empty
 };
@@ -71,21 +101,27 @@ bool TextTable::AddWith(std::string_view id, Write&& write) {
   const std::size_t hash = HashOf(id);
   const std::size_t slot = m_Slots.empty() ? 0 : SlotOf(id, hash);
   if (!m_Slots.empty() && m_Slots[slot] != c_Empty) return false;
-  const std::size_t idStart = m_Bytes.size();
-  m_Bytes.append(id);
-  const std::size_t textStart = m_Bytes.size();
-  write(m_Bytes);
-  if (m_Bytes.size() < textStart) m_Bytes.resize(textStart);  // it may not take away the id
-  m_Entries.push_back(Entry{idStart, id.size(), textStart, m_Bytes.size() - textStart, hash});
+  const std::size_t idStart = m_Size;
+  if (!id.empty()) std::memcpy(RoomAt(idStart, id.size()), id.data(), id.size());
+  const std::size_t textStart = idStart + id.size();
+  m_Size = textStart;
+  Room room(*this, textStart);
+  std::size_t textSize = write(room);
+  if (textSize > room.m_Reserved) textSize = room.m_Reserved;  // never past the room it was given
+  m_Size = textStart + textSize;
+  m_Entries.push_back(Entry{idStart, id.size(), textStart, textSize, hash});
   // The empty slot found above, unless the index has just been made anew.
-  if (!Grow()) m_Slots[slot] = m_Entries.size();
+  if (2 * m_Entries.size() > m_Slots.size())
+    Grow();
+  else
+    m_Slots[slot] = m_Entries.size();
   return true;
 }
 
 template <class Visit>
 void TextTable::ForEachText(Visit&& visit) const {
   for (const Entry& entry : m_Entries)
-    visit(IdOf(entry), std::string_view(m_Bytes.data() + entry.textStart, entry.textSize));
+    visit(IdOf(entry), std::string_view(m_Bytes.get() + entry.textStart, entry.textSize));
 }
 
 }  // namespace RQTools

@@ -122,6 +122,7 @@ TEST(XmlEventReaderTest, AHandlersExceptionEndsTheWalkAndReachesTheCaller) {
   } thrower;
   EXPECT_THROW(XmlEventReader::Read("<a><b/><c/></a>", thrower), std::runtime_error);
   EXPECT_THAT(thrower.events, ElementsAre("start", "<a>", "<b>"));
+  EXPECT_FALSE(thrower.ViewsPadded());
 }
 
 }  // namespace

@@ -42,6 +42,54 @@ TEST_P(XmlFastReaderReadsTest, RaisesTheParsersEvents) {
   EXPECT_EQ(fast.events, expected);
 }
 
+// Checks, on every view of every event, what ViewsPadded() promises while it holds: a readable ASCII byte
+// before the view, its NUL byte and padding readable after it (the sanitizers catch a read past it).
+class PaddingChecker : public RQTools::XmlEventHandler {
+ public:
+  std::vector<std::string> faults;
+  int views = 0;
+  int unpadded = 0;
+
+  void OnStartElement(std::string_view name, XmlAttributes attributes) override {
+    Check(name);
+    for (const auto& a : attributes) {
+      Check(a.Name);
+      Check(a.Value);
+    }
+  }
+  void OnEndElement(std::string_view name) override { Check(name); }
+  void OnProcessingInstruction(std::string_view target, std::string_view data) override {
+    Check(target);
+    Check(data);
+  }
+  void OnChars(std::string_view text) override { Check(text); }
+
+ private:
+  void Check(std::string_view view) {
+    ++views;
+    if (!ViewsPadded()) {
+      ++unpadded;
+      return;
+    }
+    const auto before = static_cast<unsigned char>(view.data()[-1]);
+    if (before >= 0x80) faults.push_back("byte before [" + std::string(view) + "]");
+    if (view.data()[view.size()] != '\0') faults.push_back("no NUL after [" + std::string(view) + "]");
+    volatile char last = view.data()[view.size() + c_ViewPadding - 1];
+    (void)last;
+  }
+};
+
+TEST_P(XmlFastReaderReadsTest, EveryViewIsPaddedOnlyOnTheOnePassPath) {
+  PaddingChecker fast;
+  ASSERT_TRUE(XmlFastReader::Read(GetParam().text, fast));
+  EXPECT_THAT(fast.faults, ::testing::IsEmpty());
+  EXPECT_EQ(fast.unpadded, 0);
+  EXPECT_FALSE(fast.ViewsPadded());
+  PaddingChecker parser;
+  ASSERT_TRUE(XmlEventReader::ReadWithParser(GetParam().text, parser));
+  EXPECT_EQ(parser.unpadded, parser.views);
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, XmlFastReaderReadsTest, ::testing::Values(
     ReadCase{"Entities", "<a v='&lt;&gt;&amp;&apos;&quot;'>&lt;&gt;&amp;&apos;&quot;</a>",

@@ -1,0 +1,113 @@
+// The cleaner reading a text where it lies (inside a larger buffer, with other bytes around it) gives
+// what it gives from its own copy, at the text's start and end and across its blocks; it writes within
+// the room it asks for, ill-formed texts included.
+
+#include "toolkit/frame/text/TextCleaner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using RQTools::TextCleaner;
+using ELayout = TextCleaner::ELayout;
+
+struct Result {
+  std::string text;
+  bool arabic = false;
+  bool operator==(const Result&) const = default;
+};
+
+// Clean into exactly the room asked for, each time anew (the sanitizers catch a write past it).
+Result Clean(TextCleaner& cleaner, std::string_view raw, bool multiSpace, ELayout layout) {
+  std::unique_ptr<char[]> room;
+  const TextCleaner::Cleaned cleaned = cleaner.Clean(raw, multiSpace, layout, [&](std::size_t bytes) {
+    room.reset(new char[bytes]);
+    return room.get();
+  });
+  return Result{std::string(room.get(), cleaned.size), cleaned.arabic};
+}
+
+// `raw` between `before` and `after`, the rest of the block after it filled with `fill`: the view.
+struct Surrounded {
+  std::string buffer;
+  std::string_view view;
+
+  Surrounded(std::string_view raw, char before, char after, char fill) {
+    buffer.assign(1, before);
+    buffer += raw;
+    buffer += after;
+    buffer.append(TextCleaner::c_InPlaceAfter, fill);
+    view = std::string_view(buffer).substr(1, raw.size());
+  }
+};
+
+// clang-format off
+constexpr std::string_view c_Texts[] = {
+    "", "a", "Play now", "  \\t padded \\n ", "Bonjour ! Quoi ? Oui : non ; si",
+    "\u00ab Salut \u00bb", "a \u2013 b", "l\u2019\u00e9t\u00e9 \u201cchaud\u201d \u2018x", "Wait\u2026",
+    "a   b  c", "one   \\n   two", "one \u00a7 two\u00a7three", "C:\\path\\", "x\\", "\\",
+    "!", "\u00e9", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+    // stops and letters across the sixteen-byte blocks
+    "abcdefghijklmn\u00e9op !", "abcdefghijklmno\u00e9p", "abcdefghijklmnop\u2026 qrstuvwxyz0123456789 !",
+    "\u0627\u0644\u0633\u0644\u0627\u0645", "mix \u0628 end",
+    // ill-formed at the start, the end and inside
+    "\x80" "abc", "\xBF", "abc\xC3", "abc\xE2\x80", "abc\xE2", "a\xFF" "b", "\xFF\xFF\xFF\xFF",
+    "\xC3\xA9\x80", "\xED\xA0\x80 surrogate",
+};
+// clang-format on
+
+// The bytes around a text that the in-place promise allows: before it, anything but a lead byte
+// C3-D7; after it, anything but a continuation byte; past that, anything at all.
+constexpr char c_Before[] = {'"', '\'', '\0', ' ', '\x80', '\xBF', '\xE2', '\xFF'};
+constexpr char c_After[] = {'\0', '"', '!', '\\', '\xC3', '\xE2'};
+constexpr char c_Fill[] = {'\0', '\x80', '!', ' ', '\xA9'};
+
+TEST(TextCleanerTest, ATextReadWhereItLiesCleansAsFromItsOwnCopy) {
+  TextCleaner cleaner;
+  for (const bool multiSpace : {false, true}) {
+    for (const std::string_view raw : c_Texts) {
+      const Result copied = Clean(cleaner, std::string(raw), multiSpace, ELayout::Anywhere);
+      for (const char before : c_Before) {
+        for (const char after : c_After) {
+          for (const char fill : c_Fill) {
+            const Surrounded text(raw, before, after, fill);
+            EXPECT_EQ(Clean(cleaner, text.view, multiSpace, ELayout::InPlace), copied)
+                << "[" << raw << "] multiSpace " << multiSpace << " around " << int(before) << " "
+                << int(after) << " " << int(fill);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(TextCleanerTest, ResultsAreTheRulesOnesAndIllFormedBytesAreRepaired) {
+  struct Case {
+    std::string_view raw;
+    Result cleaned;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"  \\t padded \\n ", {"padded", false}},
+      {"\u00ab Salut \u00bb", {"\u00ab\u00A0Salut\u00A0\u00bb", false}},
+      {"\x80" "abc", {"\uFFFD" "abc", false}},
+      {"abc\xC3", {"abc\uFFFD", false}},
+      {"\xFF\xFF\xFF\xFF", {"\uFFFD\uFFFD\uFFFD\uFFFD", false}},
+      {"mix \u0628 end", {"mix \u0628 end", true}},
+  };
+  // clang-format on
+  TextCleaner cleaner;
+  for (const Case& c : cases) {
+    for (const char before : c_Before) {
+      const Surrounded text(c.raw, before, '\0', '!');
+      EXPECT_EQ(Clean(cleaner, text.view, false, ELayout::InPlace), c.cleaned) << c.raw;
+    }
+    EXPECT_EQ(Clean(cleaner, c.raw, false, ELayout::Anywhere), c.cleaned) << c.raw;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The text table: texts written straight into its room keep what was written when the room grows, a
+// repeated id adds nothing and writes nothing, and lookups find every entry after the index has grown.
+
+#include "toolkit/frame/text/TextTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using RQTools::TextTable;
+
+TEST(TextTableTest, ATextWrittenInStepsKeepsItsBytesWhenTheBlockGrows) {
+  TextTable table;
+  table.Reserve(1, 8);
+  ASSERT_TRUE(table.Add("first", "one"));
+  const bool added = table.AddWith("second", [](TextTable::Room& room) {
+    std::memcpy(room.Reserve(3), "abc", 3);
+    // Far more than the block holds: it grows, and the three bytes move with it.
+    char* const text = room.Reserve(4096);
+    std::memset(text + 3, 'x', 4093);
+    return std::size_t{4096};
+  });
+  ASSERT_TRUE(added);
+  EXPECT_EQ(table.Find("first"), "one");
+  EXPECT_EQ(table.Find("second"), "abc" + std::string(4093, 'x'));
+  // Only what the writer said it wrote is kept.
+  ASSERT_TRUE(table.AddWith("third", [](TextTable::Room& room) {
+    std::memcpy(room.Reserve(16), "kept-and-dropped", 16);
+    return std::size_t{4};
+  }));
+  EXPECT_EQ(table.Find("third"), "kept");
+}
+
+TEST(TextTableTest, ARepeatedIdAddsNothingAndDoesNotWrite) {
+  TextTable table;
+  ASSERT_TRUE(table.Add("id", "first"));
+  bool written = false;
+  EXPECT_FALSE(table.AddWith("id", [&](TextTable::Room&) {
+    written = true;
+    return std::size_t{0};
+  }));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(table.Find("id"), "first");
+  EXPECT_EQ(table.Size(), 1u);
+}
+
+TEST(TextTableTest, EveryEntryIsFoundInOrderAfterTheIndexGrows) {
+  TextTable table;
+  std::vector<std::string> ids;
+  // Ids of every length from 0 to 20 bytes, so that each way of hashing an id's last bytes is used.
+  for (int i = 0; i < 300; ++i)
+    ids.push_back(std::string(static_cast<std::size_t>(i % 21), static_cast<char>('a' + i % 7)) + std::to_string(i));
+  ids.push_back("");
+  for (const std::string& id : ids)
+    ASSERT_TRUE(table.Add(id, "text " + id));
+  for (const std::string& id : ids)
+    EXPECT_EQ(table.Find(id), "text " + id) << id;
+  EXPECT_FALSE(table.Find("missing").has_value());
+  std::vector<std::string> visited;
+  table.ForEachText([&](std::string_view id, std::string_view) { visited.emplace_back(id); });
+  EXPECT_EQ(visited, ids);
+}
+
+}  // namespace
