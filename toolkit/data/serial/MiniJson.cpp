@@ -579,7 +579,7 @@ class Reader {
   static constexpr std::size_t c_ListCapacity = 4;
   // A table of this many members hashes its string keys for its index as it reads them
   // (beyond ValueTable::c_LinearLimit, so that the table has an index).
-  static constexpr std::size_t c_LargeTable = 32;
+  static constexpr std::size_t c_LargeTable = 128;
   static_assert(c_LargeTable > ValueTable::c_LinearLimit);
   // The outermost table estimates its room from the text once it has this many members.
   static constexpr std::size_t c_EstimateFrom = 64;
@@ -785,6 +785,7 @@ class Reader {
   // read, and an eighth more; at least twice `count`, as growing would give, and at most
   // c_MaxTableGrowth times, in case the text read so far is no sample of the rest.
   std::size_t RoomByText(std::size_t count, std::size_t sampled, const char* start, const char* p) const noexcept {
+    if (sampled == 0 || p <= start) return std::min(count * 2, ValueTable::c_MaxCount);  // nothing sampled yet
     const auto read = static_cast<double>(p - start);
     const auto left = static_cast<double>(m_End - p);
     const double estimate =
