@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -512,9 +513,23 @@ ValueTable::ValueTable(std::initializer_list<Entry> entries) {
 
 ValueTable::ValueTable(EntryList entries) : m_Entries(std::move(entries)) {
   if (m_Entries.size() > c_MaxCount) throw std::length_error("ValueTable: more than 2147483647 entries");
-  if (IndexTaken()) return;
-  // A repeated key: the entries go in one by one, as Set gives them.
-  EntryList taken = std::move(m_Entries);
+  if (!IndexTaken()) TakeRepeated(std::move(m_Entries));
+}
+
+ValueTable::ValueTable(EntryList entries, std::span<const std::uint32_t> keyHashes)
+    : m_Entries(std::move(entries)) {
+  if (m_Entries.size() > c_MaxCount) throw std::length_error("ValueTable: more than 2147483647 entries");
+  if (keyHashes.size() != m_Entries.size())
+    throw std::invalid_argument("ValueTable: one key hash per entry is needed");
+#ifndef NDEBUG
+  for (std::size_t i = 0; i < m_Entries.size(); ++i)
+    assert(m_Entries[i].key.IsString() && keyHashes[i] == KeyHash(m_Entries[i].key));
+#endif
+  if (!IndexTaken(keyHashes.data())) TakeRepeated(std::move(m_Entries));
+}
+
+// A repeated key: the entries go in one by one, as Set gives them.
+void ValueTable::TakeRepeated(EntryList taken) {
   Clear();
   Reserve(taken.size());
   for (Entry& entry : taken) {
@@ -671,11 +686,26 @@ void ValueTable::Reindex(std::size_t count) {
 
 // The null keys are looked for in the same pass as the repeated ones (std::invalid_argument), so
 // that a large table's entries are read once.
-bool ValueTable::IndexTaken() {
+bool ValueTable::IndexTaken(const std::uint32_t* hashes) {
   const std::size_t count = m_Entries.size();
   const auto refuseNull = [](const Value& key) {
     if (key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
   };
+  if (hashes != nullptr && count > c_LinearLimit) {
+    // String keys with their hashes: the entries are read only to tell keys of equal hash apart.
+    m_Slots.assign(SlotsFor(count), Slot{0, 0});
+    const std::size_t mask = m_Slots.size() - 1;
+    for (std::size_t e = 0; e < count; ++e) {
+      const std::uint32_t hash = hashes[e];
+      std::size_t i = hash & mask;
+      for (; m_Slots[i].position != 0; i = (i + 1) & mask) {
+        const Slot slot = m_Slots[i];
+        if (slot.hash == hash && SameKey(m_Entries[slot.position - 1].key, m_Entries[e].key)) return false;
+      }
+      m_Slots[i] = Slot{hash, static_cast<std::uint32_t>(e + 1)};
+    }
+    return true;
+  }
   if (count <= c_LinearLimit) {
     for (std::size_t i = 0; i < count; ++i)
       refuseNull(m_Entries[i].key);
@@ -713,6 +743,10 @@ std::size_t ValueTable::FreeSlot(const std::vector<Slot>& slots, std::uint32_t h
 
 std::uint32_t ValueTable::KeyHash(const Value& key) noexcept {
   return static_cast<std::uint32_t>(key.Hash());
+}
+
+std::uint32_t ValueTable::TextKeyHash(std::string_view text) noexcept {
+  return static_cast<std::uint32_t>(HashText(text));  // as Value::Hash gives it for a string
 }
 
 // Frees a slot by moving later slots of the same probe run back into it (no tombstones): a slot

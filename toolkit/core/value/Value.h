@@ -26,6 +26,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -412,6 +413,11 @@ class ValueTable {
   // Takes the entries in their order, as Set would add them one by one: a repeated key keeps its
   // first place and takes the last value. Readers build a table this way in one step.
   explicit ValueTable(EntryList entries);
+  // The same with each key's hash given, keyHashes[i] being TextKeyHash of entries[i]'s key, so
+  // that a reader that hashed its string keys while they were at hand builds the index without
+  // reading the entries again (only keys of equal hash are compared). The keys must be strings;
+  // std::invalid_argument when the counts differ.
+  ValueTable(EntryList entries, std::span<const std::uint32_t> keyHashes);
   ValueTable(const ValueTable&) = default;
   ValueTable(ValueTable&& other) noexcept;
   ValueTable& operator=(const ValueTable&) = default;
@@ -453,6 +459,9 @@ class ValueTable {
   // Not a change: the entries stay as they are.
   void Reserve(std::size_t count);
 
+  // The hash the index keeps for a string key of this text.
+  static std::uint32_t TextKeyHash(std::string_view text) noexcept;
+
  private:
   struct Slot {
     std::uint32_t hash;
@@ -473,7 +482,10 @@ class ValueTable {
   // Rebuilds the index with room for `count` entries (at least twice as many slots).
   void Reindex(std::size_t count);
   // Indexes entries taken as they stand; false (the index left incomplete) at a repeated key.
-  bool IndexTaken();
+  // With `hashes` (one per entry) the keys are read only where two hashes are equal.
+  bool IndexTaken(const std::uint32_t* hashes = nullptr);
+  // Fills the table from taken entries that hold a repeated key, as Set would one by one.
+  void TakeRepeated(EntryList taken);
   static std::size_t SlotsFor(std::size_t count) noexcept;
   // The first free slot of the probe run that starts at the hash's home (the index is never full).
   static std::size_t FreeSlot(const std::vector<Slot>& slots, std::uint32_t hash) noexcept;

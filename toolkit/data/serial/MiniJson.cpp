@@ -11,9 +11,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 #include <system_error>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/engine/EngineExtensions.h"
@@ -575,6 +577,13 @@ class Reader {
   static constexpr std::size_t c_TableCapacity = 2;
   static constexpr std::string_view c_ByteOrderMark = "\xEF\xBB\xBF";
   static constexpr std::size_t c_ListCapacity = 4;
+  // A table of this many members hashes its string keys for its index as it reads them
+  // (beyond ValueTable::c_LinearLimit, so that the table has an index).
+  static constexpr std::size_t c_LargeTable = 128;
+  static_assert(c_LargeTable > ValueTable::c_LinearLimit);
+  // The outermost table estimates its room from the text once it has this many members.
+  static constexpr std::size_t c_EstimateFrom = 64;
+  static constexpr double c_MaxTableGrowth = 16;
 
   // A failure at `p`.
   Value Fail(const char* p) noexcept {
@@ -706,6 +715,8 @@ class Reader {
   };
 
   // `p` is at '{'. The members are gathered first and the table is built from them in one step.
+  // A table that reaches c_LargeTable members goes on in ParseLargeObject, which keeps the small
+  // tables' loop short.
   [[gnu::noinline]] Value ParseObject(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
     ++p;
@@ -726,6 +737,8 @@ class Reader {
           std::string_view key;
           p = ParseString(p, key);
           if (p == nullptr) return Value();
+          if (members.size() == c_LargeTable) [[unlikely]]
+            return ParseLargeObject(members, key, p, depth);
           p = SkipBlanks(p);
           if (p == m_End || *p != ':') return Fail(p);
           members.emplace_back(TextValue{key}, ValueAt{*this, p + 1, depth + 1});
@@ -748,6 +761,96 @@ class Reader {
     }
   }
 
+  // A member whose key is no string, at `p`, as ParseObject reads it; false on a failure.
+  [[gnu::noinline]] bool ParseOtherMember(ValueTable::EntryList& members, const char* p, int depth) {
+    Value name = ParseValue(p, depth + 1);
+    if (m_Failed) return false;
+    p = SkipBlanks(m_Cursor);
+    if (name.IsNull()) {
+      Fail(m_Cursor);  // where the null key ended
+      return false;
+    }
+    if (p == m_End || *p != ':') {
+      Fail(p);
+      return false;
+    }
+    Value member = ParseValue(p + 1, depth + 1);
+    if (m_Failed) return false;
+    members.emplace_back(std::move(name), std::move(member));
+    return true;
+  }
+
+  // The room of the outermost table once it is full at `count` members, `sampled` of them read from
+  // `start` to `p`: the members so far and the sampled ones scaled by the text left over the text
+  // read, and an eighth more; at least twice `count`, as growing would give, and at most
+  // c_MaxTableGrowth times, in case the text read so far is no sample of the rest.
+  std::size_t RoomByText(std::size_t count, std::size_t sampled, const char* start, const char* p) const noexcept {
+    if (sampled == 0 || p <= start) return std::min(count * 2, ValueTable::c_MaxCount);  // nothing sampled yet
+    const auto read = static_cast<double>(p - start);
+    const auto left = static_cast<double>(m_End - p);
+    const double estimate =
+        (static_cast<double>(count) + static_cast<double>(sampled) * left / read) * 1.125;
+    const double most = static_cast<double>(count) * c_MaxTableGrowth;
+    const auto room = static_cast<std::size_t>(std::min(estimate, most));
+    return std::min(std::max(room, count * 2), ValueTable::c_MaxCount);
+  }
+
+  // The rest of a table from the key `key` (read up to `p`) of its member after the first
+  // c_LargeTable. While all its keys are strings they are hashed as they are read, for the
+  // table's index (after a key of another kind the table hashes them itself). The outermost table makes room by the text it has left instead of growing, and moving
+  // its members, a dozen times.
+  [[gnu::noinline]] Value ParseLargeObject(ValueTable::EntryList& members, std::string_view key, const char* p,
+                                           int depth) {
+    const char* const start = p;  // the members from here on sample the rest of the text
+    const std::size_t first = members.size();
+    bool stringKeys = std::all_of(members.begin(), members.end(),
+                                  [](const ValueTable::Entry& member) { return member.key.IsString(); });
+    std::vector<std::uint32_t> hashes;
+    if (stringKeys) {
+      hashes.reserve(2 * c_LargeTable);
+      for (const ValueTable::Entry& member : members)
+        hashes.push_back(ValueTable::TextKeyHash(member.key.AsString()));
+    }
+    while (true) {
+      if (stringKeys) {
+        if (members.size() == members.capacity() && depth == 0 && members.size() >= c_EstimateFrom) {
+          const std::size_t room = RoomByText(members.size(), members.size() - first, start, p);
+          members.reserve(room);
+          hashes.reserve(room);
+        }
+        hashes.push_back(ValueTable::TextKeyHash(key));
+      }
+      p = SkipBlanks(p);
+      if (p == m_End || *p != ':') return Fail(p);
+      members.emplace_back(TextValue{key}, ValueAt{*this, p + 1, depth + 1});
+      if (m_Failed) return Value();
+      p = m_Cursor;
+      // To the next key.
+      while (true) {
+        p = SkipBlanks(p);
+        if (p == m_End) return Fail(p);
+        if (*p == ',') {
+          ++p;
+          continue;
+        }
+        if (*p == '}') {
+          m_Cursor = p + 1;
+          if (!stringKeys)
+            return Value(std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>(), std::move(members)));
+          if (members.capacity() > 2 * members.size()) members.shrink_to_fit();  // an estimate too high
+          return Value(std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>(), std::move(members),
+                                                        std::span<const std::uint32_t>(hashes)));
+        }
+        if (*p == '"') break;
+        if (!ParseOtherMember(members, p, depth)) return Value();
+        stringKeys = false;
+        p = m_Cursor;
+      }
+      p = ParseString(p, key);
+      if (p == nullptr) return Value();
+    }
+  }
+
   // `p` is at '['.
   [[gnu::noinline]] Value ParseList(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
@@ -765,6 +868,8 @@ class Reader {
           m_Cursor = p + 1;
           return Value(std::allocate_shared<ValueList>(CachedAllocator<ValueList>(), std::move(items)));
         default:
+          // Grown by half: the short lists of saves stay in the block cache's sizes.
+          if (items.size() == items.capacity()) items.reserve(items.size() + items.size() / 2);
           items.emplace_back(ValueAt{*this, p, depth + 1});
           if (m_Failed) return Value();
           p = m_Cursor;

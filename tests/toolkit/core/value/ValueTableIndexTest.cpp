@@ -294,6 +294,55 @@ TEST(ValueTableIndexTest, ATableBuiltFromEntriesIsTheTableSetOneByOneWouldGive) 
   EXPECT_THROW(ValueTable{std::move(withNull)}, std::invalid_argument);
 }
 
+// Entries given with their keys' hashes build the table the plain constructor builds: the same
+// order, repeated keys in their first place with the last value, every key found, and later changes
+// kept in the index. A count of hashes other than the entries' is refused.
+TEST(ValueTableIndexTest, ATableBuiltFromEntriesWithTheirHashesIsTheSame) {
+  for (const int count : {0, 1, static_cast<int>(c_Limit), static_cast<int>(c_Limit) + 1, 300}) {
+    for (const bool repeats : {false, true}) {
+      SCOPED_TRACE(std::to_string(count) + (repeats ? " with repeats" : ""));
+      std::mt19937 random(static_cast<std::uint32_t>(count) + 7);
+      ValueTable::EntryList entries;
+      std::vector<std::uint32_t> hashes;
+      ValueTable expected;
+      for (int i = 0; i < count; ++i) {
+        const int key = repeats ? static_cast<int>(random() % (count / 2 + 1)) : i;
+        const Value keyValue = KeyOf(1 + key % 2, key);  // string keys, short and long
+        entries.emplace_back(keyValue, i);
+        hashes.push_back(ValueTable::TextKeyHash(keyValue.AsString()));
+        expected.Set(keyValue, i);
+      }
+      ValueTable table(std::move(entries), hashes);
+      std::vector<std::pair<Value, Value>> model;
+      for (const ValueTable::Entry& entry : expected)
+        model.emplace_back(entry.key, entry.value);
+      ASSERT_NO_FATAL_FAILURE(ExpectEntries(table, model));
+      EXPECT_FALSE(table.Contains("absent"));
+      table.Set("added", 1);
+      EXPECT_EQ(table.Get("added"), Value(1));
+      if (count > 0) {
+        ASSERT_TRUE(table.Remove(model.front().first));
+        EXPECT_FALSE(table.Contains(model.front().first));
+      }
+    }
+  }
+  ValueTable::EntryList two;
+  two.emplace_back("a", 1);
+  two.emplace_back("b", 2);
+  const std::vector<std::uint32_t> one = {ValueTable::TextKeyHash("a")};
+  EXPECT_THROW((ValueTable{std::move(two), one}), std::invalid_argument);
+}
+
+// The hash of a key's text is the one the index gives the string key itself, for every length.
+TEST(ValueTableIndexTest, TextKeyHashIsTheStringKeysHash) {
+  for (const std::string text : {"", "a", "abc", "abcd", "abcdefg", "abcdefgh", "abcdefghi",
+                                 "a key of more than sixteen bytes", "caf\u00e9"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ValueTable::TextKeyHash(text), static_cast<std::uint32_t>(Value(text).Hash()));
+    EXPECT_EQ(ValueTable::TextKeyHash(text), static_cast<std::uint32_t>(Value::StringUtf16(text).Hash()));
+  }
+}
+
 // A null key among entries is refused wherever it stands: in a scanned or an indexed table, at the
 // end, and after a repeated key (where the entries are taken one by one).
 TEST(ValueTableIndexTest, ATableBuiltFromEntriesRefusesANullKeyAnywhere) {

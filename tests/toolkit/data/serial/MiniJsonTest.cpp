@@ -394,6 +394,123 @@ TEST_F(MiniJsonTest, LenientSeparatorsAndRepeatedKeys) {
     EXPECT_TRUE(SameTree(Decode(c.json), c.value)) << c.json;
 }
 
+// --- Large tables ---------------------------------------------------------------------------------------
+
+// The members of a large table: "k<i>" (escaped or not) to i, with lists of every short length among
+// them; `repeatEvery` > 0 repeats an earlier key that often, which keeps its first place and takes
+// the last value.
+struct LargeTable {
+  std::string json;
+  Value expected;
+};
+
+LargeTable MakeLargeTable(int count, int repeatEvery, bool escapedKeys) {
+  LargeTable out;
+  auto expected = std::make_shared<ValueTable>();
+  out.json = "{";
+  for (int i = 0; i < count; ++i) {
+    const bool repeat = repeatEvery > 0 && i > 0 && i % repeatEvery == 0;
+    const int keyNumber = repeat ? i / 2 : i;
+    const std::string key = "k" + std::to_string(keyNumber);
+    const std::string keyText = escapedKeys ? "\\u006b" + std::to_string(keyNumber) : key;
+    if (i > 0) out.json += ", \n\t";
+    out.json += "\"" + keyText + "\": ";
+    if (i % 7 == 3) {
+      auto list = std::make_shared<ValueList>();
+      out.json += "[";
+      for (int k = 0; k < i % 13; ++k) {
+        out.json += (k > 0 ? ", " : "") + std::to_string(k);
+        list->Add(k);
+      }
+      out.json += "]";
+      expected->Set(key, list);
+    } else {
+      out.json += std::to_string(i);
+      expected->Set(key, i);
+    }
+  }
+  out.json += "}";
+  out.expected = expected;
+  return out;
+}
+
+// Every key of `table` is found with its value (the index agrees with the entries).
+::testing::AssertionResult EveryKeyFound(const Value& value) {
+  const ValueTable* table = value.TryGetTable();
+  if (table == nullptr) return ::testing::AssertionFailure() << "no table";
+  for (const ValueTable::Entry& entry : *table) {
+    const Value* found = table->Find(entry.key);
+    if (found == nullptr || found != &entry.value)
+      return ::testing::AssertionFailure() << "key " << entry.key.ToString() << " not found at its entry";
+  }
+  if (table->Find("absent") != nullptr) return ::testing::AssertionFailure() << "an absent key found";
+  return ::testing::AssertionSuccess();
+}
+
+// Large tables read the same whether outermost (room estimated from the text, keys hashed as read)
+// or nested (grown as they fill), with plain, escaped and repeated keys, on both sides of the
+// table's scan limit.
+TEST_F(MiniJsonTest, LargeTablesReadAsTheirMembersSetOneByOne) {
+  const int limit = static_cast<int>(ValueTable::c_LinearLimit);
+  for (const int count : {limit, limit + 1, 63, 64, 65, 200, 5000}) {
+    for (const int repeatEvery : {0, 9}) {
+      for (const bool escaped : {false, true}) {
+        SCOPED_TRACE(std::to_string(count) + " members, repeats every " + std::to_string(repeatEvery) +
+                     (escaped ? ", escaped keys" : ""));
+        const LargeTable large = MakeLargeTable(count, repeatEvery, escaped);
+        const Value outer = Decode(large.json);
+        EXPECT_TRUE(SameTree(outer, large.expected));
+        EXPECT_TRUE(EveryKeyFound(outer));
+        const Value nested = Decode("{\"a\": 1, \"in\": " + large.json + "}");
+        ASSERT_TRUE(nested.TryGetTable() != nullptr);
+        const Value inner = nested.AsTable()->Get("in");
+        EXPECT_TRUE(SameTree(inner, large.expected));
+        EXPECT_TRUE(EveryKeyFound(inner));
+      }
+    }
+  }
+}
+
+// A key of another kind after many string keys, and a text whose first members are no sample of the
+// rest (a long member after many short ones) still read as set one by one.
+TEST_F(MiniJsonTest, LargeTablesWithOtherKeysOrUnevenMembers) {
+  LargeTable large = MakeLargeTable(100, 0, false);
+  large.json.back() = ',';
+  large.json += " 7: \"seven\", true: 1}";
+  large.expected.AsTable()->Set(7, "seven");
+  large.expected.AsTable()->Set(true, 1);
+  const Value mixed = Decode(large.json);
+  EXPECT_TRUE(SameTree(mixed, large.expected));
+  EXPECT_TRUE(EveryKeyFound(mixed));
+
+  LargeTable uneven = MakeLargeTable(70, 0, false);
+  const std::string longText(200000, 'x');
+  uneven.json.back() = ',';
+  uneven.json += " \"long\": \"" + longText + "\"}";
+  uneven.expected.AsTable()->Set("long", longText);
+  const Value read = Decode(uneven.json);
+  EXPECT_TRUE(SameTree(read, uneven.expected));
+  EXPECT_TRUE(EveryKeyFound(read));
+}
+
+// A failure anywhere in a large outermost table gives nothing, with the position of the fault.
+TEST_F(MiniJsonTest, AFailureInALargeTableGivesNothing) {
+  const LargeTable large = MakeLargeTable(3000, 0, false);
+  for (const std::size_t near : {std::size_t{200}, large.json.size() / 2, large.json.size() - 30}) {
+    const std::size_t at = large.json.find(": ", near) + 2;  // where a member's value starts
+    SCOPED_TRACE(at);
+    std::string broken = large.json;
+    broken.insert(at, "@");
+    EXPECT_FALSE(MiniJson::JsonDecode(broken).has_value());
+    EXPECT_FALSE(MiniJson::LastDecodeSuccessful());
+    EXPECT_GE(MiniJson::GetLastErrorIndex(), 0);
+    EXPECT_EQ(MiniJson::GetLastErrorIndex(), static_cast<int>(at));
+    const std::string cut = large.json.substr(0, at);
+    EXPECT_FALSE(MiniJson::JsonDecode(cut).has_value());
+  }
+  EXPECT_TRUE(SameTree(Decode(large.json), large.expected));
+}
+
 struct FailureCase {
   const char* json;
   int errorIndex;
