@@ -452,7 +452,7 @@ LargeTable MakeLargeTable(int count, int repeatEvery, bool escapedKeys) {
 // table's scan limit.
 TEST_F(MiniJsonTest, LargeTablesReadAsTheirMembersSetOneByOne) {
   const int limit = static_cast<int>(ValueTable::c_LinearLimit);
-  for (const int count : {limit, limit + 1, 63, 64, 65, 200, 5000}) {
+  for (const int count : {limit, limit + 1, 63, 64, 65, 127, 128, 129, 256, 257, 5000}) {
     for (const int repeatEvery : {0, 9}) {
       for (const bool escaped : {false, true}) {
         SCOPED_TRACE(std::to_string(count) + " members, repeats every " + std::to_string(repeatEvery) +
@@ -474,7 +474,7 @@ TEST_F(MiniJsonTest, LargeTablesReadAsTheirMembersSetOneByOne) {
 // A key of another kind after many string keys, and a text whose first members are no sample of the
 // rest (a long member after many short ones) still read as set one by one.
 TEST_F(MiniJsonTest, LargeTablesWithOtherKeysOrUnevenMembers) {
-  LargeTable large = MakeLargeTable(100, 0, false);
+  LargeTable large = MakeLargeTable(300, 0, false);
   large.json.back() = ',';
   large.json += " 7: \"seven\", true: 1}";
   large.expected.AsTable()->Set(7, "seven");
@@ -483,7 +483,7 @@ TEST_F(MiniJsonTest, LargeTablesWithOtherKeysOrUnevenMembers) {
   EXPECT_TRUE(SameTree(mixed, large.expected));
   EXPECT_TRUE(EveryKeyFound(mixed));
 
-  LargeTable uneven = MakeLargeTable(70, 0, false);
+  LargeTable uneven = MakeLargeTable(300, 0, false);
   const std::string longText(200000, 'x');
   uneven.json.back() = ',';
   uneven.json += " \"long\": \"" + longText + "\"}";
