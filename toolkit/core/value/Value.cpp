@@ -691,21 +691,6 @@ bool ValueTable::IndexTaken(const std::uint32_t* hashes) {
   const auto refuseNull = [](const Value& key) {
     if (key.IsNull()) throw std::invalid_argument("ValueTable: a key cannot be null");
   };
-  if (hashes != nullptr && count > c_LinearLimit) {
-    // String keys with their hashes: the entries are read only to tell keys of equal hash apart.
-    m_Slots.assign(SlotsFor(count), Slot{0, 0});
-    const std::size_t mask = m_Slots.size() - 1;
-    for (std::size_t e = 0; e < count; ++e) {
-      const std::uint32_t hash = hashes[e];
-      std::size_t i = hash & mask;
-      for (; m_Slots[i].position != 0; i = (i + 1) & mask) {
-        const Slot slot = m_Slots[i];
-        if (slot.hash == hash && SameKey(m_Entries[slot.position - 1].key, m_Entries[e].key)) return false;
-      }
-      m_Slots[i] = Slot{hash, static_cast<std::uint32_t>(e + 1)};
-    }
-    return true;
-  }
   if (count <= c_LinearLimit) {
     for (std::size_t i = 0; i < count; ++i)
       refuseNull(m_Entries[i].key);
@@ -714,11 +699,17 @@ bool ValueTable::IndexTaken(const std::uint32_t* hashes) {
         if (SameKey(m_Entries[i].key, m_Entries[j].key)) return false;
     return true;
   }
+  // With the hashes given (string keys), the entries are read only to tell keys of equal hash apart.
   m_Slots.assign(SlotsFor(count), Slot{0, 0});
   const std::size_t mask = m_Slots.size() - 1;
   for (std::size_t e = 0; e < count; ++e) {
-    refuseNull(m_Entries[e].key);
-    const std::uint32_t hash = KeyHash(m_Entries[e].key);
+    std::uint32_t hash;
+    if (hashes != nullptr) {
+      hash = hashes[e];
+    } else {
+      refuseNull(m_Entries[e].key);
+      hash = KeyHash(m_Entries[e].key);
+    }
     std::size_t i = hash & mask;
     for (; m_Slots[i].position != 0; i = (i + 1) & mask) {
       const Slot slot = m_Slots[i];
