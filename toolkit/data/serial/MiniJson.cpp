@@ -581,8 +581,6 @@ class Reader {
   // (beyond ValueTable::c_LinearLimit, so that the table has an index).
   static constexpr std::size_t c_LargeTable = 128;
   static_assert(c_LargeTable > ValueTable::c_LinearLimit);
-  // The outermost table estimates its room from the text once it has this many members.
-  static constexpr std::size_t c_EstimateFrom = 64;
   static constexpr double c_MaxTableGrowth = 16;
 
   // A failure at `p`.
@@ -797,8 +795,8 @@ class Reader {
 
   // The rest of a table from the key `key` (read up to `p`) of its member after the first
   // c_LargeTable. While all its keys are strings they are hashed as they are read, for the
-  // table's index (after a key of another kind the table hashes them itself). The outermost table makes room by the text it has left instead of growing, and moving
-  // its members, a dozen times.
+  // table's index (after a key of another kind the table hashes them itself). The outermost table
+  // makes room by the text it has left instead of growing, and moving its members, a dozen times.
   [[gnu::noinline]] Value ParseLargeObject(ValueTable::EntryList& members, std::string_view key, const char* p,
                                            int depth) {
     const char* const start = p;  // the members from here on sample the rest of the text
@@ -813,7 +811,7 @@ class Reader {
     }
     while (true) {
       if (stringKeys) {
-        if (members.size() == members.capacity() && depth == 0 && members.size() >= c_EstimateFrom) {
+        if (members.size() == members.capacity() && depth == 0) {
           const std::size_t room = RoomByText(members.size(), members.size() - first, start, p);
           members.reserve(room);
           hashes.reserve(room);

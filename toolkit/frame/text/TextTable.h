@@ -17,12 +17,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace RQTools {
 
 class TextTable {
  public:
+  TextTable() = default;
+  // A moved-from table is empty and can be filled again.
+  TextTable(TextTable&& other) noexcept { *this = std::move(other); }
+  TextTable& operator=(TextTable&& other) noexcept {
+    if (this != &other) {
+      m_Bytes = std::move(other.m_Bytes);
+      m_Size = std::exchange(other.m_Size, 0);
+      m_Capacity = std::exchange(other.m_Capacity, 0);
+      m_Entries = std::move(other.m_Entries);
+      m_Slots = std::move(other.m_Slots);
+      other.m_Entries.clear();
+      other.m_Slots.clear();
+    }
+    return *this;
+  }
+
   // Room for about `entries` texts of `bytes` bytes in all, ids included.
   void Reserve(std::size_t entries, std::size_t bytes);
 

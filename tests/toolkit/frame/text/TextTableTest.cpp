@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +64,21 @@ TEST(TextTableTest, EveryEntryIsFoundInOrderAfterTheIndexGrows) {
   std::vector<std::string> visited;
   table.ForEachText([&](std::string_view id, std::string_view) { visited.emplace_back(id); });
   EXPECT_EQ(visited, ids);
+}
+
+TEST(TextTableTest, AMovedFromTableIsEmptyAndFillsAgain) {
+  TextTable table;
+  for (int i = 0; i < 40; ++i)
+    ASSERT_TRUE(table.Add("id" + std::to_string(i), "a text long enough to need room " + std::to_string(i)));
+  TextTable taken = std::move(table);
+  EXPECT_EQ(taken.Find("id7"), "a text long enough to need room 7");
+  EXPECT_EQ(table.Size(), 0u);  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+  EXPECT_FALSE(table.Find("id7").has_value());
+  ASSERT_TRUE(table.Add("id7", "again"));
+  EXPECT_EQ(table.Find("id7"), "again");
+  table = std::move(taken);
+  EXPECT_EQ(table.Size(), 40u);
+  EXPECT_EQ(table.Find("id39"), "a text long enough to need room 39");
 }
 
 }  // namespace
