@@ -582,6 +582,8 @@ class Reader {
   static constexpr std::size_t c_LargeTable = 128;
   static_assert(c_LargeTable > ValueTable::c_LinearLimit);
   static constexpr double c_MaxTableGrowth = 16;
+  // The outermost table's members read before it makes room by its text.
+  static constexpr std::size_t c_EstimateAt = 8;
 
   // A failure at `p`.
   Value Fail(const char* p) noexcept {
@@ -718,6 +720,7 @@ class Reader {
   [[gnu::noinline]] Value ParseObject(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
     ++p;
+    const char* const first = p;  // the first members sample the outermost table's text
     ValueTable::EntryList members;
     members.reserve(c_TableCapacity);
     while (true) {
@@ -737,6 +740,10 @@ class Reader {
           if (p == nullptr) return Value();
           if (members.size() == c_LargeTable) [[unlikely]]
             return ParseLargeObject(members, key, p, depth);
+          // The outermost table makes room by its text once its first members are read, instead of
+          // growing and moving them again on the way to the large path.
+          if (depth == 0 && members.size() == c_EstimateAt && members.capacity() == c_EstimateAt) [[unlikely]]
+            members.reserve(std::min(RoomByText(members.size(), members.size(), first, p), c_LargeTable));
           p = SkipBlanks(p);
           if (p == m_End || *p != ':') return Fail(p);
           members.emplace_back(TextValue{key}, ValueAt{*this, p + 1, depth + 1});

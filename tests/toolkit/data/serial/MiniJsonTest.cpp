@@ -447,12 +447,12 @@ LargeTable MakeLargeTable(int count, int repeatEvery, bool escapedKeys) {
   return ::testing::AssertionSuccess();
 }
 
-// Large tables read the same whether outermost (room estimated from the text, keys hashed as read)
-// or nested (grown as they fill), with plain, escaped and repeated keys, on both sides of the
-// table's scan limit.
+// Large tables read the same whether outermost (room estimated from the text after its first eight
+// members and again on the large path, keys hashed as read) or nested (grown as they fill), with
+// plain, escaped and repeated keys, on both sides of the table's scan limit and of each estimate.
 TEST_F(MiniJsonTest, LargeTablesReadAsTheirMembersSetOneByOne) {
   const int limit = static_cast<int>(ValueTable::c_LinearLimit);
-  for (const int count : {limit, limit + 1, 63, 64, 65, 127, 128, 129, 256, 257, 5000}) {
+  for (const int count : {limit - 1, limit, limit + 1, limit + 2, 16, 17, 63, 64, 65, 127, 128, 129, 256, 257, 5000}) {
     for (const int repeatEvery : {0, 9}) {
       for (const bool escaped : {false, true}) {
         SCOPED_TRACE(std::to_string(count) + " members, repeats every " + std::to_string(repeatEvery) +
@@ -483,14 +483,18 @@ TEST_F(MiniJsonTest, LargeTablesWithOtherKeysOrUnevenMembers) {
   EXPECT_TRUE(SameTree(mixed, large.expected));
   EXPECT_TRUE(EveryKeyFound(mixed));
 
-  LargeTable uneven = MakeLargeTable(300, 0, false);
   const std::string longText(200000, 'x');
-  uneven.json.back() = ',';
-  uneven.json += " \"long\": \"" + longText + "\"}";
-  uneven.expected.AsTable()->Set("long", longText);
-  const Value read = Decode(uneven.json);
-  EXPECT_TRUE(SameTree(read, uneven.expected));
-  EXPECT_TRUE(EveryKeyFound(read));
+  for (const int count : {9, 300}) {
+    SCOPED_TRACE(count);
+    LargeTable uneven = MakeLargeTable(count, 0, false);
+    uneven.json.back() = ',';
+    uneven.json += " \"long\": \"" + longText + "\", \"after\": 2}";
+    uneven.expected.AsTable()->Set("long", longText);
+    uneven.expected.AsTable()->Set("after", 2);
+    const Value read = Decode(uneven.json);
+    EXPECT_TRUE(SameTree(read, uneven.expected));
+    EXPECT_TRUE(EveryKeyFound(read));
+  }
 }
 
 // A failure anywhere in a large outermost table gives nothing, with the position of the fault.
