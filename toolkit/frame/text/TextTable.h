@@ -4,7 +4,8 @@
 // Invariants: an id stands at most once; the first text added under it stays (Add refuses a repeat).
 // Ids and texts are kept together in one block of bytes, in the order they were added, and found through
 // an open-addressing index (linear probing, at most half full), so a table of thousands of texts is built
-// without one allocation per entry and dropped in three. A text may be written straight into the block
+// without one allocation per entry and dropped in three. Each slot holds its entry's number and the high
+// half of its id's hash, so a probe passes over the other ids without reading their entries. A text may be written straight into the block
 // (AddWith), so that the cleaning of a loaded text needs no buffer of its own: the room it is handed is
 // not cleared first, and only the bytes the writer says it wrote are kept.
 // Ownership: the views that Find and ForEachText give point into the table: valid until the table is
@@ -12,6 +13,7 @@
 // Failures: none; nothing is thrown but std::bad_alloc.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -82,11 +84,18 @@ class TextTable {
     std::size_t idSize;
     std::size_t textStart;
     std::size_t textSize;
-    std::size_t hash;
+    std::uint64_t hash;
   };
-  static constexpr std::size_t c_Empty = 0;  // slots hold entry index + 1
+  // A slot: the entry's index + 1 in the low half (0: empty; a table holds fewer than 2^32 entries), the
+  // high half of its hash in the high one.
+  using Slot = std::uint64_t;
+  static constexpr Slot c_Empty = 0;
+  static constexpr Slot c_IndexMask = 0xFFFFFFFFu;
+  static Slot SlotFor(std::size_t entryIndex, std::uint64_t hash) noexcept {
+    return (hash & ~c_IndexMask) | (static_cast<Slot>(entryIndex) + 1);
+  }
 
-  static std::size_t HashOf(std::string_view id) noexcept;
+  static std::uint64_t HashOf(std::string_view id) noexcept;
   std::string_view IdOf(const Entry& entry) const noexcept {
     return {m_Bytes.get() + entry.idStart, entry.idSize};
   }
@@ -99,7 +108,7 @@ class TextTable {
   }
   void GrowBytes(std::size_t capacity, std::size_t keep);
   // The slot that holds `id`, or the empty slot where it would go.
-  std::size_t SlotOf(std::string_view id, std::size_t hash) const noexcept;
+  std::size_t SlotOf(std::string_view id, std::uint64_t hash) const noexcept;
   // The index, more than half full, made anew twice as large with every entry placed.
   void Grow();
   void Place(std::size_t entryIndex);
@@ -108,14 +117,14 @@ class TextTable {
   std::size_t m_Size = 0;
   std::size_t m_Capacity = 0;
   std::vector<Entry> m_Entries;
-  std::vector<std::size_t> m_Slots;  // a power of two long, or empty
+  std::vector<Slot> m_Slots;  // a power of two long, or empty
 };
 
 // ---------------------------------------------------------------------------------------------
 
 template <class Write>
 bool TextTable::AddWith(std::string_view id, Write&& write) {
-  const std::size_t hash = HashOf(id);
+  const std::uint64_t hash = HashOf(id);
   const std::size_t slot = m_Slots.empty() ? 0 : SlotOf(id, hash);
   if (!m_Slots.empty() && m_Slots[slot] != c_Empty) return false;
   const std::size_t idStart = m_Size;
@@ -131,7 +140,7 @@ bool TextTable::AddWith(std::string_view id, Write&& write) {
   if (2 * m_Entries.size() > m_Slots.size())
     Grow();
   else
-    m_Slots[slot] = m_Entries.size();
+    m_Slots[slot] = SlotFor(m_Entries.size() - 1, hash);
   return true;
 }
 
