@@ -26,13 +26,16 @@ template <bool MultiSpace>
 inline ByteSearch::Flags StopFlags(const char* p) noexcept {
   static constexpr ByteSearch::Flags c_LastByte = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
   using ByteSearch::Block;
+  // The byte ranges as one signed comparison each: 80-BF are the signed bytes below -64, and C3-D7,
+  // moved by BD, those below -107.
+  using Signed = signed char __attribute__((vector_size(ByteSearch::c_BlockSize)));
   const Block block = ByteSearch::LoadBlock(p);
-  const auto isLead = [](Block b) { return (b >= 0xC3) & (b <= 0xD7); };
-  const auto isContinuation = [](Block b) { return (b & 0xC0) == 0x80; };
+  const auto isLead = [](Block b) { return reinterpret_cast<Signed>(b + 0xBD) < -107; };
+  const auto isContinuation = [](Block b) { return reinterpret_cast<Signed>(b) < -64; };
   // ':' and ';' differ in their last bit only.
   auto found = (block == '\\') | (block == '?') | (block == '!') | ((block | 1) == ';') | (block == '-');
   if (MultiSpace) found |= block == ' ';
-  const auto high = block >= 0x80;
+  const auto high = reinterpret_cast<Signed>(block) < 0;
   // No branch on whether the block holds high bytes: in accented text that is a coin toss per block.
   const auto letter = (isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte) |
                       (isContinuation(block) & isLead(ByteSearch::LoadBlock(p - 1)));
