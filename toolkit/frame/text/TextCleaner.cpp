@@ -53,11 +53,11 @@ bool IsTrimmed(char c) noexcept {
 // Whether the cleaned form of the `n` bytes (at least one) at `s` may start with a byte that rule 4 trims,
 // told by how the text starts: with a trimmed byte, a backslash (of a tab or line break) or U+00A7. Any
 // other first character is written first as it is or as a character that is no trimmed byte.
-bool MayStartTrimmed(const char* s, std::size_t n) noexcept {
+[[gnu::always_inline]] inline bool MayStartTrimmed(const char* s, std::size_t n) noexcept {
   return IsTrimmed(s[0]) || s[0] == '\\' || (n >= 2 && Byte(s[0]) == 0xC2 && Byte(s[1]) == 0xA7);
 }
 // The same for its end: a trimmed byte, backslash-t or -n, or U+00A7.
-bool MayEndTrimmed(const char* s, std::size_t n) noexcept {
+[[gnu::always_inline]] inline bool MayEndTrimmed(const char* s, std::size_t n) noexcept {
   const char last = s[n - 1];
   return IsTrimmed(last) ||
          (n >= 2 && ((s[n - 2] == '\\' && (last == 't' || last == 'n')) ||
@@ -205,6 +205,9 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
   pass.settled = n == 0 || (!MayStartTrimmed(in, n) && !MayEndTrimmed(in, n));
   return pass;
 }
+
+template TextCleaner::Pass TextCleaner::FirstPass<false>(std::string_view s, char* out);
+template TextCleaner::Pass TextCleaner::FirstPass<true>(std::string_view s, char* out);
 
 TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace, ELayout layout, char* out) {
   if (layout == ELayout::Anywhere) {

@@ -51,7 +51,9 @@ class TextCleaner {
   template <class Reserve>
   Cleaned Clean(std::string_view raw, bool cleanMultiWhiteSpace, ELayout layout, Reserve&& reserve) {
     char* out = reserve(RoomFor(raw.size()));
-    Pass pass = FirstPass(raw, cleanMultiWhiteSpace, layout, out);
+    Pass pass = layout != ELayout::InPlace ? FirstPass(raw, cleanMultiWhiteSpace, layout, out)
+                : cleanMultiWhiteSpace        ? FirstPass<true>(raw, out)
+                                              : FirstPass<false>(raw, out);
     if (!pass.wellFormed) {
       const std::string_view repaired = Repair(raw);
       out = reserve(RoomFor(repaired.size()));

@@ -156,7 +156,8 @@ TEST(TextCleanerTest, TheSpaceAfterADashOrGuillemetAndTheTrimmedEndsFollowTheRul
       {"abcdefghijklmn- \\n x", "abcdefghijklmn-\nx", "abcdefghijklmn-\nx"},
       {"abcdefghijklmno-  x", "abcdefghijklmno-\u00a0 x", "abcdefghijklmno-\u00a0x"},
       {"abcdefghijklm\u2013 ", "abcdefghijklm-\u00a0", "abcdefghijklm-\u00a0"},
-      {"abcdefghijklmnopqrstuvwxyz012\u00ab \\n", "abcdefghijklmnopqrstuvwxyz012\u00ab", "abcdefghijklmnopqrstuvwxyz012\u00ab"},
+      {"abcdefghijklmnopqrstuvwxyz012\u00ab \\n", "abcdefghijklmnopqrstuvwxyz012\u00ab",
+       "abcdefghijklmnopqrstuvwxyz012\u00ab"},
   };
   // clang-format on
   TextCleaner cleaner;
