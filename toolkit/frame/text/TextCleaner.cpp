@@ -16,8 +16,8 @@ constexpr unsigned char Byte(char c) noexcept {
   return static_cast<unsigned char>(c);
 }
 
-// The bytes of the sixteen from `p` that the pass stops at (it reads the one before and the one after
-// them too): a backslash, ? ! : ; - and, with multi-space cleaning, a space; any byte above 0x7F, to be
+// The bytes of the sixteen from `p` that the pass stops at (it reads the one after them too), `p` being
+// where a character starts: a backslash, ? ! : ; - and, with multi-space cleaning, a space; any byte above 0x7F, to be
 // checked and for the characters of rules 1 to 3, except the two bytes of a letter of U+00C0-U+05FF,
 // which need nothing: a lead byte C3-D7 followed by a continuation byte (80-BF), a continuation byte
 // after such a lead. A lead in the block's last byte stops it, so that the next block never starts
@@ -37,9 +37,12 @@ inline ByteSearch::Flags StopFlags(const char* p) noexcept {
   if (MultiSpace) found |= block == ' ';
   const auto high = reinterpret_cast<Signed>(block) < 0;
   // No branch on whether the block holds high bytes: in accented text that is a coin toss per block.
-  const auto letter = (isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte) |
-                      (isContinuation(block) & isLead(ByteSearch::LoadBlock(p - 1)));
-  return found | (high & ~letter);
+  const auto lead = isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte;
+  // The letter's second bytes: its leads moved up by one byte. The block starts where a character does
+  // (a lead in its last byte stops it), so its first byte is no letter's second byte.
+  const decltype(lead) none = {};
+  const auto second = __builtin_shufflevector(lead, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  return found | (high & ~(lead | second));
 }
 
 constexpr bool IsContinuation(unsigned char c) noexcept {

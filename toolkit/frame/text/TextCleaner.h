@@ -13,10 +13,10 @@
 // read sixteen bytes at a time, passing over plain bytes and letters to the next byte it looks for: rule
 // 3 turns the space before its characters as they are reached, and the space after a "-" or U+00AB as
 // soon as it is written, looking ahead along its run of spaces for the line break that would take it;
-// the result is then trimmed where it stands, unless the text's two ends show there is nothing to trim. The
-// block test reads the byte before the text and sixteen after it: a text is read where it lies when its
-// caller vouches for those bytes (InPlace below), else from a padded copy. A text found ill-formed on the
-// way is repaired and cleaned again.
+// the result is then trimmed where it stands, unless the text's two ends show there is nothing to trim.
+// The block test reads sixteen bytes after the text: a text is read where it lies when its caller vouches
+// for them (InPlace below), else from a padded copy. A text found ill-formed on the way is repaired and
+// cleaned again.
 // Ownership: the cleaner keeps its scratch buffers between calls, so cleaning many texts allocates
 // nothing once they are large enough. One cleaner per thread.
 // Failures: none; every text has a cleaned form.
