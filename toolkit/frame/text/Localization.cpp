@@ -168,7 +168,7 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
   // the cleaner reads them where they are.
   const TextCleaner::ELayout layout =
       ViewsPadded() ? TextCleaner::ELayout::InPlace : TextCleaner::ELayout::Anywhere;
-  const bool added = m_Parsing->AddWith(id, [&](TextTable::Room& room) {
+  const bool added = m_Parsing->AddWithBeforeLookup(id, [&](TextTable::Room& room) {
     char* text = nullptr;
     const TextCleaner::Cleaned cleaned = m_Cleaner.Clean(raw, m_ParsingMultiSpace, layout, [&](std::size_t bytes) {
       text = room.Reserve(bytes);

@@ -16,8 +16,8 @@ constexpr unsigned char Byte(char c) noexcept {
   return static_cast<unsigned char>(c);
 }
 
-// The bytes of the sixteen from `p` that the pass stops at (it reads the one before and the one after
-// them too): a backslash, ? ! : ; - and, with multi-space cleaning, a space; any byte above 0x7F, to be
+// The bytes of the sixteen from `p` that the pass stops at (it reads the one after them too), `p` being
+// where a character starts: a backslash, ? ! : ; - and, with multi-space cleaning, a space; any byte above 0x7F, to be
 // checked and for the characters of rules 1 to 3, except the two bytes of a letter of U+00C0-U+05FF,
 // which need nothing: a lead byte C3-D7 followed by a continuation byte (80-BF), a continuation byte
 // after such a lead. A lead in the block's last byte stops it, so that the next block never starts
@@ -26,17 +26,23 @@ template <bool MultiSpace>
 inline ByteSearch::Flags StopFlags(const char* p) noexcept {
   static constexpr ByteSearch::Flags c_LastByte = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
   using ByteSearch::Block;
+  // The byte ranges as one signed comparison each: 80-BF are the signed bytes below -64, and C3-D7,
+  // moved by BD, those below -107.
+  using Signed = signed char __attribute__((vector_size(ByteSearch::c_BlockSize)));
   const Block block = ByteSearch::LoadBlock(p);
-  const auto isLead = [](Block b) { return (b >= 0xC3) & (b <= 0xD7); };
-  const auto isContinuation = [](Block b) { return (b & 0xC0) == 0x80; };
+  const auto isLead = [](Block b) { return reinterpret_cast<Signed>(b + 0xBD) < -107; };
+  const auto isContinuation = [](Block b) { return reinterpret_cast<Signed>(b) < -64; };
   // ':' and ';' differ in their last bit only.
   auto found = (block == '\\') | (block == '?') | (block == '!') | ((block | 1) == ';') | (block == '-');
   if (MultiSpace) found |= block == ' ';
-  const auto high = block >= 0x80;
+  const auto high = reinterpret_cast<Signed>(block) < 0;
   // No branch on whether the block holds high bytes: in accented text that is a coin toss per block.
-  const auto letter = (isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte) |
-                      (isContinuation(block) & isLead(ByteSearch::LoadBlock(p - 1)));
-  return found | (high & ~letter);
+  const auto lead = isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte;
+  // The letter's second bytes: its leads moved up by one byte. The block starts where a character does
+  // (a lead in its last byte stops it), so its first byte is no letter's second byte.
+  const decltype(lead) none = {};
+  const auto second = __builtin_shufflevector(lead, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  return found | (high & ~(lead | second));
 }
 
 constexpr bool IsContinuation(unsigned char c) noexcept {
@@ -47,6 +53,20 @@ bool IsTrimmed(char c) noexcept {
   return c == '\n' || c == '\t' || c == ' ';
 }
 
+// Whether the cleaned form of the `n` bytes (at least one) at `s` may start with a byte that rule 4 trims,
+// told by how the text starts: with a trimmed byte, a backslash (of a tab or line break) or U+00A7. Any
+// other first character is written first as it is or as a character that is no trimmed byte.
+[[gnu::always_inline]] inline bool MayStartTrimmed(const char* s, std::size_t n) noexcept {
+  return IsTrimmed(s[0]) || s[0] == '\\' || (n >= 2 && Byte(s[0]) == 0xC2 && Byte(s[1]) == 0xA7);
+}
+// The same for its end: a trimmed byte, backslash-t or -n, or U+00A7.
+[[gnu::always_inline]] inline bool MayEndTrimmed(const char* s, std::size_t n) noexcept {
+  const char last = s[n - 1];
+  return IsTrimmed(last) ||
+         (n >= 2 && ((s[n - 2] == '\\' && (last == 't' || last == 'n')) ||
+                     (Byte(s[n - 2]) == 0xC2 && Byte(last) == 0xA7)));
+}
+
 }  // namespace
 
 template <bool MultiSpace>
@@ -54,7 +74,6 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
   const char* const in = s.data();
   const std::size_t n = s.size();
   Pass pass;
-  m_AfterDash.clear();
   char* d = out;
   std::size_t i = 0;
   // Rule 3, for a character that wants no plain space before it: the last one written.
@@ -63,6 +82,23 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
       d[-1] = '\xC2';
       *d++ = '\xA0';
     }
+  };
+  // Rule 3 after "-" or U+00AB, which has just been written and ends before `at`: the space at `at`
+  // becomes U+00A0, unless its run of spaces runs into a line break, which takes the run (rule 2). With
+  // multi-space cleaning the rest of the run goes; else it is read on as plain text (a space before one
+  // of the characters of rule 3 then turns in its turn, as it would after any character). Gives where the
+  // pass reads on.
+  const auto spaceAfter = [&](std::size_t at) {
+    if (at >= n || in[at] != ' ') return at;
+    std::size_t end = at + 1;
+    while (end < n && in[end] == ' ')
+      ++end;
+    if (end + 1 < n && ((in[end] == '\\' && in[end + 1] == 'n') ||
+                        (Byte(in[end]) == 0xC2 && Byte(in[end + 1]) == 0xA7)))
+      return at;
+    *d++ = '\xC2';
+    *d++ = '\xA0';
+    return MultiSpace ? end : at + 1;
   };
 
   while (i < n) {
@@ -97,8 +133,7 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
         ++i;
       } else if (c == '-') {
         *d++ = '-';
-        m_AfterDash.push_back(static_cast<std::size_t>(d - out));
-        ++i;
+        i = spaceAfter(i + 1);
       } else if (c != '\\') {  // ? ! : ;
         spaceBefore();
         *d++ = static_cast<char>(c);
@@ -114,9 +149,8 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
         if (next == 0xBB) spaceBefore();  // U+00BB: the space before it
         *d++ = static_cast<char>(c);
         *d++ = static_cast<char>(next);
-        // U+00AB: the space after it
-        if (next == 0xAB) m_AfterDash.push_back(static_cast<std::size_t>(d - out));
         i += 2;
+        if (next == 0xAB) i = spaceAfter(i);  // U+00AB: the space after it
       }
     } else if (c >= 0xC3 && c <= 0xDF && IsContinuation(next)) {
       // Two bytes: U+0600-U+07FF have the lead bytes D8-DF.
@@ -125,10 +159,12 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
       *d++ = static_cast<char>(next);
       i += 2;
     } else if (c == 0xE2 && next == 0x80 && i + 2 < n && IsContinuation(Byte(in[i + 2]))) {
-      switch (Byte(in[i + 2])) {
+      const unsigned char last = Byte(in[i + 2]);
+      i += 3;
+      switch (last) {
         case 0x93:  // U+2013
           *d++ = '-';
-          m_AfterDash.push_back(static_cast<std::size_t>(d - out));
+          i = spaceAfter(i);
           break;
         case 0x99:  // U+2019
           *d++ = '\'';
@@ -141,11 +177,10 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
           d += 3;
           break;
         default:  // another character of that block stays
-          std::memcpy(d, in + i, 3);
+          std::memcpy(d, in + i - 3, 3);
           d += 3;
           break;
       }
-      i += 3;
     } else {
       std::size_t end = i;
       const char32_t code = DecodeUtf8(s, end);
@@ -169,8 +204,13 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
     }
   }
   pass.size = static_cast<std::size_t>(d - out);
+  // Told by the text's ends rather than by the bytes just written, which the pass has yet to settle.
+  pass.settled = n == 0 || (!MayStartTrimmed(in, n) && !MayEndTrimmed(in, n));
   return pass;
 }
+
+template TextCleaner::Pass TextCleaner::FirstPass<false>(std::string_view s, char* out);
+template TextCleaner::Pass TextCleaner::FirstPass<true>(std::string_view s, char* out);
 
 TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace, ELayout layout, char* out) {
   if (layout == ELayout::Anywhere) {
@@ -193,21 +233,6 @@ std::string_view TextCleaner::Repair(std::string_view raw) {
 
 TextCleaner::Cleaned TextCleaner::Finish(const Pass& pass, char* const text) {
   std::size_t size = pass.size;
-
-  // Rule 3 after - and U+00AB: the space written right after them, if it is still there. Each one turned
-  // moves the later ones by a byte.
-  std::size_t moved = 0;
-  for (const std::size_t after : m_AfterDash) {
-    const std::size_t at = after + moved;
-    if (at < size && text[at] == ' ') {
-      std::memmove(text + at + 1, text + at, size - at);
-      text[at] = '\xC2';
-      text[at + 1] = '\xA0';
-      ++size;
-      ++moved;
-    }
-  }
-
   // Rule 4.
   while (size > 0 && IsTrimmed(text[size - 1]))
     --size;

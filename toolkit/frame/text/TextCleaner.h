@@ -11,11 +11,12 @@
 // Each rule only looks at neighbours that the later rules never turn into something the earlier ones look
 // for, so the rules run as one pass from left to right straight into the caller's room, over the text
 // read sixteen bytes at a time, passing over plain bytes and letters to the next byte it looks for: rule
-// 3 turns the space before its characters as they are reached, and notes where the space after a "-" or
-// U+00AB would stand, to turn it once the pass is over; the result is then trimmed where it stands. The
-// block test reads the byte before the text and sixteen after it: a text is read where it lies when its
-// caller vouches for those bytes (InPlace below), else from a padded copy. A text found ill-formed on the
-// way is repaired and cleaned again.
+// 3 turns the space before its characters as they are reached, and the space after a "-" or U+00AB as
+// soon as it is written, looking ahead along its run of spaces for the line break that would take it;
+// the result is then trimmed where it stands, unless the text's two ends show there is nothing to trim.
+// The block test reads sixteen bytes after the text: a text is read where it lies when its caller vouches
+// for them (InPlace below), else from a padded copy. A text found ill-formed on the way is repaired and
+// cleaned again.
 // Ownership: the cleaner keeps its scratch buffers between calls, so cleaning many texts allocates
 // nothing once they are large enough. One cleaner per thread.
 // Failures: none; every text has a cleaned form.
@@ -23,7 +24,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "toolkit/core/value/ByteSearch.h"
 
@@ -51,12 +51,15 @@ class TextCleaner {
   template <class Reserve>
   Cleaned Clean(std::string_view raw, bool cleanMultiWhiteSpace, ELayout layout, Reserve&& reserve) {
     char* out = reserve(RoomFor(raw.size()));
-    Pass pass = FirstPass(raw, cleanMultiWhiteSpace, layout, out);
+    Pass pass = layout != ELayout::InPlace ? FirstPass(raw, cleanMultiWhiteSpace, layout, out)
+                : cleanMultiWhiteSpace        ? FirstPass<true>(raw, out)
+                                              : FirstPass<false>(raw, out);
     if (!pass.wellFormed) {
       const std::string_view repaired = Repair(raw);
       out = reserve(RoomFor(repaired.size()));
       pass = FirstPass(repaired, cleanMultiWhiteSpace, ELayout::Anywhere, out);
     }
+    if (pass.settled) return Cleaned{pass.size, pass.arabic};
     return Finish(pass, out);
   }
 
@@ -65,20 +68,20 @@ class TextCleaner {
     bool wellFormed = true;
     bool arabic = false;
     std::size_t size = 0;  // the bytes written
+    bool settled = false;  // whether rule 4 leaves them as they are (told by the text's two ends)
   };
-  // Rules 1 and 2, and rule 3 before its characters, written from `out` on (room for twice the text's
+  // Rules 1 to 3, written from `out` on (room for twice the text's
   // size and a block), reading `s` as it lies (InPlace). Stops early, telling so, at an ill-formed byte.
   template <bool MultiSpace>
   Pass FirstPass(std::string_view s, char* out);
   Pass FirstPass(std::string_view s, bool multiSpace, ELayout layout, char* out);
   // `raw` with each ill-formed byte as U+FFFD, in m_Input.
   std::string_view Repair(std::string_view raw);
-  // Rule 3 after its characters and rule 4 on the pass's output at `text`.
+  // Rule 4 on the pass's output at `text`, unless it is settled.
   Cleaned Finish(const Pass& pass, char* text);
 
-  std::string m_Input;                   // an ill-formed text, repaired
-  std::string m_Padded;                  // a text to clean, copied and padded for the block test; only grows
-  std::vector<std::size_t> m_AfterDash;  // where a space after "-" or U+00AB stands, from the text's start
+  std::string m_Input;   // an ill-formed text, repaired
+  std::string m_Padded;  // a text to clean, copied and padded for the block test; only grows
 };
 
 }  // namespace RQTools

@@ -20,9 +20,9 @@ void TextTable::Reserve(std::size_t entries, std::size_t bytes) {
 
 std::optional<std::string_view> TextTable::Find(std::string_view id) const {
   if (m_Slots.empty()) return std::nullopt;
-  const std::size_t slot = m_Slots[SlotOf(id, HashOf(id))];
+  const Slot slot = m_Slots[SlotOf(id, HashOf(id))];
   if (slot == c_Empty) return std::nullopt;
-  const Entry& entry = m_Entries[slot - 1];
+  const Entry& entry = m_Entries[(slot & c_IndexMask) - 1];
   return std::string_view(m_Bytes.get() + entry.textStart, entry.textSize);
 }
 
@@ -46,7 +46,7 @@ void TextTable::GrowBytes(std::size_t capacity, std::size_t keep) {
 // ones that pick the slot. The bytes after the last whole word are read without a loop: as the last
 // eight bytes of the id when it is that long, else as two words of four or three single bytes, which
 // may overlap (the length is mixed in first, so ids of different lengths still differ).
-std::size_t TextTable::HashOf(std::string_view id) noexcept {
+std::uint64_t TextTable::HashOf(std::string_view id) noexcept {
   constexpr std::uint64_t c_Multiplier = 0x9E3779B97F4A7C15ull;
   const char* const p = id.data();
   const std::size_t n = id.size();
@@ -72,15 +72,18 @@ std::size_t TextTable::HashOf(std::string_view id) noexcept {
     last = byte(0) | (byte(rest / 2) << 8) | (byte(rest - 1) << 16);
   }
   hash = (hash ^ last) * c_Multiplier;
-  return static_cast<std::size_t>(hash ^ (hash >> 29) ^ (hash >> 47));
+  return hash ^ (hash >> 29) ^ (hash >> 47);
 }
 
-std::size_t TextTable::SlotOf(std::string_view id, std::size_t hash) const noexcept {
+// The entry of a slot is read only when the high halves of the hashes match.
+std::size_t TextTable::SlotOf(std::string_view id, std::uint64_t hash) const noexcept {
   const std::size_t mask = m_Slots.size() - 1;
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::size_t held = m_Slots[slot];
+  const Slot tag = hash & ~c_IndexMask;
+  for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+    const Slot held = m_Slots[slot];
     if (held == c_Empty) return slot;
-    const Entry& entry = m_Entries[held - 1];
+    if ((held & ~c_IndexMask) != tag) continue;
+    const Entry& entry = m_Entries[(held & c_IndexMask) - 1];
     if (entry.hash == hash && IdOf(entry) == id) return slot;
   }
 }
@@ -91,10 +94,11 @@ void TextTable::Grow() {
 
 void TextTable::Place(std::size_t entryIndex) {
   const std::size_t mask = m_Slots.size() - 1;
-  std::size_t slot = m_Entries[entryIndex].hash & mask;
+  const std::uint64_t hash = m_Entries[entryIndex].hash;
+  std::size_t slot = static_cast<std::size_t>(hash) & mask;
   while (m_Slots[slot] != c_Empty)
     slot = (slot + 1) & mask;
-  m_Slots[slot] = entryIndex + 1;
+  m_Slots[slot] = SlotFor(entryIndex, hash);
 }
 
 }  // namespace RQTools

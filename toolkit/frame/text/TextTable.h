@@ -4,14 +4,18 @@
 // Invariants: an id stands at most once; the first text added under it stays (Add refuses a repeat).
 // Ids and texts are kept together in one block of bytes, in the order they were added, and found through
 // an open-addressing index (linear probing, at most half full), so a table of thousands of texts is built
-// without one allocation per entry and dropped in three. A text may be written straight into the block
-// (AddWith), so that the cleaning of a loaded text needs no buffer of its own: the room it is handed is
-// not cleared first, and only the bytes the writer says it wrote are kept.
+// without one allocation per entry and dropped in three. Each slot holds its entry's number and the high
+// half of its id's hash, so a probe passes over the other ids without reading their entries. A text may
+// be written straight into the block (AddWith), so that the cleaning of a loaded text needs no buffer of
+// its own: the room it is handed is not cleared first, and only the bytes the writer says it wrote are
+// kept. AddWithBeforeLookup writes first and looks the id up after, the index's memory being fetched
+// meanwhile.
 // Ownership: the views that Find and ForEachText give point into the table: valid until the table is
 // changed, moved from or destroyed. Main thread only.
 // Failures: none; nothing is thrown but std::bad_alloc.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -71,6 +75,11 @@ class TextTable {
   // Room&); it is not called for a repeated id.
   template <class Write>
   bool AddWith(std::string_view id, Write&& write);
+  // The same, but `write` is called before the id is looked up, so that the index is fetched from memory
+  // while it writes: for a repeated id it is called too and its bytes are dropped. For a writer with
+  // nothing to undo.
+  template <class Write>
+  bool AddWithBeforeLookup(std::string_view id, Write&& write);
 
   // `visit(id, text)` for every entry, in the order they were added.
   template <class Visit>
@@ -82,11 +91,18 @@ class TextTable {
     std::size_t idSize;
     std::size_t textStart;
     std::size_t textSize;
-    std::size_t hash;
+    std::uint64_t hash;
   };
-  static constexpr std::size_t c_Empty = 0;  // slots hold entry index + 1
+  // A slot: the entry's index + 1 in the low half (0: empty; a table holds fewer than 2^32 entries), the
+  // high half of its hash in the high one.
+  using Slot = std::uint64_t;
+  static constexpr Slot c_Empty = 0;
+  static constexpr Slot c_IndexMask = 0xFFFFFFFFu;
+  static Slot SlotFor(std::size_t entryIndex, std::uint64_t hash) noexcept {
+    return (hash & ~c_IndexMask) | (static_cast<Slot>(entryIndex) + 1);
+  }
 
-  static std::size_t HashOf(std::string_view id) noexcept;
+  static std::uint64_t HashOf(std::string_view id) noexcept;
   std::string_view IdOf(const Entry& entry) const noexcept {
     return {m_Bytes.get() + entry.idStart, entry.idSize};
   }
@@ -98,8 +114,24 @@ class TextTable {
     return m_Bytes.get() + start;
   }
   void GrowBytes(std::size_t capacity, std::size_t keep);
+  // The id copied at the block's end and the text that `write` writes after it: the text's size, m_Size
+  // then standing after the id.
+  template <class Write>
+  std::size_t WriteEntry(std::string_view id, Write& write);
+  // The entry of the id and text just written (m_Size after the id), placed in the empty `slot` found
+  // for it.
+  void Append(std::string_view id, std::uint64_t hash, std::size_t slot, std::size_t textSize) {
+    const std::size_t textStart = m_Size;
+    m_Size = textStart + textSize;
+    m_Entries.push_back(Entry{textStart - id.size(), id.size(), textStart, textSize, hash});
+    // The empty slot found, unless the index has just been made anew.
+    if (2 * m_Entries.size() > m_Slots.size())
+      Grow();
+    else
+      m_Slots[slot] = SlotFor(m_Entries.size() - 1, hash);
+  }
   // The slot that holds `id`, or the empty slot where it would go.
-  std::size_t SlotOf(std::string_view id, std::size_t hash) const noexcept;
+  std::size_t SlotOf(std::string_view id, std::uint64_t hash) const noexcept;
   // The index, more than half full, made anew twice as large with every entry placed.
   void Grow();
   void Place(std::size_t entryIndex);
@@ -108,31 +140,44 @@ class TextTable {
   std::size_t m_Size = 0;
   std::size_t m_Capacity = 0;
   std::vector<Entry> m_Entries;
-  std::vector<std::size_t> m_Slots;  // a power of two long, or empty
+  std::vector<Slot> m_Slots;  // a power of two long, or empty
 };
 
 // ---------------------------------------------------------------------------------------------
 
 template <class Write>
 bool TextTable::AddWith(std::string_view id, Write&& write) {
-  const std::size_t hash = HashOf(id);
+  const std::uint64_t hash = HashOf(id);
   const std::size_t slot = m_Slots.empty() ? 0 : SlotOf(id, hash);
   if (!m_Slots.empty() && m_Slots[slot] != c_Empty) return false;
+  Append(id, hash, slot, WriteEntry(id, write));
+  return true;
+}
+
+template <class Write>
+bool TextTable::AddWithBeforeLookup(std::string_view id, Write&& write) {
+  const std::uint64_t hash = HashOf(id);
+  if (!m_Slots.empty())
+    __builtin_prefetch(m_Slots.data() + (static_cast<std::size_t>(hash) & (m_Slots.size() - 1)));
+  const std::size_t textSize = WriteEntry(id, write);
+  const std::size_t slot = m_Slots.empty() ? 0 : SlotOf(id, hash);
+  if (!m_Slots.empty() && m_Slots[slot] != c_Empty) {
+    m_Size -= id.size();  // the id and the text written after it dropped
+    return false;
+  }
+  Append(id, hash, slot, textSize);
+  return true;
+}
+
+template <class Write>
+std::size_t TextTable::WriteEntry(std::string_view id, Write& write) {
   const std::size_t idStart = m_Size;
   if (!id.empty()) std::memcpy(RoomAt(idStart, id.size()), id.data(), id.size());
   const std::size_t textStart = idStart + id.size();
   m_Size = textStart;
   Room room(*this, textStart);
-  std::size_t textSize = write(room);
-  if (textSize > room.m_Reserved) textSize = room.m_Reserved;  // never past the room it was given
-  m_Size = textStart + textSize;
-  m_Entries.push_back(Entry{idStart, id.size(), textStart, textSize, hash});
-  // The empty slot found above, unless the index has just been made anew.
-  if (2 * m_Entries.size() > m_Slots.size())
-    Grow();
-  else
-    m_Slots[slot] = m_Entries.size();
-  return true;
+  const std::size_t textSize = write(room);
+  return textSize < room.m_Reserved ? textSize : room.m_Reserved;  // never past the room it was given
 }
 
 template <class Visit>

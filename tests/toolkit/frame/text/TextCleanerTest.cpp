@@ -1,6 +1,7 @@
 // The cleaner reading a text where it lies (inside a larger buffer, with other bytes around it) gives
 // what it gives from its own copy, at the text's start and end and across its blocks; it writes within
-// the room it asks for, ill-formed texts included.
+// the room it asks for, ill-formed texts included; the space after a dash or U+00AB and the trimmed ends
+// come out as the rules say whatever follows them.
 
 #include "toolkit/frame/text/TextCleaner.h"
 
@@ -107,6 +108,71 @@ TEST(TextCleanerTest, ResultsAreTheRulesOnesAndIllFormedBytesAreRepaired) {
       EXPECT_EQ(Clean(cleaner, text.view, false, ELayout::InPlace), c.cleaned) << c.raw;
     }
     EXPECT_EQ(Clean(cleaner, c.raw, false, ELayout::Anywhere), c.cleaned) << c.raw;
+  }
+}
+
+TEST(TextCleanerTest, TheSpaceAfterADashOrGuillemetAndTheTrimmedEndsFollowTheRulesInEveryCase) {
+  struct Case {
+    std::string_view raw;
+    std::string_view single;  // without multi-space cleaning
+    std::string_view multi;   // with it
+  };
+  // The space after "-", U+2013 or U+00AB turns unless its run reaches a line break, which takes the
+  // run; a space before ? ! : ; turns as well; the run's other spaces stay without multi-space cleaning.
+  // clang-format off
+  const Case cases[] = {
+      {"a - b", "a -\u00a0b", "a -\u00a0b"},
+      {"a -  b", "a -\u00a0 b", "a -\u00a0b"},
+      {"a - \\n b", "a -\nb", "a -\nb"},
+      {"a -  \u00a7b", "a -\nb", "a -\nb"},
+      {"a -  ?", "a -\u00a0\u00a0?", "a -\u00a0?"},
+      {"a - ?", "a -\u00a0?", "a -\u00a0?"},
+      {"- - x", "-\u00a0-\u00a0x", "-\u00a0-\u00a0x"},
+      {"a \u2013 b", "a -\u00a0b", "a -\u00a0b"},
+      {"a \u2013  \\n", "a -", "a -"},
+      {"\u00ab  x", "\u00ab\u00a0 x", "\u00ab\u00a0x"},
+      {"\u00ab\u00bb", "\u00ab\u00bb", "\u00ab\u00bb"},
+      // a space after them at the end: turned, then what follows it trimmed
+      {"x -", "x -", "x -"},
+      {"x - ", "x -\u00a0", "x -\u00a0"},
+      {"x -   ", "x -\u00a0", "x -\u00a0"},
+      {"- \\t", "-\u00a0", "-\u00a0"},
+      // the two ends: what may clean to a trimmed byte, and what only looks like it
+      {"\\tx", "x", "x"},
+      {"x\\t", "x", "x"},
+      {"x\\n", "x", "x"},
+      {"\\\\n", "\\", "\\"},
+      {"\u00a7x", "x", "x"},
+      {"x\u00a7", "x", "x"},
+      {"  x", "x", "x"},
+      {"x  ", "x", "x"},
+      {"\\", "\\", "\\"},
+      {"x\\", "x\\", "x\\"},
+      {"n", "n", "n"},
+      {"t", "t", "t"},
+      {"fran\u00e7ais", "fran\u00e7ais", "fran\u00e7ais"},
+      {"\u00a0", "\u00a0", "\u00a0"},
+      // across the sixteen-byte blocks
+      {"abcdefghijklmn- \\n x", "abcdefghijklmn-\nx", "abcdefghijklmn-\nx"},
+      {"abcdefghijklmno-  x", "abcdefghijklmno-\u00a0 x", "abcdefghijklmno-\u00a0x"},
+      {"abcdefghijklm\u2013 ", "abcdefghijklm-\u00a0", "abcdefghijklm-\u00a0"},
+      {"abcdefghijklmnopqrstuvwxyz012\u00ab \\n", "abcdefghijklmnopqrstuvwxyz012\u00ab",
+       "abcdefghijklmnopqrstuvwxyz012\u00ab"},
+  };
+  // clang-format on
+  TextCleaner cleaner;
+  for (const Case& c : cases) {
+    for (const bool multiSpace : {false, true}) {
+      const Result expected{std::string(multiSpace ? c.multi : c.single), false};
+      EXPECT_EQ(Clean(cleaner, c.raw, multiSpace, ELayout::Anywhere), expected) << c.raw << " " << multiSpace;
+      for (const char before : c_Before) {
+        for (const char after : c_After) {
+          const Surrounded text(c.raw, before, after, '\0');
+          EXPECT_EQ(Clean(cleaner, text.view, multiSpace, ELayout::InPlace), expected)
+              << c.raw << " " << multiSpace << " around " << int(before) << " " << int(after);
+        }
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // The text table: texts written straight into its room keep what was written when the room grows, a
-// repeated id adds nothing and writes nothing, and lookups find every entry after the index has grown.
+// repeated id adds nothing and writes nothing (or, written before the lookup, leaves nothing of what it
+// wrote), and lookups find every entry after the index has grown.
 
 #include "toolkit/frame/text/TextTable.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,40 @@ TEST(TextTableTest, ARepeatedIdAddsNothingAndDoesNotWrite) {
   EXPECT_FALSE(written);
   EXPECT_EQ(table.Find("id"), "first");
   EXPECT_EQ(table.Size(), 1u);
+}
+
+TEST(TextTableTest, WritingBeforeTheLookupDropsARepeatedIdsBytesAndKeepsTheFirst) {
+  TextTable table;
+  const auto write = [](std::string text) {
+    return [text = std::move(text)](TextTable::Room& room) {
+      std::memcpy(room.Reserve(text.size()), text.data(), text.size());
+      return text.size();
+    };
+  };
+  // With no index yet, then with one; the repeat's bytes are written and dropped, and the next entry
+  // takes their place.
+  ASSERT_TRUE(table.AddWithBeforeLookup("id", write("first")));
+  EXPECT_FALSE(table.AddWithBeforeLookup("id", write("second, longer")));
+  ASSERT_TRUE(table.AddWithBeforeLookup("other", write("third")));
+  EXPECT_FALSE(table.AddWithBeforeLookup("other", write("x")));
+  EXPECT_FALSE(table.Add("id", "fourth"));
+  EXPECT_EQ(table.Find("id"), "first");
+  EXPECT_EQ(table.Find("other"), "third");
+  EXPECT_EQ(table.Size(), 2u);
+  std::vector<std::string> texts;
+  table.ForEachText([&](std::string_view id, std::string_view text) {
+    texts.push_back(std::string(id) + "=" + std::string(text));
+  });
+  EXPECT_EQ(texts, (std::vector<std::string>{"id=first", "other=third"}));
+  // Past the index's first size, each id added once and then repeated.
+  for (int i = 0; i < 100; ++i) {
+    const std::string id = "text_" + std::to_string(i);
+    ASSERT_TRUE(table.AddWithBeforeLookup(id, write("value " + std::to_string(i)))) << id;
+    ASSERT_FALSE(table.AddWithBeforeLookup(id, write("repeat"))) << id;
+  }
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(table.Find("text_" + std::to_string(i)), "value " + std::to_string(i));
+  EXPECT_EQ(table.Size(), 102u);
 }
 
 TEST(TextTableTest, EveryEntryIsFoundInOrderAfterTheIndexGrows) {
