@@ -749,24 +749,16 @@ class Reader {
           members.emplace_back(TextValue{key}, ValueAt{*this, p + 1, depth + 1});
           break;
         }
-        default: {
-          Value name = ParseValue(p, depth + 1);
-          if (m_Failed) return Value();
-          p = SkipBlanks(m_Cursor);
-          if (name.IsNull()) return Fail(m_Cursor);  // where the null key ended
-          if (p == m_End || *p != ':') return Fail(p);
-          Value member = ParseValue(p + 1, depth + 1);
-          if (m_Failed) return Value();
-          members.emplace_back(std::move(name), std::move(member));
+        default:
+          if (!ParseOtherMember(members, p, depth)) return Value();
           break;
-        }
       }
       if (m_Failed) return Value();
       p = m_Cursor;
     }
   }
 
-  // A member whose key is no string, at `p`, as ParseObject reads it; false on a failure.
+  // A member whose key is no string, at `p`; false on a failure.
   [[gnu::noinline]] bool ParseOtherMember(ValueTable::EntryList& members, const char* p, int depth) {
     Value name = ParseValue(p, depth + 1);
     if (m_Failed) return false;
