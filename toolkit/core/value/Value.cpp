@@ -619,7 +619,7 @@ bool ValueTable::Remove(const Value& key) {
 }
 
 void ValueTable::Clear() noexcept {
-  m_Entries.clear();
+  ValueDetail::DestroyLastToFirst(m_Entries);
   m_Slots.clear();
 }
 

@@ -87,6 +87,15 @@ template <class T>
 concept Callable1 = !std::same_as<std::remove_cvref_t<T>, Value> && !Callable<T> &&
     std::invocable<std::add_lvalue_reference_t<std::decay_t<T>>, const Value&>;
 
+// Destroys the elements last to first. A tree let go of this way frees its blocks in the reverse
+// of the order a reader allocated them, so that the block cache, which gives back the last block
+// freed first, hands the next tree the same blocks in the same order: its nodes lie as the first
+// tree's did, in reading order, whatever the number of trees built before.
+template <class Items>
+void DestroyLastToFirst(Items& items) noexcept {
+  while (!items.empty()) items.pop_back();
+}
+
 // The position of a kind's alternative in Value's storage.
 constexpr std::size_t KindIndex(EValueKind kind) noexcept {
   return static_cast<std::size_t>(kind);
@@ -336,6 +345,11 @@ class ValueList final {
   explicit ValueList(ItemList items) noexcept : m_Items(std::move(items)) {}
   explicit ValueList(std::vector<Value> items)
       : m_Items(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())) {}
+  ValueList(const ValueList&) = default;
+  ValueList(ValueList&&) noexcept = default;
+  ValueList& operator=(const ValueList&) = default;
+  ValueList& operator=(ValueList&&) noexcept = default;
+  ~ValueList() { ValueDetail::DestroyLastToFirst(m_Items); }
 
   std::size_t Count() const noexcept { return m_Items.size(); }
   bool Empty() const noexcept { return m_Items.empty(); }
@@ -349,7 +363,7 @@ class ValueList final {
   void RemoveAt(std::size_t index);
   // Removes the first element equal to `value`; false when there is none.
   bool Remove(const Value& value);
-  void Clear() noexcept { m_Items.clear(); }
+  void Clear() noexcept { ValueDetail::DestroyLastToFirst(m_Items); }
   void Reserve(std::size_t capacity) { m_Items.reserve(capacity); }
 
   std::optional<std::size_t> IndexOf(const Value& value) const noexcept;
@@ -422,7 +436,7 @@ class ValueTable {
   ValueTable(ValueTable&& other) noexcept;
   ValueTable& operator=(const ValueTable&) = default;
   ValueTable& operator=(ValueTable&& other) noexcept;
-  virtual ~ValueTable() = default;
+  virtual ~ValueTable() { ValueDetail::DestroyLastToFirst(m_Entries); }
 
   virtual std::string_view DynamicTypeName() const noexcept { return c_TypeName; }
   virtual std::string_view DynamicFullTypeName() const noexcept { return c_FullTypeName; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -582,3 +584,82 @@ TEST(ValueTest, OneArgumentActionAsTableKeyIsFoundByIdentity) {
   EXPECT_FALSE(table.Contains(Value([](const Value&) {})));
   EXPECT_EQ(std::hash<Value>()(action), std::hash<Value>()(Value(action)));
 }
+
+namespace {
+
+using RQTools::CachedAllocator;
+using RQTools::Value;
+using RQTools::ValueList;
+using RQTools::ValueTable;
+
+// A save-like tree as the readers build it, its nodes and their element storage from the block
+// cache: entries that hold a two-member table, some of them with a list inside.
+Value CachedTree(int entries) {
+  ValueTable::EntryList outer;
+  outer.reserve(static_cast<std::size_t>(entries));
+  for (int i = 0; i < entries; ++i) {
+    ValueTable::EntryList members;
+    members.reserve(2);
+    members.emplace_back("Rev", i);
+    if (i % 3 == 0) {
+      ValueList::ItemList items;
+      items.reserve(3);
+      for (int k = 0; k < 3; ++k)
+        items.emplace_back(i + k);
+      members.emplace_back("Value", std::allocate_shared<ValueList>(CachedAllocator<ValueList>(), std::move(items)));
+    } else {
+      members.emplace_back("Value", i * 2);
+    }
+    outer.emplace_back("key_" + std::to_string(i),
+                       std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>(), std::move(members)));
+  }
+  return std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>(), std::move(outer));
+}
+
+// Where the nodes below the outer table lie, in reading order, one list per kind of block: the
+// tables, their entry storage, the lists and their item storage.
+using Places = std::array<std::vector<const void*>, 4>;
+Places PlacesOf(const Value& tree) {
+  Places places;
+  for (const ValueTable::Entry& entry : *tree.AsTable()) {
+    const ValueTable* table = entry.value.TryGetTable();
+    places[0].push_back(table);
+    places[1].push_back(&*table->begin());
+    if (const ValueList* list = table->Get("Value").TryGetList()) {
+      places[2].push_back(list);
+      places[3].push_back(&*list->begin());
+    }
+  }
+  return places;
+}
+
+// A tree let go of hands the next tree built the same way its blocks in the order it had them, so
+// that a reader's trees lie in reading order however many were built before (not reversed every
+// other time). The outermost table's own block is freed last and so taken first, by the first table
+// below it: the other tables keep their order, one block on. Clearing a table does the same.
+TEST(ValueTreeTeardownTest, ATreeLetGoOfHandsTheNextOneItsBlocksInTheirOrder) {
+  if (!RQTools::BlockCache::c_Enabled) GTEST_SKIP() << "the cache is off under AddressSanitizer";
+  Value first = CachedTree(60);
+  Places before = PlacesOf(first);
+  first = Value();
+  for (int round = 0; round < 3; ++round) {
+    Value next = CachedTree(60);
+    const Places after = PlacesOf(next);
+    for (std::size_t kind = 0; kind < after.size(); ++kind) {
+      // Where each block of the new tree stood in the first one.
+      std::vector<std::size_t> order;
+      for (const void* place : after[kind]) {
+        const auto found = std::find(before[kind].begin(), before[kind].end(), place);
+        if (found != before[kind].end()) order.push_back(static_cast<std::size_t>(found - before[kind].begin()));
+      }
+      EXPECT_GE(order.size() + 1, before[kind].size()) << "round " << round << ", kind " << kind;
+      EXPECT_EQ(std::adjacent_find(order.begin(), order.end(), std::greater_equal<>()), order.end())
+          << "round " << round << ", kind " << kind;
+    }
+    before = after;
+    next.AsTable()->Clear();
+    next = Value();
+  }
+}
+
+}  // namespace
