@@ -646,7 +646,7 @@ TEST(ValueTreeTeardownTest, ATreeLetGoOfHandsTheNextOneItsBlocksInTheirOrder) {
     Value next = CachedTree(60);
     const Places after = PlacesOf(next);
     for (std::size_t kind = 0; kind < after.size(); ++kind) {
-      // Where each block of the new tree stood in the first one.
+      // Where each block of the new tree stood in the tree before it.
       std::vector<std::size_t> order;
       for (const void* place : after[kind]) {
         const auto found = std::find(before[kind].begin(), before[kind].end(), place);
