@@ -1,6 +1,5 @@
 #include "toolkit/data/serial/XmlEventReader.h"
 
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -21,26 +20,12 @@ constexpr unsigned c_ParseOptions = pugi::parse_minimal | pugi::parse_cdata | pu
 
 using EPlace = XmlValueDecoder::EPlace;
 
-// The bytes that make a value of `place` differ from its text as written.
-const char* SpecialBytes(EPlace place) noexcept {
-  switch (place) {
-    case EPlace::Attribute:
-      return "&\r\n\t";
-    case EPlace::Text:
-      return "&\r";
-    case EPlace::CData:
-      break;
-  }
-  return "\r";
-}
-
 // The value as the handler sees it: the parser's own text when there is nothing to resolve, else the
-// decoded copy in `scratch`. One search finds both the value's end and whether it has anything to
-// resolve; only a value that has reads on to its end.
+// decoded copy in `scratch`.
 std::string_view ValueOf(const char* value, EPlace place, std::string& scratch) {
-  const std::size_t plain = std::strcspn(value, SpecialBytes(place));
-  if (value[plain] == '\0') return {value, plain};
-  scratch.assign(value, plain + std::strlen(value + plain));
+  const std::string_view text(value);
+  if (!XmlValueDecoder::NeedsDecoding(text, place)) return text;
+  scratch.assign(text);
   scratch.resize(XmlValueDecoder::DecodeInPlace(scratch.data(), scratch.size(), place));
   return scratch;
 }

@@ -82,6 +82,10 @@ std::size_t FindSpecial(std::string_view value, std::size_t at, EPlace place) {
 
 }  // namespace
 
+bool XmlValueDecoder::NeedsDecoding(std::string_view text, EPlace place) {
+  return FindSpecial(text, 0, place) < text.size();
+}
+
 std::size_t XmlValueDecoder::DecodeInPlace(char* const value, const std::size_t size, const EPlace place) {
   const std::string_view text(value, size);
   const bool attribute = place == EPlace::Attribute;

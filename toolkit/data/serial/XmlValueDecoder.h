@@ -10,6 +10,7 @@
 // Ownership: pure functions on the caller's bytes. Failures: none.
 
 #include <cstddef>
+#include <string_view>
 
 namespace RQTools {
 
@@ -19,6 +20,9 @@ class XmlValueDecoder {
 
   XmlValueDecoder() = delete;
 
+  // Whether `text` holds a byte that its decoding changes (a line end; outside CDATA a '&'; in an
+  // attribute a tab or line feed): false when it is its own value.
+  static bool NeedsDecoding(std::string_view text, EPlace place);
   // Decodes the `size` bytes at `value` over themselves; the size of the value.
   static std::size_t DecodeInPlace(char* value, std::size_t size, EPlace place);
 };
