@@ -20,8 +20,8 @@ class XmlValueDecoder {
 
   XmlValueDecoder() = delete;
 
-  // Whether `text` holds a byte that its decoding changes (a line end; outside CDATA a '&'; in an
-  // attribute a tab or line feed): false when it is its own value.
+  // Whether `text` holds a byte that its decoding changes (a carriage return; outside CDATA a '&'; in
+  // an attribute a tab or line feed): false when it is its own value.
   static bool NeedsDecoding(std::string_view text, EPlace place);
   // Decodes the `size` bytes at `value` over themselves; the size of the value.
   static std::size_t DecodeInPlace(char* value, std::size_t size, EPlace place);
