@@ -110,7 +110,8 @@ char* SkipSpace(char* p) noexcept {
   return p;
 }
 
-enum class EKind : unsigned char { Start, End, Chars, Instruction };
+// Empty: an element written <name .../>, its start and its end in one record.
+enum class EKind : unsigned char { Start, Empty, End, Chars, Instruction };
 
 // A view into the copy, by offset: the records stay small (the copy is at most 4 GiB).
 struct Span {
@@ -136,10 +137,14 @@ class Scanner {
       return false;
     while (true) {
       char* const text = m_At;
-      char* const open = Find(text, [](Block b) { return (b == '<') | (b == 0); });
+      // Most often only white space (the indentation) stands before the next tag: it is passed
+      // over without a search or a look at the text.
+      char* open = SkipSpace(text);
+      const bool spaceOnly = *open == '<';
+      if (!spaceOnly) open = Find(open, [](Block b) { return (b == '<') | (b == 0); });
       const bool atEnd = open == m_End;
       if (!atEnd && *open == '\0') return false;
-      if (open > text && !Text(text, open)) return false;
+      if (!spaceOnly && open > text && !Text(text, open)) return false;
       if (atEnd) break;
       m_At = open + 1;
       bool read = false;
@@ -169,6 +174,11 @@ class Scanner {
         case EKind::Start:
           handler.OnStartElement(View(event.name),
                                  XmlAttributes(m_Attributes.begin() + event.value.at, event.value.size));
+          break;
+        case EKind::Empty:
+          handler.OnStartElement(View(event.name),
+                                 XmlAttributes(m_Attributes.begin() + event.value.at, event.value.size));
+          handler.OnEndElement(View(event.name));
           break;
         case EKind::End:
           handler.OnEndElement(View(event.name));
@@ -254,11 +264,10 @@ class Scanner {
       if (c == '>' || c == '/') {
         if (c == '/' && m_At[1] != '>') return false;
         m_At += c == '/' ? 2 : 1;
-        m_Events.Add(Event{EKind::Start, nameSpan,
+        m_Events.Add(Event{c == '/' ? EKind::Empty : EKind::Start, nameSpan,
                                  Span{static_cast<std::uint32_t>(first),
                                       static_cast<std::uint32_t>(m_Attributes.Size() - first)}});
         if (c == '/') {
-          m_Events.Add(Event{EKind::End, nameSpan, {}});
           if (m_Open.Empty()) m_RootRead = true;
         } else {
           m_Open.Add(nameSpan);

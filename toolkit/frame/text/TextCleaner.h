@@ -64,10 +64,11 @@ class TextCleaner {
   }
 
  private:
+  // Sixteen bytes, handed back in registers.
   struct Pass {
+    std::size_t size = 0;  // the bytes written
     bool wellFormed = true;
     bool arabic = false;
-    std::size_t size = 0;  // the bytes written
     bool settled = false;  // whether rule 4 leaves them as they are (told by the text's two ends)
   };
   // Rules 1 to 3, written from `out` on (room for twice the text's
