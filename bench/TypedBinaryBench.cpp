@@ -7,6 +7,8 @@
 //   a reference function that keeps strings, binaries and ext bodies in the input (not copied into
 //   its zone), then one conversion of its objects into Values; CBOR nlohmann's event (SAX) reader
 //   building our Values directly (no nlohmann tree in between).
+// The conversions make their tables and lists through the block cache (CachedAllocator), as our reader
+// does, so that no side pays the general allocator where the other does not.
 // Each side is charged for everything from its input to its output, the output freed included.
 // Vectors travel as msgpack ext values and as CBOR arrays of three numbers. Counters: the times
 // per tree node, x_msgpack and x_cbor (their time over ours) and the output sizes.
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bench/PairedTiming.h"
+#include "toolkit/core/value/BlockCache.h"
 #include "toolkit/data/serial/TypedBinarySerializer.h"
 
 namespace {
@@ -244,14 +247,14 @@ Value FromMsgpack(const msgpack::object& object) {
       return {};
     }
     case msgpack::type::ARRAY: {
-      auto list = std::make_shared<ValueList>();
+      auto list = std::allocate_shared<ValueList>(RQTools::CachedAllocator<ValueList>());
       list->Reserve(object.via.array.size);
       for (std::uint32_t i = 0; i < object.via.array.size; ++i)
         list->Add(FromMsgpack(object.via.array.ptr[i]));
       return list;
     }
     case msgpack::type::MAP: {
-      auto table = std::make_shared<ValueTable>();
+      auto table = std::allocate_shared<ValueTable>(RQTools::CachedAllocator<ValueTable>());
       table->Reserve(object.via.map.size);
       for (std::uint32_t i = 0; i < object.via.map.size; ++i)
         table->Set(FromMsgpack(object.via.map.ptr[i].key), FromMsgpack(object.via.map.ptr[i].val));
@@ -328,7 +331,7 @@ class ValueSax {
     return Put(Value(Value::ByteArray(std::move(static_cast<Value::ByteArray&>(bytes)))));
   }
   bool start_object(std::size_t elements) {
-    auto table = std::make_shared<ValueTable>();
+    auto table = std::allocate_shared<ValueTable>(RQTools::CachedAllocator<ValueTable>());
     if (elements != static_cast<std::size_t>(-1)) table->Reserve(elements);
     m_Stack.push_back({Value(table), {}});
     return true;
@@ -339,7 +342,7 @@ class ValueSax {
   }
   bool end_object() { return End(); }
   bool start_array(std::size_t elements) {
-    auto list = std::make_shared<ValueList>();
+    auto list = std::allocate_shared<ValueList>(RQTools::CachedAllocator<ValueList>());
     if (elements != static_cast<std::size_t>(-1)) list->Reserve(elements);
     m_Stack.push_back({Value(list), {}});
     return true;
