@@ -29,6 +29,7 @@
 
 namespace {
 
+using RQTools::CachedAllocator;
 using RQTools::EValueKind;
 using RQTools::TypedBinarySerializer;
 using RQTools::Value;
@@ -247,14 +248,14 @@ Value FromMsgpack(const msgpack::object& object) {
       return {};
     }
     case msgpack::type::ARRAY: {
-      auto list = std::allocate_shared<ValueList>(RQTools::CachedAllocator<ValueList>());
+      auto list = std::allocate_shared<ValueList>(CachedAllocator<ValueList>());
       list->Reserve(object.via.array.size);
       for (std::uint32_t i = 0; i < object.via.array.size; ++i)
         list->Add(FromMsgpack(object.via.array.ptr[i]));
       return list;
     }
     case msgpack::type::MAP: {
-      auto table = std::allocate_shared<ValueTable>(RQTools::CachedAllocator<ValueTable>());
+      auto table = std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>());
       table->Reserve(object.via.map.size);
       for (std::uint32_t i = 0; i < object.via.map.size; ++i)
         table->Set(FromMsgpack(object.via.map.ptr[i].key), FromMsgpack(object.via.map.ptr[i].val));
@@ -331,7 +332,7 @@ class ValueSax {
     return Put(Value(Value::ByteArray(std::move(static_cast<Value::ByteArray&>(bytes)))));
   }
   bool start_object(std::size_t elements) {
-    auto table = std::allocate_shared<ValueTable>(RQTools::CachedAllocator<ValueTable>());
+    auto table = std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>());
     if (elements != static_cast<std::size_t>(-1)) table->Reserve(elements);
     m_Stack.push_back({Value(table), {}});
     return true;
@@ -342,7 +343,7 @@ class ValueSax {
   }
   bool end_object() { return End(); }
   bool start_array(std::size_t elements) {
-    auto list = std::allocate_shared<ValueList>(RQTools::CachedAllocator<ValueList>());
+    auto list = std::allocate_shared<ValueList>(CachedAllocator<ValueList>());
     if (elements != static_cast<std::size_t>(-1)) list->Reserve(elements);
     m_Stack.push_back({Value(list), {}});
     return true;

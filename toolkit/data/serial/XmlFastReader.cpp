@@ -172,13 +172,10 @@ class Scanner {
     for (const Event& event : m_Events) {
       switch (event.kind) {
         case EKind::Start:
-          handler.OnStartElement(View(event.name),
-                                 XmlAttributes(m_Attributes.begin() + event.value.at, event.value.size));
-          break;
         case EKind::Empty:
           handler.OnStartElement(View(event.name),
                                  XmlAttributes(m_Attributes.begin() + event.value.at, event.value.size));
-          handler.OnEndElement(View(event.name));
+          if (event.kind == EKind::Empty) handler.OnEndElement(View(event.name));
           break;
         case EKind::End:
           handler.OnEndElement(View(event.name));

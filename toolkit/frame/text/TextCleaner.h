@@ -71,6 +71,7 @@ class TextCleaner {
     bool arabic = false;
     bool settled = false;  // whether rule 4 leaves them as they are (told by the text's two ends)
   };
+  static_assert(sizeof(Pass) == 16);
   // Rules 1 to 3, written from `out` on (room for twice the text's
   // size and a block), reading `s` as it lies (InPlace). Stops early, telling so, at an ill-formed byte.
   template <bool MultiSpace>
