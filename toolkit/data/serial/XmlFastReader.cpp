@@ -99,6 +99,18 @@ char* Find(char* p, FlagsOf&& flagsOf) noexcept {
   }
 }
 
+// The end of an attribute value quoted with `Quote` from `p` on, or a byte that may need decoding:
+// '&', or a control byte (the NUL, tab and line ends among them; the others need nothing, which the
+// decoding then finds). With the quote a constant, the quote and '&' are one test: b | 0x04 is '&'
+// for '"' and '&' alone, b | 0x01 is '\'' for '&' and '\'' alone.
+template <char Quote>
+char* FindValueEnd(char* p) noexcept {
+  static_assert(Quote == '"' || Quote == '\'');
+  constexpr unsigned char bit = Quote == '"' ? 0x04 : 0x01;
+  constexpr unsigned char pair = '&' | bit;
+  return Find(p, [](Block b) { return ((b | bit) == pair) | (b == '<') | (b < 0x0E); });
+}
+
 char* FindByte(char* p, char c) noexcept {
   const auto byte = static_cast<unsigned char>(c);
   return Find(p, [byte](Block b) { return (b == byte) | (b == 0); });
@@ -108,6 +120,20 @@ char* SkipSpace(char* p) noexcept {
   while (IsSpace(*p))
     ++p;
   return p;
+}
+
+// The end of the name at `p`: the first byte that is no name's.
+char* NameEnd(char* p) noexcept {
+  std::size_t n = 0;
+  while (IsNameChar(p[n]))
+    ++n;
+  return p + n;
+}
+
+// SkipSpace a block at a time, for runs of some length (the indentation before a tag): no branch per
+// byte.
+char* SkipSpaceRun(char* p) noexcept {
+  return Find(p, [](Block b) { return ~((b == ' ') | (b == '\n') | (b == '\t') | (b == '\r')); });
 }
 
 // Empty: an element written <name .../>, its start and its end in one record.
@@ -138,8 +164,8 @@ class Scanner {
     while (true) {
       char* const text = m_At;
       // Most often only white space (the indentation) stands before the next tag: it is passed
-      // over without a search or a look at the text.
-      char* open = SkipSpace(text);
+      // over a block at a time, without a look at the text.
+      char* open = SkipSpaceRun(text);
       const bool spaceOnly = *open == '<';
       if (!spaceOnly) open = Find(open, [](Block b) { return (b == '<') | (b == 0); });
       const bool atEnd = open == m_End;
@@ -147,6 +173,11 @@ class Scanner {
       if (!spaceOnly && open > text && !Text(text, open)) return false;
       if (atEnd) break;
       m_At = open + 1;
+      // A start tag first: the most frequent, and no name starts with the others' bytes.
+      if (IsNameStart(*m_At)) {
+        if ((m_Open.Empty() && m_RootRead) || !StartTag()) return false;
+        continue;
+      }
       bool read = false;
       switch (*m_At) {
         case '/':
@@ -157,9 +188,6 @@ class Scanner {
           break;
         case '?':
           read = Instruction();
-          break;
-        default:
-          read = IsNameStart(*m_At) && !(m_Open.Empty() && m_RootRead) && StartTag();
           break;
       }
       if (!read) return false;
@@ -172,11 +200,13 @@ class Scanner {
     for (const Event& event : m_Events) {
       switch (event.kind) {
         case EKind::Start:
-        case EKind::Empty:
-          handler.OnStartElement(View(event.name),
+        case EKind::Empty: {
+          const std::string_view name = View(event.name);
+          handler.OnStartElement(name,
                                  XmlAttributes(m_Attributes.begin() + event.value.at, event.value.size));
-          if (event.kind == EKind::Empty) handler.OnEndElement(View(event.name));
+          if (event.kind == EKind::Empty) handler.OnEndElement(name);
           break;
+        }
         case EKind::End:
           handler.OnEndElement(View(event.name));
           break;
@@ -251,44 +281,53 @@ class Scanner {
   // The name of a start tag at m_At.
   bool StartTag() {
     char* const name = m_At;
-    while (IsNameChar(*m_At))
-      ++m_At;
+    m_At = NameEnd(name);
     const Span nameSpan = SpanOf(name, static_cast<std::size_t>(m_At - name));
     const std::size_t first = m_Attributes.Size();
     char c = *m_At;
     *m_At = '\0';
-    while (true) {
-      if (c == '>' || c == '/') {
-        if (c == '/' && m_At[1] != '>') return false;
-        m_At += c == '/' ? 2 : 1;
-        m_Events.Add(Event{c == '/' ? EKind::Empty : EKind::Start, nameSpan,
-                                 Span{static_cast<std::uint32_t>(first),
-                                      static_cast<std::uint32_t>(m_Attributes.Size() - first)}});
-        if (c == '/') {
-          if (m_Open.Empty()) m_RootRead = true;
-        } else {
-          m_Open.Add(nameSpan);
-        }
-        return true;
+    // The first step after the name is taken at a place of its own, the later ones at another: each
+    // place then sees like attributes from element to element (an id first, say), which keeps the
+    // branches of their names and values predictable.
+    int step = TagStep(c, nameSpan, first);
+    while (step > 0)
+      step = TagStep(c, nameSpan, first);
+    return step == 0;
+  }
+
+  // One step of a start tag after its name, `c` the byte at m_At: 1 after white space and perhaps an
+  // attribute, 0 at the tag's end with its event recorded, -1 at what it declines.
+  [[gnu::always_inline]] int TagStep(char& c, Span nameSpan, std::size_t first) {
+    if (c == '>' || c == '/') {
+      if (c == '/' && m_At[1] != '>') return -1;
+      m_At += c == '/' ? 2 : 1;
+      m_Events.Add(Event{
+          c == '/' ? EKind::Empty : EKind::Start, nameSpan,
+          Span{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(m_Attributes.Size() - first)}});
+      if (c == '/') {
+        if (m_Open.Empty()) m_RootRead = true;
+      } else {
+        m_Open.Add(nameSpan);
       }
-      if (!IsSpace(c)) return false;
-      m_At = SkipSpace(m_At + 1);
-      c = *m_At;
-      if (IsNameStart(c)) {
-        if (!Attribute()) return false;
-        c = *m_At;
-      }
+      return 0;
     }
+    if (!IsSpace(c)) return -1;
+    m_At = SkipSpace(m_At + 1);
+    c = *m_At;
+    if (IsNameStart(c)) {
+      if (!Attribute()) return -1;
+      c = *m_At;
+    }
+    return 1;
   }
 
   // name = "value" at m_At; m_At then after the closing quote.
-  bool Attribute() {
+  [[gnu::always_inline]] bool Attribute() {
     char* const name = m_At;
-    while (IsNameChar(*m_At))
-      ++m_At;
-    const Span nameSpan = SpanOf(name, static_cast<std::size_t>(m_At - name));
-    char* const nameEnd = m_At;
-    m_At = SkipSpace(m_At);
+    char* const nameEnd = NameEnd(name);
+    const Span nameSpan = SpanOf(name, static_cast<std::size_t>(nameEnd - name));
+    // Most often '=' follows the name at once.
+    m_At = *nameEnd == '=' ? nameEnd : SkipSpace(nameEnd);
     if (*m_At != '=') return false;
     *nameEnd = '\0';
     m_At = SkipSpace(m_At + 1);
@@ -296,9 +335,7 @@ class Scanner {
     if (quote != '"' && quote != '\'') return false;
     char* const value = m_At + 1;
     const auto q = static_cast<unsigned char>(quote);
-    // The end, or a byte that may need decoding: '&', or a control byte (the NUL, tab and line ends
-    // among them; the others need nothing, which the decoding then finds).
-    char* end = Find(value, [q](Block b) { return (b == q) | (b == '<') | (b == '&') | (b < 0x0E); });
+    char* end = quote == '"' ? FindValueEnd<'"'>(value) : FindValueEnd<'\''>(value);
     bool special = false;
     if (*end != quote) {
       if (*end == '<' || *end == '\0') return false;

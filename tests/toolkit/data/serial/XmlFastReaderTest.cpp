@@ -114,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlFastReaderReadsTest, ::testing::Values(
              {"?top [a]", "<a>", "?p [data  here ]", "<b>", "</b>", "?q []", "</a>", "?z []"}},
     ReadCase{"TextAroundComments", "<a>x<!--c-->y<![CDATA[]]>z</a>",
              {"<a>", "'x'", "'y'", "''", "'z'", "</a>"}},
+    ReadCase{"WhitespaceRunsOverABlock",
+             "<a>\n \t \t \t \t \t \t \t \t \t \t<b/>\r\n"
+             "                    x   \t\t\t\t\t\t\t\t\t\t\t\t\t\t</a>",
+             {"<a>", "<b>", "</b>", "'\n                    x   \t\t\t\t\t\t\t\t\t\t\t\t\t\t'", "</a>"}},
     ReadCase{"WhitespaceOnlyTextDropped", " \r\n\t<a>  <b> \t\r\n</b>\n <c> x </c>  </a>\n\n",
              {"<a>", "<b>", "</b>", "<c>", "' x '", "</c>", "</a>"}},
     ReadCase{"CData", "<a><![CDATA[<b>&amp;]]]]><![CDATA[\r\n\r]]></a>",
