@@ -60,6 +60,20 @@ inline std::size_t FirstFlagged(Flags flags) noexcept {
 #endif
 }
 
+// The flags as a mask: bit k for the block's byte k. With SSE2, the flags' top bits in one step.
+inline std::uint32_t FlagMask(Flags flags) noexcept {
+#if defined(__SSE2__)
+  __m128i bytes;
+  std::memcpy(&bytes, &flags, sizeof bytes);
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+#else
+  std::uint32_t mask = 0;
+  for (std::size_t k = 0; k < c_BlockSize; ++k)
+    if (flags[k] != 0) mask |= std::uint32_t{1} << k;
+  return mask;
+#endif
+}
+
 // The index of the first byte of `text` from `at` on that the search takes, or the text's size.
 // `flagsOf` may read `Before` bytes before its block and `After` bytes after it; the last block is
 // tested on a copy, with NUL bytes after the text's end.

@@ -63,7 +63,7 @@ class XmlEventHandler {
   virtual void OnIgnorableWhitespace(std::string_view text) { (void)text; }
 
   // The readable bytes from a view's end while ViewsPadded() holds.
-  static constexpr std::size_t c_ViewPadding = 32;
+  static constexpr std::size_t c_ViewPadding = 64;
   // Whether the events being raised come from the one-pass reader, whose views are padded (above).
   bool ViewsPadded() const noexcept { return m_ViewsPadded; }
 

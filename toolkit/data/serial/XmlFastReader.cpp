@@ -21,7 +21,7 @@ using EPlace = XmlValueDecoder::EPlace;
 
 // NUL bytes after the copy: every block read from a byte of the text stays inside the buffer, and every
 // search stops at the NUL that ends the text.
-constexpr std::size_t c_Padding = 2 * ByteSearch::c_BlockSize;
+constexpr std::size_t c_Padding = 4 * ByteSearch::c_BlockSize;
 // Every view ends inside the text, at its NUL byte: the padding is readable after each.
 static_assert(c_Padding >= XmlEventHandler::c_ViewPadding);
 

@@ -166,6 +166,7 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
   const std::string_view raw = attributes[1].Value;
   // The one-pass reader's views lie in its padded copy, each after an ASCII byte and before a NUL byte:
   // the cleaner reads them where they are.
+  static_assert(XmlEventHandler::c_ViewPadding >= TextCleaner::c_InPlaceAfter);
   const TextCleaner::ELayout layout =
       ViewsPadded() ? TextCleaner::ELayout::InPlace : TextCleaner::ELayout::Anywhere;
   const bool added = m_Parsing->AddWithBeforeLookup(id, [&](TextTable::Room& room) {

@@ -1,6 +1,7 @@
 #include "toolkit/frame/text/TextCleaner.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,33 +17,37 @@ constexpr unsigned char Byte(char c) noexcept {
   return static_cast<unsigned char>(c);
 }
 
-// The bytes of the sixteen from `p` that the pass stops at (it reads the one after them too), `p` being
-// where a character starts: a backslash, ? ! : ; - and, with multi-space cleaning, a space; any byte above 0x7F, to be
-// checked and for the characters of rules 1 to 3, except the two bytes of a letter of U+00C0-U+05FF,
-// which need nothing: a lead byte C3-D7 followed by a continuation byte (80-BF), a continuation byte
-// after such a lead. A lead in the block's last byte stops it, so that the next block never starts
-// inside a character. A NUL byte is no stop: the padding after the text reads as plain.
+// The bytes of the window of c_WindowSize from `p` that the pass stops at, as bit k for p[k], among the
+// first `size` only; `p` being where a character starts. The stops: a backslash, the ASCII punctuation
+// from ! to ? (among them ? ! : ; - and the others, which the pass copies as they are) and, with
+// multi-space cleaning, a space; any byte above 0x7F, to be checked and for the characters of rules 1 to
+// 3, except the two bytes of a letter of U+00C0-U+05FF, which need nothing: a lead byte C3-D7 followed
+// by a continuation byte (80-BF), a continuation byte after such a lead. A lead in a block's last byte
+// stops the pass, so that the letter's second byte is never read as the first of a block.
 template <bool MultiSpace>
-inline ByteSearch::Flags StopFlags(const char* p) noexcept {
-  static constexpr ByteSearch::Flags c_LastByte = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
+inline std::uint64_t WindowStops(const char* p, std::size_t size) noexcept {
   using ByteSearch::Block;
-  // The byte ranges as one signed comparison each: 80-BF are the signed bytes below -64, and C3-D7,
-  // moved by BD, those below -107.
+  // The byte ranges as one signed comparison each: 21-3F, moved by 5F, are the signed bytes below -97;
+  // 80-BF those below -64; and C3-D7, moved by BD, those below -107.
   using Signed = signed char __attribute__((vector_size(ByteSearch::c_BlockSize)));
-  const Block block = ByteSearch::LoadBlock(p);
-  const auto isLead = [](Block b) { return reinterpret_cast<Signed>(b + 0xBD) < -107; };
-  const auto isContinuation = [](Block b) { return reinterpret_cast<Signed>(b) < -64; };
-  // ':' and ';' differ in their last bit only.
-  auto found = (block == '\\') | (block == '?') | (block == '!') | ((block | 1) == ';') | (block == '-');
-  if (MultiSpace) found |= block == ' ';
-  const auto high = reinterpret_cast<Signed>(block) < 0;
-  // No branch on whether the block holds high bytes: in accented text that is a coin toss per block.
-  const auto lead = isLead(block) & isContinuation(ByteSearch::LoadBlock(p + 1)) & ~c_LastByte;
-  // The letter's second bytes: its leads moved up by one byte. The block starts where a character does
-  // (a lead in its last byte stops it), so its first byte is no letter's second byte.
-  const decltype(lead) none = {};
-  const auto second = __builtin_shufflevector(lead, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
-  return found | (high & ~(lead | second));
+  std::uint64_t stops = 0;
+  // No branch inside the window: in accented text whether a block holds a stop is a coin toss.
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < TextCleaner::c_WindowSize / ByteSearch::c_BlockSize; ++k) {
+    const Block block = ByteSearch::LoadBlock(p + k * ByteSearch::c_BlockSize);
+    auto found = (reinterpret_cast<Signed>(block + 0x5F) < -97) | (block == '\\');
+    if (MultiSpace) found |= block == ' ';
+    const auto continuation = reinterpret_cast<Signed>(block) < -64;
+    const decltype(continuation) none = {};
+    const auto continued = __builtin_shufflevector(continuation, none, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                                   12, 13, 14, 15, 16);
+    const auto lead = (reinterpret_cast<Signed>(block + 0xBD) < -107) & continued;
+    const auto second = __builtin_shufflevector(lead, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+    const auto high = reinterpret_cast<Signed>(block) < 0;
+    const auto stop = found | (high & ~(lead | second));
+    stops |= std::uint64_t{ByteSearch::FlagMask(stop)} << (k * ByteSearch::c_BlockSize);
+  }
+  return size >= TextCleaner::c_WindowSize ? stops : stops & ((std::uint64_t{1} << size) - 1);
 }
 
 constexpr bool IsContinuation(unsigned char c) noexcept {
@@ -101,23 +106,30 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
     return MultiSpace ? end : at + 1;
   };
 
-  while (i < n) {
-    // A run of plain bytes and letters, sixteen bytes at a time: the whole block is copied (there is
-    // room after the output) and the output moves on by the bytes that need nothing.
-    while (true) {
-      const std::size_t plain = ByteSearch::FirstFlagged(StopFlags<MultiSpace>(in + i));
-      std::memcpy(d, in + i, ByteSearch::c_BlockSize);
-      if (plain < ByteSearch::c_BlockSize || i + ByteSearch::c_BlockSize >= n) {
-        const std::size_t step = plain < n - i ? plain : n - i;
-        d += step;
-        i += step;
-        break;
+  // The stops ahead of `i` in the window from `base`. Plain bytes and letters are passed over a
+  // window at a time: the whole window is copied (there is room after the output) and the output moves
+  // on by the bytes that need nothing.
+  std::size_t base = 0;
+  std::uint64_t stops = WindowStops<MultiSpace>(in, n);
+  while (true) {
+    if (stops == 0) {
+      const std::size_t end = base + c_WindowSize;
+      if (i < end) {
+        std::memcpy(d, in + i, c_WindowSize);
+        const std::size_t to = end < n ? end : n;
+        d += to - i;
+        i = to;
       }
-      d += ByteSearch::c_BlockSize;
-      i += ByteSearch::c_BlockSize;
+      if (i >= n) break;
+      base = i;
+      stops = WindowStops<MultiSpace>(in + i, n - i);
+      continue;
     }
-    if (i >= n) break;
-    // A byte the block test stopped at: not plain.
+    const std::size_t stop = base + static_cast<std::size_t>(std::countr_zero(stops));
+    std::memcpy(d, in + i, c_WindowSize);
+    d += stop - i;
+    i = stop;
+    // A byte the window test stopped at.
     const unsigned char c = Byte(in[i]);
     const unsigned char next = i + 1 < n ? Byte(in[i + 1]) : 0;
     bool lineBreak = false;
@@ -134,6 +146,9 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
       } else if (c == '-') {
         *d++ = '-';
         i = spaceAfter(i + 1);
+      } else if (c != '?' && c != '!' && c != ':' && c != ';' && c != '\\') {  // other punctuation
+        *d++ = static_cast<char>(c);
+        ++i;
       } else if (c != '\\') {  // ? ! : ;
         spaceBefore();
         *d++ = static_cast<char>(c);
@@ -176,7 +191,7 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
           std::memcpy(d, "...", 3);
           d += 3;
           break;
-        default:  // another character of that block stays
+        default:  // another character of U+2000-U+203F stays
           std::memcpy(d, in + i - 3, 3);
           d += 3;
           break;
@@ -202,6 +217,9 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
       while (i < n && in[i] == ' ')
         ++i;
     }
+    // The stops the character took are behind `i`; past the window, none are left.
+    const std::size_t offset = i - base;
+    stops = offset < c_WindowSize ? stops & (~std::uint64_t{0} << offset) : 0;
   }
   pass.size = static_cast<std::size_t>(d - out);
   // Told by the text's ends rather than by the bytes just written, which the pass has yet to settle.
@@ -214,7 +232,7 @@ template TextCleaner::Pass TextCleaner::FirstPass<true>(std::string_view s, char
 
 TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, bool multiSpace, ELayout layout, char* out) {
   if (layout == ELayout::Anywhere) {
-    // The text between a NUL byte and a block of them, which the block test reads around it.
+    // The text between a NUL byte and a window of them, which the window test reads around it.
     const std::size_t padded = s.size() + 1 + c_InPlaceAfter;
     if (m_Padded.size() < padded) m_Padded.resize(padded);
     char* const in = m_Padded.data() + 1;

@@ -10,11 +10,11 @@
 // Invariants: the output is well-formed UTF-8 whatever the input: ill-formed bytes become U+FFFD first.
 // Each rule only looks at neighbours that the later rules never turn into something the earlier ones look
 // for, so the rules run as one pass from left to right straight into the caller's room, over the text
-// read sixteen bytes at a time, passing over plain bytes and letters to the next byte it looks for: rule
+// read sixty-four bytes at a time, passing over plain bytes and letters to the next byte it looks for: rule
 // 3 turns the space before its characters as they are reached, and the space after a "-" or U+00AB as
 // soon as it is written, looking ahead along its run of spaces for the line break that would take it;
 // the result is then trimmed where it stands, unless the text's two ends show there is nothing to trim.
-// The block test reads sixteen bytes after the text: a text is read where it lies when its caller vouches
+// The window test reads sixty-four bytes after the text: a text is read where it lies when its caller vouches
 // for them (InPlace below), else from a padded copy. A text found ill-formed on the way is repaired and
 // cleaned again.
 // Ownership: the cleaner keeps its scratch buffers between calls, so cleaning many texts allocates
@@ -40,11 +40,13 @@ class TextCleaner {
   // NUL byte will do), and c_InPlaceAfter bytes from its end are readable. Anywhere: no such promise;
   // the text is copied first.
   enum class ELayout { Anywhere, InPlace };
-  static constexpr std::size_t c_InPlaceAfter = ByteSearch::c_BlockSize;
+  // The bytes the pass reads at once: four blocks.
+  static constexpr std::size_t c_WindowSize = 4 * ByteSearch::c_BlockSize;
+  static constexpr std::size_t c_InPlaceAfter = c_WindowSize;
 
   // The room the pass writes in for a text of `size` bytes: each byte read writes at most one, rule 3
-  // adds at most one per character it looks at, and the pass writes whole blocks.
-  static constexpr std::size_t RoomFor(std::size_t size) noexcept { return 2 * size + ByteSearch::c_BlockSize; }
+  // adds at most one per character it looks at, and the pass writes whole windows.
+  static constexpr std::size_t RoomFor(std::size_t size) noexcept { return 2 * size + c_WindowSize; }
   // Writes the cleaned form of `raw` into the room `reserve(bytes)` gives (a char* to at least `bytes`
   // bytes): RoomFor(raw.size()), and once more RoomFor of the repaired text when `raw` is ill-formed
   // (each ill-formed byte repaired into three). The bytes after the cleaned text are left undefined.
@@ -72,8 +74,8 @@ class TextCleaner {
     bool settled = false;  // whether rule 4 leaves them as they are (told by the text's two ends)
   };
   static_assert(sizeof(Pass) == 16);
-  // Rules 1 to 3, written from `out` on (room for twice the text's
-  // size and a block), reading `s` as it lies (InPlace). Stops early, telling so, at an ill-formed byte.
+  // Rules 1 to 3, written from `out` on (room for twice the text's size and a window), reading `s` as it
+  // lies (InPlace). Stops early, telling so, at an ill-formed byte.
   template <bool MultiSpace>
   Pass FirstPass(std::string_view s, char* out);
   Pass FirstPass(std::string_view s, bool multiSpace, ELayout layout, char* out);
@@ -83,7 +85,7 @@ class TextCleaner {
   Cleaned Finish(const Pass& pass, char* text);
 
   std::string m_Input;   // an ill-formed text, repaired
-  std::string m_Padded;  // a text to clean, copied and padded for the block test; only grows
+  std::string m_Padded;  // a text to clean, copied and padded for the window test; only grows
 };
 
 }  // namespace RQTools

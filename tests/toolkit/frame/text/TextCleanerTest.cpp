@@ -1,7 +1,7 @@
 // The cleaner reading a text where it lies (inside a larger buffer, with other bytes around it) gives
 // what it gives from its own copy, at the text's start and end and across its blocks; it writes within
 // the room it asks for, ill-formed texts included; the space after a dash or U+00AB and the trimmed ends
-// come out as the rules say whatever follows them.
+// come out as the rules say whatever follows them; a character cleans the same at any place in the text.
 
 #include "toolkit/frame/text/TextCleaner.h"
 
@@ -172,6 +172,32 @@ TEST(TextCleanerTest, TheSpaceAfterADashOrGuillemetAndTheTrimmedEndsFollowTheRul
               << c.raw << " " << multiSpace << " around " << int(before) << " " << int(after);
         }
       }
+    }
+  }
+}
+
+TEST(TextCleanerTest, StopsAndLettersAcrossTheWindowsCleanAsAnywhereElse) {
+  struct Piece {
+    std::string_view raw;
+    std::string_view cleaned;
+    bool arabic = false;
+  };
+  // Each piece put at every offset around the end of the first window and the start of the second.
+  // clang-format off
+  const Piece pieces[] = {
+      {"\u00e9", "\u00e9"}, {" !", "\u00a0!"}, {"\u2026", "..."}, {"\u2013 b", "-\u00a0b"}, {" \\n ", "\n"},
+      {"\u00ab x", "\u00ab\u00a0x"}, {"\u00a7", "\n"}, {"\\t", "\t"}, {"\u201d", "\u201d"},
+      {"1.5, \"x\" & #2/3 'y' (z) <w> = +", "1.5, \"x\" & #2/3 'y' (z) <w> = +"}, {"\u0628", "\u0628", true},
+  };
+  // clang-format on
+  TextCleaner cleaner;
+  for (const Piece& piece : pieces) {
+    for (std::size_t offset = 56; offset <= 72; ++offset) {
+      const std::string raw = std::string(offset, 'a') + std::string(piece.raw) + "z";
+      const Result expected{std::string(offset, 'a') + std::string(piece.cleaned) + "z", piece.arabic};
+      EXPECT_EQ(Clean(cleaner, raw, false, ELayout::Anywhere), expected) << offset << " " << piece.raw;
+      const Surrounded text(raw, '"', '\0', '!');
+      EXPECT_EQ(Clean(cleaner, text.view, false, ELayout::InPlace), expected) << offset << " " << piece.raw;
     }
   }
 }
