@@ -408,8 +408,7 @@ class Scanner {
     ++m_At;
     char* const target = m_At;
     if (!IsNameStart(*m_At)) return false;
-    while (IsNameChar(*m_At))
-      ++m_At;
+    m_At = NameEnd(m_At);
     const Span targetSpan = SpanOf(target, static_cast<std::size_t>(m_At - target));
     if (targetSpan.size == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
         (target[2] | 0x20) == 'l')

@@ -23,7 +23,8 @@ constexpr unsigned char Byte(char c) noexcept {
 // multi-space cleaning, a space; any byte above 0x7F, to be checked and for the characters of rules 1 to
 // 3, except the two bytes of a letter of U+00C0-U+05FF, which need nothing: a lead byte C3-D7 followed
 // by a continuation byte (80-BF), a continuation byte after such a lead. A lead in a block's last byte
-// stops the pass, so that the letter's second byte is never read as the first of a block.
+// is a stop (its second byte, the next block's first, is not known there as a letter's): the pass takes
+// the letter whole there.
 template <bool MultiSpace>
 inline std::uint64_t WindowStops(const char* p, std::size_t size) noexcept {
   using ByteSearch::Block;
@@ -146,15 +147,12 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
       } else if (c == '-') {
         *d++ = '-';
         i = spaceAfter(i + 1);
-      } else if (c != '?' && c != '!' && c != ':' && c != ';' && c != '\\') {  // other punctuation
-        *d++ = static_cast<char>(c);
-        ++i;
-      } else if (c != '\\') {  // ? ! : ;
+      } else if (c == '?' || c == '!' || c == ':' || c == ';') {
         spaceBefore();
         *d++ = static_cast<char>(c);
         ++i;
-      } else {
-        *d++ = '\\';
+      } else {  // a backslash of no escape, or other punctuation: as it is
+        *d++ = static_cast<char>(c);
         ++i;
       }
     } else if (c == 0xC2 && IsContinuation(next)) {
