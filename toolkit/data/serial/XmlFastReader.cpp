@@ -1,7 +1,6 @@
 #include "toolkit/data/serial/XmlFastReader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <type_traits>
 
 #include "toolkit/core/value/ByteSearch.h"
+#include "toolkit/data/serial/XmlBytes.h"
 #include "toolkit/data/serial/XmlValueDecoder.h"
 
 namespace RQTools {
@@ -25,29 +25,9 @@ constexpr std::size_t c_Padding = 4 * ByteSearch::c_BlockSize;
 // Every view ends inside the text, at its NUL byte: the padding is readable after each.
 static_assert(c_Padding >= XmlEventHandler::c_ViewPadding);
 
-// The classes of the bytes, in one table: white space, a name's first byte, a name's later byte.
-enum : unsigned char { c_Space = 1, c_NameStart = 2, c_Name = 4 };
-constexpr auto c_Classes = [] {
-  std::array<unsigned char, 256> classes{};
-  for (const char c : {' ', '\t', '\n', '\r'})
-    classes[static_cast<unsigned char>(c)] = c_Space;
-  for (int c = 0; c < 256; ++c) {
-    const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
-    if (start) classes[c] = c_NameStart | c_Name;
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.') classes[c] = c_Name;
-  }
-  return classes;
-}();
-
-constexpr bool IsSpace(char c) noexcept {
-  return (c_Classes[static_cast<unsigned char>(c)] & c_Space) != 0;
-}
-constexpr bool IsNameStart(char c) noexcept {
-  return (c_Classes[static_cast<unsigned char>(c)] & c_NameStart) != 0;
-}
-constexpr bool IsNameChar(char c) noexcept {
-  return (c_Classes[static_cast<unsigned char>(c)] & c_Name) != 0;
-}
+using XmlBytes::IsNameChar;
+using XmlBytes::IsNameStart;
+using XmlBytes::IsSpace;
 
 // A growing array of plain records (trivially copied and destroyed), left unconstructed until added,
 // whose adding stays inline; only growing is a call.
@@ -227,41 +207,10 @@ class Scanner {
     return Span{static_cast<std::uint32_t>(at - m_Begin), static_cast<std::uint32_t>(size)};
   }
 
-  // "<?xml" and white space or "?" at m_At: plain pseudo-attributes, an encoding only UTF-8.
+  // "<?xml" and white space or "?" at m_At.
   bool Declaration() {
-    m_At += 5;
-    while (true) {
-      const bool spaced = IsSpace(*m_At);
-      m_At = SkipSpace(m_At);
-      if (m_At[0] == '?' && m_At[1] == '>') {
-        m_At += 2;
-        return true;
-      }
-      if (!spaced) return false;
-      const char* const name = m_At;
-      while (*m_At >= 'a' && *m_At <= 'z')
-        ++m_At;
-      const std::string_view key(name, static_cast<std::size_t>(m_At - name));
-      if (key != "version" && key != "encoding" && key != "standalone") return false;
-      m_At = SkipSpace(m_At);
-      if (*m_At != '=') return false;
-      m_At = SkipSpace(m_At + 1);
-      const char quote = *m_At;
-      if (quote != '"' && quote != '\'') return false;
-      const char* const value = ++m_At;
-      while (IsNameChar(*m_At) && *m_At != ':')
-        ++m_At;
-      if (*m_At != quote) return false;
-      const std::string_view written(value, static_cast<std::size_t>(m_At - value));
-      ++m_At;
-      if (key == "encoding") {
-        if (written.size() != 5) return false;
-        for (std::size_t i = 0; i < 5; ++i) {
-          const char c = written[i] >= 'A' && written[i] <= 'Z' ? static_cast<char>(written[i] | 0x20) : written[i];
-          if (c != "utf-8"[i]) return false;
-        }
-      }
-    }
+    m_At = const_cast<char*>(XmlBytes::DeclarationEnd(m_At));
+    return m_At != nullptr;
   }
 
   // The bytes before a '<' or the end: dropped when white space only, else the text of the element.
