@@ -5,11 +5,11 @@
 // - Same text: one XML resource of 2,000 <Text id value> elements, as a game's language file holds them:
 //   menu labels, sentences with French punctuation and guillemets, typographic quotes and dashes,
 //   ellipses, "\n" and "\t" escapes, section signs, entities, runs of spaces and accented letters.
-// - Ours: the whole load of a registered resource: the read of the text as events (the event reader's
-//   one-pass reader, which copies the text once and checks it whole before it raises an event; the text
-//   is no tree), the cleaning of every text (read where it lies in the reader's copy, written straight
-//   into the table's block), the fresh table, the swap that frees the previous table, the language
-//   event.
+// - Ours: the whole load of a registered resource: the read of the text (a file of the usual shape, as
+//   this one is, by the language file reader, in one pass over the resource's text where it lies, its
+//   whole shape checked; any other by the event reader), the cleaning of every text (read where it lies,
+//   written straight into the table's block), the fresh table, the swap that frees the previous table,
+//   the language event.
 // - Reference: pugi::xml_document::load_buffer of the same bytes with the default options (which copies
 //   them too), the document freed inside the timed part.
 // - Paired timing (PairedTiming.h): each iteration times both in turns after a warm-up run; each side

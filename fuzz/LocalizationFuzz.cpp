@@ -3,13 +3,16 @@
 // a loaded table is well-formed UTF-8 without U+0000; a text that was not shaped (no Arabic character) is
 // also trimmed and holds none of the characters and escapes the cleaning replaces. The bytes themselves,
 // cleaned where they lie between a quote and a NUL byte (as the one-pass reader hands values on), give
-// what they give from the cleaner's own copy.
+// what they give from the cleaner's own copy. A text the language file reader takes holds the texts
+// the event reader's parser path reads, in order.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -19,6 +22,8 @@
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/value/TextEncoding.h"
+#include "toolkit/data/serial/XmlEventReader.h"
+#include "toolkit/frame/text/LanguageFileReader.h"
 #include "toolkit/frame/text/Localization.h"
 #include "toolkit/frame/text/TextCleaner.h"
 
@@ -72,6 +77,34 @@ void CheckCleanedInPlace(std::string_view raw) {
           Cleaned(cleaner, std::string(raw), multiSpace, ELayout::Anywhere));
 }
 
+// The language file reader takes only texts that the event reader's parser path reads, with the first
+// two attribute values of its Text elements in document order (each Text element having two at least).
+void CheckFileReader(const std::string& text, bool parses) {
+  using Texts = std::vector<std::pair<std::string, std::string>>;
+  struct Collected final : RQTools::LanguageFileReader::Sink {
+    void OnText(std::string_view id, std::string_view value, bool padded) override {
+      texts.emplace_back(id, value);
+      (void)padded;
+    }
+    Texts texts;
+  };
+  struct Events final : RQTools::XmlEventHandler {
+    void OnStartElement(std::string_view name, RQTools::XmlAttributes attributes) override {
+      if (name != "Text") return;
+      Check(attributes.size() >= 2);
+      texts.emplace_back(attributes[0].Value, attributes[1].Value);
+    }
+    Texts texts;
+  };
+  RQTools::LanguageFileReader reader;
+  Collected collected;
+  if (!reader.Read(text, collected)) return;
+  Check(parses);
+  Events events;
+  Check(static_cast<bool>(RQTools::XmlEventReader::ReadWithParser(text, events)));
+  Check(collected.texts == events.texts);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pugi::xml_document document;
   const bool parses =
       static_cast<bool>(document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_pi));
+  CheckFileReader(text, parses);
   const bool loaded = Localization::LoadLanguage("Fuzz");
   Check(loaded == parses);
   if (!loaded) {

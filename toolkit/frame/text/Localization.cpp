@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/device/Application.h"
 #include "platform/resources/Resources.h"
@@ -107,9 +108,28 @@ bool Localization::LoadLanguage(std::string_view language, bool fallback) {
   const std::string& text = resource->Text();
   m_Parsing = &fresh;
   m_ParsingSize = text.size();
-  XmlEventReader::Result parsed;
+  // A file of the usual shape is read where it lies, its duplicates told once it has read whole; any
+  // other, from the start again, by the event reader.
+  struct Texts final : LanguageFileReader::Sink {
+    explicit Texts(Localization& localization) : self(localization) {}
+    void OnText(std::string_view id, std::string_view raw, bool padded) override {
+      if (!self.AddText(id, raw, padded)) duplicates.emplace_back(id);
+    }
+    Localization& self;
+    std::vector<std::string> duplicates;
+  };
+  Texts texts(*this);
+  bool parsed = false;
   try {
-    parsed = XmlEventReader::Read(text, *this);
+    PrepareTable();
+    parsed = m_FileReader.Read(text, texts);
+    if (parsed) {
+      for (const std::string& id : texts.duplicates)
+        LogDuplicate(id);
+    } else {
+      fresh = TextTable();
+      parsed = static_cast<bool>(XmlEventReader::Read(text, *this));
+    }
   } catch (...) {
     m_Parsing = nullptr;
     throw;
@@ -138,6 +158,10 @@ Platform::ESystemLanguage Localization::GetLanguageAsSystemLanguage() {
 // The table's room is made once the text has read whole, right before its texts are added: its index is
 // then still in the cache when they go in.
 void Localization::OnStartParsing() {
+  PrepareTable();
+}
+
+void Localization::PrepareTable() {
   if (m_Parsing != nullptr) m_Parsing->Reserve(m_ParsingSize / 64, m_ParsingSize);
   m_ParsingMultiSpace = State().cleanMultiWhiteSpace;
 }
@@ -162,14 +186,15 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
     RQLog::LogRed(LogCategory::c_Errors, "Some elements were not readable due to a Null pointer");
     return;
   }
-  const std::string_view id = attributes[0].Value;
-  const std::string_view raw = attributes[1].Value;
   // The one-pass reader's views lie in its padded copy, each after an ASCII byte and before a NUL byte:
   // the cleaner reads them where they are.
   static_assert(XmlEventHandler::c_ViewPadding >= TextCleaner::c_InPlaceAfter);
-  const TextCleaner::ELayout layout =
-      ViewsPadded() ? TextCleaner::ELayout::InPlace : TextCleaner::ELayout::Anywhere;
-  const bool added = m_Parsing->AddWithBeforeLookup(id, [&](TextTable::Room& room) {
+  if (!AddText(attributes[0].Value, attributes[1].Value, ViewsPadded())) LogDuplicate(attributes[0].Value);
+}
+
+bool Localization::AddText(std::string_view id, std::string_view raw, bool padded) {
+  const TextCleaner::ELayout layout = padded ? TextCleaner::ELayout::InPlace : TextCleaner::ELayout::Anywhere;
+  return m_Parsing->AddWithBeforeLookup(id, [&](TextTable::Room& room) {
     char* text = nullptr;
     const TextCleaner::Cleaned cleaned = m_Cleaner.Clean(raw, m_ParsingMultiSpace, layout, [&](std::size_t bytes) {
       text = room.Reserve(bytes);
@@ -182,8 +207,10 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
     if (!shaped.empty()) std::memcpy(text, shaped.data(), shaped.size());
     return shaped.size();
   });
-  if (!added)
-    RQLog::LogRed(LogCategory::c_Errors, "You have entered the same entry twice: " + std::string(id));
+}
+
+void Localization::LogDuplicate(std::string_view id) {
+  RQLog::LogRed(LogCategory::c_Errors, "You have entered the same entry twice: " + std::string(id));
 }
 
 // --- Texts ---------------------------------------------------------------------------------------------

@@ -43,6 +43,7 @@
 #include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/value/Value.h"
 #include "toolkit/data/serial/XmlEventReader.h"
+#include "toolkit/frame/text/LanguageFileReader.h"
 #include "toolkit/frame/text/TextCleaner.h"
 #include "toolkit/frame/text/TextTable.h"
 
@@ -189,6 +190,13 @@ class Localization : public RQObject, private XmlEventHandler {
   void OnChars(std::string_view text) override;
   void OnIgnorableWhitespace(std::string_view text) override;
 
+  // The fresh table's room and the load's multi-space setting, before its first text.
+  void PrepareTable();
+  // The cleaned and shaped `raw` added to the fresh table under `id` (`padded`: it may be read where it
+  // lies, see TextCleaner::ELayout::InPlace); false, nothing added, when the id is there already.
+  bool AddText(std::string_view id, std::string_view raw, bool padded);
+  static void LogDuplicate(std::string_view id);
+
   // Character set.
   void CreateCustomCharset();
   static void PushCharsToList(std::vector<std::string>& list, char16_t first, char16_t last);
@@ -212,6 +220,7 @@ class Localization : public RQObject, private XmlEventHandler {
   TextTable* m_Parsing = nullptr;  // the fresh table of the load under way
   std::size_t m_ParsingSize = 0;   // the size of its resource text, for the table's room
   bool m_ParsingMultiSpace = false;  // the multi-space setting, read once per load
+  LanguageFileReader m_FileReader;
   TextCleaner m_Cleaner;
   ShapedText m_Shaped;  // the shaping of the text being loaded, its storage kept from text to text
 };

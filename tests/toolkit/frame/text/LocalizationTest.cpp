@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,29 @@ TEST_F(LocalizationTest, TheFirstOfARepeatedIdStaysAndBadElementsAreSkippedWithE
   EXPECT_THAT(Messages("Errors"), ElementsAre("You have entered the same entry twice: a",
                                               "Some elements were not readable due to a Null pointer",
                                               "Some elements were not readable due to a Null pointer"));
+}
+
+// A file of the usual shape tells its repeated ids once it has read whole; one that turns out to be of
+// another shape only at its end is read again from the start, and still tells each once.
+TEST_F(LocalizationTest, RepeatedIdsAreToldOnceWhateverTheShapeTurnsOutToBe) {
+  const std::string texts = R"(<Texts>
+    <Text id="a" value="first"/>
+    <Text id="a" value="second"/>
+    <Text id="b" value="Bonjour !"/>
+  )";
+  AddResource("English", texts + "</Texts>");
+  AddResource("French", texts + "<!-- the end -->\n</Texts>");
+  Localization::GetLanguage();  // the first call loads the device's language
+  for (const char* language : {"English", "French"}) {
+    const std::size_t before = Messages("Errors").size();
+    ASSERT_TRUE(Localization::LoadLanguage(language));
+    EXPECT_EQ(Localization::GetLocalizedText("a"), "first") << language;
+    EXPECT_EQ(Localization::GetLocalizedText("b"), "Bonjour\u00A0!") << language;
+    const std::vector<std::string> told = Messages("Errors");
+    EXPECT_THAT(std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(before), told.end()),
+                ElementsAre("You have entered the same entry twice: a"))
+        << language;
+  }
 }
 
 // --- Lookups -------------------------------------------------------------------------------------------
