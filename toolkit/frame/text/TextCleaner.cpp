@@ -22,32 +22,36 @@ constexpr unsigned char Byte(char c) noexcept {
 // from ! to ? (among them ? ! : ; - and the others, which the pass copies as they are) and, with
 // multi-space cleaning, a space; any byte above 0x7F, to be checked and for the characters of rules 1 to
 // 3, except the two bytes of a letter of U+00C0-U+05FF, which need nothing: a lead byte C3-D7 followed
-// by a continuation byte (80-BF), a continuation byte after such a lead. A lead in a block's last byte
-// is a stop (its second byte, the next block's first, is not known there as a letter's): the pass takes
-// the letter whole there.
+// by a continuation byte (80-BF), a continuation byte after such a lead. A lead in the window's last
+// byte is a stop (its second byte is not known there as a letter's): the pass takes the letter whole
+// there.
 template <bool MultiSpace>
 inline std::uint64_t WindowStops(const char* p, std::size_t size) noexcept {
   using ByteSearch::Block;
   // The byte ranges as one signed comparison each: 21-3F, moved by 5F, are the signed bytes below -97;
   // 80-BF those below -64; and C3-D7, moved by BD, those below -107.
   using Signed = signed char __attribute__((vector_size(ByteSearch::c_BlockSize)));
-  std::uint64_t stops = 0;
+  // Each kind of byte as a mask of the whole window: the letters are then told apart on the masks, by
+  // shifts across the blocks, rather than block by block.
+  std::uint64_t found = 0;
+  std::uint64_t continuation = 0;
+  std::uint64_t lead = 0;
+  std::uint64_t high = 0;
   // No branch inside the window: in accented text whether a block holds a stop is a coin toss.
 #pragma GCC unroll 4
   for (std::size_t k = 0; k < TextCleaner::c_WindowSize / ByteSearch::c_BlockSize; ++k) {
     const Block block = ByteSearch::LoadBlock(p + k * ByteSearch::c_BlockSize);
-    auto found = (reinterpret_cast<Signed>(block + 0x5F) < -97) | (block == '\\');
-    if (MultiSpace) found |= block == ' ';
-    const auto continuation = reinterpret_cast<Signed>(block) < -64;
-    const decltype(continuation) none = {};
-    const auto continued = __builtin_shufflevector(continuation, none, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
-                                                   12, 13, 14, 15, 16);
-    const auto lead = (reinterpret_cast<Signed>(block + 0xBD) < -107) & continued;
-    const auto second = __builtin_shufflevector(lead, none, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
-    const auto high = reinterpret_cast<Signed>(block) < 0;
-    const auto stop = found | (high & ~(lead | second));
-    stops |= std::uint64_t{ByteSearch::FlagMask(stop)} << (k * ByteSearch::c_BlockSize);
+    const Signed bytes = reinterpret_cast<Signed>(block);
+    auto stop = (reinterpret_cast<Signed>(block + 0x5F) < -97) | (block == '\\');
+    if (MultiSpace) stop |= block == ' ';
+    const std::size_t at = k * ByteSearch::c_BlockSize;
+    found |= std::uint64_t{ByteSearch::FlagMask(stop)} << at;
+    continuation |= std::uint64_t{ByteSearch::FlagMask(bytes < -64)} << at;
+    lead |= std::uint64_t{ByteSearch::FlagMask(reinterpret_cast<Signed>(block + 0xBD) < -107)} << at;
+    high |= std::uint64_t{ByteSearch::FlagMask(bytes < 0)} << at;
   }
+  const std::uint64_t letters = lead & (continuation >> 1);
+  const std::uint64_t stops = found | (high & ~(letters | (letters << 1)));
   return size >= TextCleaner::c_WindowSize ? stops : stops & ((std::uint64_t{1} << size) - 1);
 }
 
@@ -132,7 +136,9 @@ TextCleaner::Pass TextCleaner::FirstPass(std::string_view s, char* const out) {
     i = stop;
     // A byte the window test stopped at.
     const unsigned char c = Byte(in[i]);
-    const unsigned char next = i + 1 < n ? Byte(in[i + 1]) : 0;
+    // The byte after is readable (the window's padding): read first, then taken only inside the text.
+    const unsigned char after = Byte(in[i + 1]);
+    const unsigned char next = i + 1 < n ? after : 0;
     bool lineBreak = false;
     if (c < 0x80) {
       if (c == '\\' && next == 't') {

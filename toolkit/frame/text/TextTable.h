@@ -114,6 +114,20 @@ class TextTable {
     return m_Bytes.get() + start;
   }
   void GrowBytes(std::size_t capacity, std::size_t keep);
+  // An id of 8 to 16 bytes, the common length, as two words that may overlap; any other as it is.
+  static void CopyId(char* to, std::string_view id) noexcept {
+    const std::size_t n = id.size();
+    if (n >= 8 && n <= 16) {
+      std::uint64_t first = 0;
+      std::uint64_t last = 0;
+      std::memcpy(&first, id.data(), 8);
+      std::memcpy(&last, id.data() + n - 8, 8);
+      std::memcpy(to, &first, 8);
+      std::memcpy(to + n - 8, &last, 8);
+    } else {
+      std::memcpy(to, id.data(), n);
+    }
+  }
   // The id copied at the block's end and the text that `write` writes after it: the text's size, m_Size
   // then standing after the id.
   template <class Write>
@@ -145,6 +159,52 @@ class TextTable {
 
 // ---------------------------------------------------------------------------------------------
 
+// Eight bytes at a time, each word mixed in by a multiplication, and the high bits folded onto the low
+// ones that pick the slot. The bytes after the last whole word are read without a loop: as the last
+// eight bytes of the id when it is that long, else as two words of four or three single bytes, which
+// may overlap (the length is mixed in first, so ids of different lengths still differ).
+inline std::uint64_t TextTable::HashOf(std::string_view id) noexcept {
+  constexpr std::uint64_t c_Multiplier = 0x9E3779B97F4A7C15ull;
+  const char* const p = id.data();
+  const std::size_t n = id.size();
+  std::uint64_t hash = n * c_Multiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + at, sizeof word);
+    hash = (hash ^ word) * c_Multiplier;
+  }
+  const std::size_t rest = n - at;
+  std::uint64_t last = 0;
+  if (rest > 0 && n >= 8) {
+    std::memcpy(&last, p + n - 8, sizeof last);
+  } else if (rest >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&end, p + n - 4, sizeof end);
+    last = first | (std::uint64_t{end} << 32);
+  } else if (rest > 0) {
+    const auto byte = [p](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(p[k])}; };
+    last = byte(0) | (byte(rest / 2) << 8) | (byte(rest - 1) << 16);
+  }
+  hash = (hash ^ last) * c_Multiplier;
+  return hash ^ (hash >> 29) ^ (hash >> 47);
+}
+
+// The entry of a slot is read only when the high halves of the hashes match.
+inline std::size_t TextTable::SlotOf(std::string_view id, std::uint64_t hash) const noexcept {
+  const std::size_t mask = m_Slots.size() - 1;
+  const Slot tag = hash & ~c_IndexMask;
+  for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+    const Slot held = m_Slots[slot];
+    if (held == c_Empty) return slot;
+    if ((held & ~c_IndexMask) != tag) continue;
+    const Entry& entry = m_Entries[(held & c_IndexMask) - 1];
+    if (entry.hash == hash && IdOf(entry) == id) return slot;
+  }
+}
+
 template <class Write>
 bool TextTable::AddWith(std::string_view id, Write&& write) {
   const std::uint64_t hash = HashOf(id);
@@ -172,7 +232,7 @@ bool TextTable::AddWithBeforeLookup(std::string_view id, Write&& write) {
 template <class Write>
 std::size_t TextTable::WriteEntry(std::string_view id, Write& write) {
   const std::size_t idStart = m_Size;
-  if (!id.empty()) std::memcpy(RoomAt(idStart, id.size()), id.data(), id.size());
+  if (!id.empty()) CopyId(RoomAt(idStart, id.size()), id);
   const std::size_t textStart = idStart + id.size();
   m_Size = textStart;
   Room room(*this, textStart);
