@@ -7,10 +7,10 @@
 // with white space between the tags, either quote around the values, and the declaration the event
 // reader's one-pass reader takes (XmlBytes::DeclarationEnd). Anything else makes it decline, and the
 // caller reads the text with the event reader, which gives the same texts for every text this reader
-// takes: another declaration, a comment, a processing
-// instruction, character data, a document type, attributes on the root, a root named Text, another
-// element or one inside a Text, a Text of other than two attributes or with two of the same name, white
-// space around '=', a '<' or a NUL byte in a value, any byte past the root's end but white space.
+// takes: another declaration, a comment, a processing instruction, character data, a document type,
+// attributes on the root, a root named Text, another element or one inside a Text, a Text of other
+// than two attributes or with two of the same name, white space around '=', a '<' or a NUL byte in a
+// value, any byte past the root's end but white space.
 //
 // Invariants:
 // - Each Text element's first and second attribute values are handed on in document order, read as the
