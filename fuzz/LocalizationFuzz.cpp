@@ -77,10 +77,24 @@ void CheckCleanedInPlace(std::string_view raw) {
           Cleaned(cleaner, std::string(raw), multiSpace, ELayout::Anywhere));
 }
 
-// The language file reader takes only texts that the event reader's parser path reads, with the first
-// two attribute values of its Text elements in document order (each Text element having two at least).
-void CheckFileReader(const std::string& text, bool parses) {
-  using Texts = std::vector<std::pair<std::string, std::string>>;
+using Texts = std::vector<std::pair<std::string, std::string>>;
+
+// The Text elements as the event reader's parser path reads them: the first two attribute values of each
+// that has two, decoded as that reader decodes them (a character reference past U+10FFFF, say, as
+// U+FFFD, where pugixml's own decoding gives other bytes), and the count of all of them.
+struct EventTexts final : RQTools::XmlEventHandler {
+  void OnStartElement(std::string_view name, RQTools::XmlAttributes attributes) override {
+    if (name != "Text") return;
+    ++elements;
+    if (attributes.size() >= 2) texts.emplace_back(attributes[0].Value, attributes[1].Value);
+  }
+  Texts texts;
+  std::size_t elements = 0;
+};
+
+// The language file reader takes only texts that the event reader's parser path reads, with the same
+// texts in the same order, every Text element having two attributes.
+void CheckFileReader(const std::string& text, bool parses, const EventTexts& events) {
   struct Collected final : RQTools::LanguageFileReader::Sink {
     void OnText(std::string_view id, std::string_view value, bool padded) override {
       texts.emplace_back(id, value);
@@ -88,21 +102,12 @@ void CheckFileReader(const std::string& text, bool parses) {
     }
     Texts texts;
   };
-  struct Events final : RQTools::XmlEventHandler {
-    void OnStartElement(std::string_view name, RQTools::XmlAttributes attributes) override {
-      if (name != "Text") return;
-      Check(attributes.size() >= 2);
-      texts.emplace_back(attributes[0].Value, attributes[1].Value);
-    }
-    Texts texts;
-  };
   RQTools::LanguageFileReader reader;
   Collected collected;
   if (!reader.Read(text, collected)) return;
   Check(parses);
-  Events events;
-  Check(static_cast<bool>(RQTools::XmlEventReader::ReadWithParser(text, events)));
   Check(collected.texts == events.texts);
+  Check(events.elements == events.texts.size());
 }
 
 }  // namespace
@@ -124,7 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pugi::xml_document document;
   const bool parses =
       static_cast<bool>(document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_pi));
-  CheckFileReader(text, parses);
+  EventTexts events;
+  if (parses) Check(static_cast<bool>(RQTools::XmlEventReader::ReadWithParser(text, events)));
+  CheckFileReader(text, parses, events);
   const bool loaded = Localization::LoadLanguage("Fuzz");
   Check(loaded == parses);
   if (!loaded) {
@@ -133,13 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(Localization::GetLanguage() == "Fuzz");
-  for (const pugi::xpath_node found : document.select_nodes("//Text")) {
-    const pugi::xml_node element = found.node();
-    const pugi::xml_attribute id = element.first_attribute();
-    if (!id || !id.next_attribute()) continue;
+  for (const auto& [id, raw] : events.texts) {
     std::string stored;
-    Check(Localization::GetLocalizedText(id.value(), stored));
-    CheckText(id.next_attribute().value(), stored);
+    Check(Localization::GetLocalizedText(id, stored));
+    CheckText(raw, stored);
   }
   return 0;
 }
