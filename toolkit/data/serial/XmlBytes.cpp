@@ -5,16 +5,6 @@
 
 namespace RQTools::XmlBytes {
 
-namespace {
-
-const char* SkipSpace(const char* p) noexcept {
-  while (IsSpace(*p))
-    ++p;
-  return p;
-}
-
-}  // namespace
-
 const char* DeclarationEnd(const char* p) noexcept {
   p += 5;
   while (true) {

@@ -28,6 +28,8 @@ static_assert(c_Padding >= XmlEventHandler::c_ViewPadding);
 using XmlBytes::IsNameChar;
 using XmlBytes::IsNameStart;
 using XmlBytes::IsSpace;
+using XmlBytes::NameEnd;
+using XmlBytes::SkipSpace;
 
 // A growing array of plain records (trivially copied and destroyed), left unconstructed until added,
 // whose adding stays inline; only growing is a call.
@@ -79,35 +81,15 @@ char* Find(char* p, FlagsOf&& flagsOf) noexcept {
   }
 }
 
-// The end of an attribute value quoted with `Quote` from `p` on, or a byte that may need decoding:
-// '&', or a control byte (the NUL, tab and line ends among them; the others need nothing, which the
-// decoding then finds). With the quote a constant, the quote and '&' are one test: b | 0x04 is '&'
-// for '"' and '&' alone, b | 0x01 is '\'' for '&' and '\'' alone.
+// The end of an attribute value quoted with `Quote` from `p` on, or a byte that may need decoding.
 template <char Quote>
 char* FindValueEnd(char* p) noexcept {
-  static_assert(Quote == '"' || Quote == '\'');
-  constexpr unsigned char bit = Quote == '"' ? 0x04 : 0x01;
-  constexpr unsigned char pair = '&' | bit;
-  return Find(p, [](Block b) { return ((b | bit) == pair) | (b == '<') | (b < 0x0E); });
+  return Find(p, [](Block b) { return XmlBytes::ValueEndFlags<Quote>(b); });
 }
 
 char* FindByte(char* p, char c) noexcept {
   const auto byte = static_cast<unsigned char>(c);
   return Find(p, [byte](Block b) { return (b == byte) | (b == 0); });
-}
-
-char* SkipSpace(char* p) noexcept {
-  while (IsSpace(*p))
-    ++p;
-  return p;
-}
-
-// The end of the name at `p`: the first byte that is no name's.
-char* NameEnd(char* p) noexcept {
-  std::size_t n = 0;
-  while (IsNameChar(p[n]))
-    ++n;
-  return p + n;
 }
 
 // SkipSpace a block at a time, for runs of some length (the indentation before a tag): no branch per

@@ -13,45 +13,31 @@ namespace RQTools {
 namespace {
 
 using ByteSearch::Block;
-using XmlBytes::IsNameChar;
 using XmlBytes::IsNameStart;
 using XmlBytes::IsSpace;
 
 // Every byte-by-byte step stops at the NUL byte after the file, which it takes for no byte of its own.
-const char* SkipSpace(const char* p) noexcept {
-  while (IsSpace(*p))
-    ++p;
-  return p;
-}
+using XmlBytes::SkipSpace;
 
 // The end of the name at `p`, or nullptr when no name starts there.
 const char* NameEnd(const char* p) noexcept {
-  if (!IsNameStart(*p)) return nullptr;
-  std::size_t n = 1;
-  while (IsNameChar(p[n]))
-    ++n;
-  return p + n;
+  return IsNameStart(*p) ? XmlBytes::NameEnd(p + 1) : nullptr;
 }
 
-// The end of an attribute value quoted with `Quote` from `p` on, or a byte that may need decoding:
-// '&', a control byte (the NUL, tab and line ends among them) or the '<' the reader declines; `end`
-// when none comes before it. With the quote a constant, the quote and '&' are one test: b | 0x04 is '&' for
-// '"' and '&' alone, b | 0x01 is '\'' for '&' and '\'' alone.
+// The end of an attribute value quoted with `Quote` from `p` on, or a byte that may need decoding;
+// `end` when none comes before it. The last bytes are tested on a copy padded with NUL bytes, which
+// the test takes.
 template <char Quote>
 [[gnu::always_inline]] inline const char* FindValueEnd(const char* p, const char* end) noexcept {
-  static_assert(Quote == '"' || Quote == '\'');
-  constexpr unsigned char bit = Quote == '"' ? 0x04 : 0x01;
-  constexpr unsigned char pair = '&' | bit;
   for (; end - p >= static_cast<std::ptrdiff_t>(ByteSearch::c_BlockSize); p += ByteSearch::c_BlockSize) {
-    const Block b = ByteSearch::LoadBlock(p);
-    const std::size_t first = ByteSearch::FirstFlagged(((b | bit) == pair) | (b == '<') | (b < 0x0E));
+    const std::size_t first = ByteSearch::FirstFlagged(XmlBytes::ValueEndFlags<Quote>(ByteSearch::LoadBlock(p)));
     if (first < ByteSearch::c_BlockSize) return p + first;
   }
-  for (; p < end; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if ((c | bit) == pair || c == '<' || c < 0x0E) return p;
-  }
-  return end;
+  if (p == end) return end;
+  char last[ByteSearch::c_BlockSize] = {};
+  std::memcpy(last, p, static_cast<std::size_t>(end - p));
+  const std::size_t first = ByteSearch::FirstFlagged(XmlBytes::ValueEndFlags<Quote>(ByteSearch::LoadBlock(last)));
+  return first < static_cast<std::size_t>(end - p) ? p + first : end;
 }
 
 // The quote from `p` on, or a '<' or NUL byte before it; `end` when none comes before it.

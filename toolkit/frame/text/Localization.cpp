@@ -155,8 +155,8 @@ Platform::ESystemLanguage Localization::GetLanguageAsSystemLanguage() {
 
 // --- XML handler ---------------------------------------------------------------------------------------
 
-// The table's room is made once the text has read whole, right before its texts are added: its index is
-// then still in the cache when they go in.
+// On the event reader's path the table's room is made once the text has read whole, right before its
+// texts are added: its index is then still in the cache when they go in.
 void Localization::OnStartParsing() {
   PrepareTable();
 }
