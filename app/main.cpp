@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "app/BuiltInCreators.h"
-#include "game/shell/BootWatch.h"
+#include "game/app/BootWatch.h"
+#include "game/app/BuiltInCreators.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/device/Application.h"
 #include "platform/headless/Headless.h"
@@ -83,10 +83,7 @@ int main(int argc, char** argv) {
   Platform::Analytics::InstallGame(nullptr);
   Platform::Analytics::InstallEngine(nullptr);
   Platform::PushMessaging::Install(nullptr);
-  DEZuri::InstallBuiltInCreators();
-  DEZuri::RegisterScriptTypes();
-  DEZuri::RegisterToolkitHooks();
-  DEZuri::RegisterDataAssetReaders();
+  DEZuri::RegisterAll();
   const Platform::ContentFolder::MountReport content =
       Platform::ContentFolder::Mount(Platform::Application::DataPath() + "/content");
   std::printf("content: %d files mounted, %d refused\n", content.Loaded,

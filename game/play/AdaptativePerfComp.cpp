@@ -1,6 +1,6 @@
 #include "game/play/AdaptativePerfComp.h"
 
-#include "game/shell/MainSave.h"
+#include "game/data/MainSave.h"
 #include "platform/device/FrameRate.h"
 #include "platform/device/Screen.h"
 #include "platform/device/Time.h"

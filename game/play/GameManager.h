@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "game/play/EMap.h"
+#include "game/data/EMap.h"
 #include "platform/base/Ref.h"
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/component/RQBehaviour.h"

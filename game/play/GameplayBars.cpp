@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/play/PlayCallRecord.h"
-#include "toolkit/core/base/ClassResets.h"
+#include "game/sound/ButtonSoundHook.h"
 
 namespace DEZuri {
 
@@ -12,11 +12,7 @@ void GameplayBars::Enable(bool b) {
 }
 
 GameplayBars::ButtonSound& GameplayBars::PlayButtonSound() {
-  return RQTools::ClassState<ButtonSound, &GameplayBars::ResetState>();
-}
-
-void GameplayBars::ResetState() {
-  PlayButtonSound() = nullptr;
+  return ButtonSoundHook::PlayBarsButtonSound();
 }
 
 }  // namespace DEZuri

@@ -2,14 +2,11 @@
 // GameplayBars: the static front of the gameplay bars. For now a stand-in for a scene without bars:
 // Enable is noted in PlayCallRecord, and the click hook the bars will call is kept.
 //
-// Invariants: PlayButtonSound is empty at start-up; the sound player installs it (the bars call it
-// with the object name of every tapped entry; empty means no sound).
-// Ownership: the hook is class-wide (reset through ClassResets). Main thread only.
-// Failures: none.
+// PlayButtonSound is the bars' click hook of ButtonSoundHook: empty at start-up, installed by the
+// sound player; the bars call it with the object name of every tapped entry (empty means no sound).
+// Main thread only. Failures: none.
 
-#include <functional>
-#include <string>
-
+#include "game/sound/ButtonSoundHook.h"
 #include "toolkit/core/base/TypeName.h"
 
 namespace DEZuri {
@@ -18,7 +15,7 @@ class GameplayBars {
   RQ_TYPE_NAME(DEZuri, GameplayBars)
 
  public:
-  using ButtonSound = std::function<void(const std::string& buttonName)>;
+  using ButtonSound = ButtonSoundHook::Callback;
 
   GameplayBars() = delete;
 
@@ -26,7 +23,6 @@ class GameplayBars {
   static void Enable(bool b);
   // The click hook, settable in place.
   static ButtonSound& PlayButtonSound();
-  static void ResetState();
 };
 
 }  // namespace DEZuri

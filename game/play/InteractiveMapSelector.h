@@ -7,7 +7,7 @@
 // Ownership: the event is class-wide (reset through ClassResets). Main thread only.
 // Failures: an exception from a handler ends the raise and reaches the raiser (Event.h).
 
-#include "game/play/EMap.h"
+#include "game/data/EMap.h"
 #include "toolkit/core/base/Event.h"
 #include "toolkit/core/base/TypeName.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "game/data/DC_Launcher.h"
 #include "game/play/GameManager.h"
 #include "game/play/ProgressionSave.h"
-#include "game/shell/DC_Launcher.h"
 #include "platform/device/Console.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/data/sheet/TBL.h"

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/play/EMap.h"
+#include "game/data/EMap.h"
 #include "platform/math/Vector.h"
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/data/sheet/BaseTBL.h"

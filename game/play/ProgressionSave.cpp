@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "game/play/SettingsTBL.h"
+#include "game/data/DC_Launcher.h"
+#include "game/data/SettingsTBL.h"
 #include "game/services/RQAnalytics.h"
-#include "game/shell/DC_Launcher.h"
 #include "platform/content/ScriptTypes.h"
 #include "toolkit/core/base/ClassResets.h"
 

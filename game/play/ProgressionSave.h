@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/play/EMap.h"
+#include "game/data/EMap.h"
 #include "platform/math/Vector.h"
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/component/RQBehaviour.h"

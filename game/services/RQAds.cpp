@@ -1,8 +1,8 @@
 #include "game/services/RQAds.h"
 
-#include "game/play/MonetizationTBL.h"
+#include "game/data/MainServices.h"
+#include "game/data/MonetizationTBL.h"
 #include "game/services/RQAds_Facebook.h"
-#include "game/shell/Main.h"
 #include "toolkit/core/base/ClassResets.h"
 
 namespace DEZuri {
@@ -21,7 +21,7 @@ AdsState& State() {
 
 void RQAds::Initialize() {
   RQObject::Initialize();
-  if (!Main::IsSmartPhone()) return;
+  if (!MainServices::IsSmartPhone()) return;
   if (auto wrapper = AddRQComponent<RQAds_Facebook>()) State().wrappers.push_back(std::move(wrapper));
 }
 

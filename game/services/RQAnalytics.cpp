@@ -1,6 +1,6 @@
 #include "game/services/RQAnalytics.h"
 
-#include "game/shell/Main.h"
+#include "game/data/MainServices.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/Analytics.h"
 #include "toolkit/core/base/ClassResets.h"
@@ -46,7 +46,7 @@ void RQAnalytics::Initialize() {
   }
   state.initialized = true;
   Custom("Revision", "Revision", std::string(c_Revision));
-  Custom("Market", "Market", RQTools::EnumName(Main::Market()));
+  Custom("Market", "Market", RQTools::EnumName(MainServices::Market()));
 }
 
 void RQAnalytics::Custom(const std::string& eventName, const std::string& key, const std::string& value) {

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "game/play/GameplayBars.h"
-#include "game/shell/ButtonSoundHook.h"
+#include "game/sound/ButtonSoundHook.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/sound/SoundManager.h"
 
@@ -25,7 +24,7 @@ SoundPlayerState& State() {
 
 void SoundPlayer::InitSoundManager(std::shared_ptr<RQTools::SoundManager> soundManager) {
   ButtonSoundHook::PlayButtonSound() = &SoundPlayer::PlayButtonSound;
-  GameplayBars::PlayButtonSound() = &SoundPlayer::PlayButtonSound;
+  ButtonSoundHook::PlayBarsButtonSound() = &SoundPlayer::PlayButtonSound;
   State().soundManager = std::move(soundManager);
 }
 

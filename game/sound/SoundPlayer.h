@@ -3,8 +3,7 @@
 // notes the button clicks and the sounds it would play.
 //
 // Invariants: InitSoundManager keeps the manager and installs PlayButtonSound as the interface's
-// button-click hook (ButtonSoundHook, exposed by the generic application state) and as the gameplay
-// bars' (GameplayBars::PlayButtonSound). PlayButtonSound
+// and the gameplay bars' click hooks (ButtonSoundHook). PlayButtonSound
 // notes the button's name, in order, unless the name ends with "__Mute"; whether a sound manager is
 // kept or not (the stand-in plays nothing). PlaySound notes each request (clip, volume, delayer,
 // delay, wait, transform), in order, and plays nothing either. The clip tables, audio groups and volumes belong to the

@@ -8,23 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "game/play/EMap.h"
+#include "game/app/BootWatch.h"
+#include "game/app/BuiltInCreators.h"
+#include "game/app/Main.h"
+#include "game/data/EMap.h"
+#include "game/data/GameFlowReferences.h"
+#include "game/data/MainSave.h"
+#include "game/menus/CreditsState.h"
+#include "game/menus/GameAppState.h"
+#include "game/menus/RateGamePopUp.h"
 #include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/PlayCallRecord.h"
-#include "game/play/PlayState.h"
 #include "game/play/ProgressionSave.h"
-#include "game/shell/BlackFader.h"
-#include "game/shell/BootWatch.h"
-#include "game/shell/CreditsState.h"
-#include "game/shell/CreditsUI.h"
-#include "game/shell/GameAppState.h"
-#include "game/shell/GameFlowReferences.h"
-#include "game/shell/Main.h"
-#include "game/shell/MainSave.h"
-#include "game/shell/RateGamePopUp.h"
 #include "game/sound/EFeedbackSound.h"
 #include "game/sound/SoundPlayer.h"
+#include "game/states/PlayState.h"
+#include "game/ui/BlackFader.h"
+#include "game/ui/CreditsUI.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/headless/HeadlessAnalytics.h"
 #include "platform/headless/HeadlessUI.h"
@@ -61,18 +62,8 @@ class BootTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    // The program's start-up registrations (app/main.cpp), before the content is mounted.
-    using RQTools::Type;
-    RQTools::SingletonConstructor::SetBuiltInCreators({
-        {Type::Of<RQTools::AssetManager>(), &RQTools::AssetManager::CreateInstance},
-        {Type::Of<RQTools::ControllerManager>(), &RQTools::ControllerManager::CreateInstance},
-        {Type::Of<RQTools::Durazad>(), &RQTools::Durazad::CreateInstance},
-        {Type::Of<RQTools::SoundManager>(), &RQTools::SoundManager::CreateInstance},
-        {Type::Of<RQTools::MusicManager>(), &RQTools::MusicManager::CreateInstance},
-        {Type::Of<RQTools::Context::ContextManager>(), &RQTools::Context::ContextManager::CreateInstance},
-    });
-    RQTools::UIScriptTypes::Register();
-    RQTools::TBLAsset::RegisterReader();
+    // The program's own start-up registrations, before the content is mounted.
+    DEZuri::RegisterAll();
     const Platform::ContentFolder::MountReport report = Platform::ContentFolder::Mount(RQ_GAME_CONTENT);
     ASSERT_EQ(report.Refused, 0);
     // After the fresh-process reset, which drops the machines' listeners.

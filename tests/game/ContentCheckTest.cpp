@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "game/play/EMap.h"
+#include "game/app/BuiltInCreators.h"
+#include "game/data/EMap.h"
+#include "game/data/GameFlowReferences.h"
+#include "game/data/MonetizationTBL.h"
+#include "game/data/SettingsTBL.h"
 #include "game/play/LevelDesignTBL.h"
-#include "game/play/MonetizationTBL.h"
-#include "game/play/SettingsTBL.h"
-#include "game/shell/CreditsUI.h"
-#include "game/shell/GameFlowReferences.h"
-#include "game/shell/RichTextLocalizer.h"
+#include "game/ui/CreditsUI.h"
+#include "game/ui/RichTextLocalizer.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/device/Console.h"
@@ -97,8 +98,7 @@ class ContentCheckTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RQTools::UIScriptTypes::Register();
-    RQTools::TBLAsset::RegisterReader();
+    DEZuri::RegisterAll();
     m_Report = Platform::ContentFolder::Mount(c_Folder);
   }
 

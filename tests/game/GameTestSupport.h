@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/shell/GameScriptTypes.h"
+#include "game/app/GameScriptTypes.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/headless/Headless.h"

@@ -84,4 +84,21 @@ sed -i 's/^low    base (left right)$/low    base (left right) later/' "$work/tre
 printf '#include "low/base/Base.h"\n' > "$work/tree/tests/low/Shared.h"
 expect "listed sub-folders not made yet" 0 "every include points down"
 
+# The project's own layer list: the game's sub-folders stand in one strict order, so the services
+# cannot reach the states (whose pop-ups and menus call the services), while the states reach down.
+project_tree() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree/scripts" "$work/tree/game/services" "$work/tree/game/states"
+  cp "$(dirname "$checker")/layers.txt" "$work/tree/scripts/layers.txt"
+  echo '#pragma once' > "$work/tree/game/services/Ads.h"
+  printf '#pragma once\n#include "game/services/Ads.h"\n' > "$work/tree/game/states/Menu.h"
+}
+project_tree
+expect "the game's states include its services" 0 "every include points down"
+
+project_tree
+printf '#include "game/services/Ads.h"\n#include "game/states/Menu.h"\n' > "$work/tree/game/services/Ads.cpp"
+expect "the game's services include its states" 1 \
+  'game/services/Ads.cpp:2: #include "game/states/Menu.h": sub-folder game/states stands above game/services'
+
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

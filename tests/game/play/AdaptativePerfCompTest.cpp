@@ -9,8 +9,8 @@
 #include <ostream>
 #include <vector>
 
+#include "game/data/MainSave.h"
 #include "game/play/AdaptativePerfComp.h"
-#include "game/shell/MainSave.h"
 #include "platform/device/FrameRate.h"
 #include "platform/headless/Headless.h"
 #include "tests/game/GameTestSupport.h"

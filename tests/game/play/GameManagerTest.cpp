@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/play/GameManager.h"
-#include "tests/game/play/PlayTestSupport.h"
+#include "tests/game/PlayTestSupport.h"
 
 namespace {
 

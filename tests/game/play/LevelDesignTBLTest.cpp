@@ -12,7 +12,7 @@
 #include "game/play/LevelDesignTBL.h"
 #include "game/play/ProgressionSave.h"
 #include "platform/device/Console.h"
-#include "tests/game/play/PlayTestSupport.h"
+#include "tests/game/PlayTestSupport.h"
 
 namespace {
 

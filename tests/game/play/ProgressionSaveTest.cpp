@@ -12,8 +12,8 @@
 #include "game/play/ProgressionSave.h"
 #include "game/services/RQAnalytics.h"
 #include "platform/headless/Headless.h"
+#include "tests/game/PlayTestSupport.h"
 #include "toolkit/core/component/RQObject.h"
-#include "tests/game/play/PlayTestSupport.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "game/play/GameplayBars.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/PlayCallRecord.h"
+#include "game/sound/SoundPlayer.h"
 #include "tests/support/FreshProcessTest.h"
 
 namespace {
@@ -46,6 +47,13 @@ TEST_F(RecordedStandInsTest, WithoutACameraNoGlideStartsAndNoActionRuns) {
 TEST_F(RecordedStandInsTest, TheRecordStartsEmptyInEachTest) {
   EXPECT_THAT(PlayCallRecord::Entries(), IsEmpty());
   EXPECT_FALSE(GameplayBars::PlayButtonSound());
+}
+
+TEST_F(RecordedStandInsTest, TheBarsClickHookIsTheOneTheSoundPlayerInstalls) {
+  DEZuri::SoundPlayer::InitSoundManager(nullptr);
+  ASSERT_TRUE(GameplayBars::PlayButtonSound());
+  GameplayBars::PlayButtonSound()("Clue_0");
+  EXPECT_THAT(DEZuri::SoundPlayer::PlayedButtonSounds(), ElementsAre("Clue_0"));
 }
 
 TEST_F(RecordedStandInsTest, TheShellsEventsReachTheirHandlersUntilReset) {

@@ -6,8 +6,7 @@
 
 #include <memory>
 
-#include "game/play/GameplayBars.h"
-#include "game/shell/ButtonSoundHook.h"
+#include "game/sound/ButtonSoundHook.h"
 #include "game/sound/EFeedbackSound.h"
 #include "game/sound/SoundPlayer.h"
 #include "tests/support/FreshProcessTest.h"
@@ -41,9 +40,9 @@ TEST_F(SoundPlayerTest, InitSoundManagerKeepsTheManagerAndInstallsTheClickHook) 
 
   for (const char* name : {"Play", "Back__Mute", "__Mute_Settings", "Close", "__Mute", "Credits_Mute"})
     ButtonSoundHook::Play(name);
-  ASSERT_TRUE(DEZuri::GameplayBars::PlayButtonSound());  // the bars' taps go the same way
-  DEZuri::GameplayBars::PlayButtonSound()("Clue_0");
-  DEZuri::GameplayBars::PlayButtonSound()("Clue_1__Mute");
+  ASSERT_TRUE(ButtonSoundHook::PlayBarsButtonSound());  // the bars' taps go the same way
+  ButtonSoundHook::PlayBarsButtonSound()("Clue_0");
+  ButtonSoundHook::PlayBarsButtonSound()("Clue_1__Mute");
   EXPECT_THAT(SoundPlayer::PlayedButtonSounds(),
               ElementsAre("Play", "__Mute_Settings", "Close", "Credits_Mute", "Clue_0"));
 }

@@ -1,0 +1,64 @@
+#include "game/app/GameScriptTypes.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "game/app/Main.h"
+#include "game/data/DC_Editor.h"
+#include "game/data/DC_Launcher.h"
+#include "game/data/DC_Log.h"
+#include "game/data/DC_Modifier.h"
+#include "game/data/MainSave.h"
+#include "game/play/GameManager.h"
+#include "game/play/ProgressionSave.h"
+#include "game/play/TutorialInfoScript.h"
+#include "game/ui/BlackFader.h"
+#include "game/ui/ButtonActivator.h"
+#include "game/ui/CreditsUI.h"
+#include "game/ui/Fps.h"
+#include "game/ui/RichTextLinkHandler.h"
+#include "game/ui/RichTextLocalizer.h"
+#include "game/ui/SpriteSelector.h"
+#include "game/ui/TextSizer.h"
+#include "game/ui/UIWrapperInitializer.h"
+#include "game/ui/UI_AnimationTester.h"
+#include "game/ui/UI_BaseAnimator.h"
+#include "game/ui/UI_BumpAnim.h"
+#include "game/ui/UI_HeartBeat.h"
+#include "game/ui/ViewUI.h"
+#include "platform/scene/GameObject.h"
+
+namespace DEZuri {
+
+void GameScriptTypes::Register() {
+  DC_Editor::RegisterScriptType();
+  DC_Launcher::RegisterScriptType();
+  DC_Log::RegisterScriptType();
+  DC_Modifier::RegisterScriptType();
+  MainSave::RegisterScriptType();
+  // The application object.
+  Main::RegisterScriptType();
+  UI_BaseAnimator::RegisterScriptType();
+  UI_BumpAnim::RegisterScriptType();
+  UI_HeartBeat::RegisterScriptType();
+  UI_AnimationTester::RegisterScriptType();
+  GameManager::RegisterScriptType();
+  ProgressionSave::RegisterScriptType();
+  // The screen fader and the interface's widgets.
+  BlackFader::RegisterScriptType();
+  TextSizer::RegisterScriptType();
+  SpriteSelector::RegisterScriptType();
+  ButtonActivator::RegisterScriptType();
+  GrayableUIController::RegisterScriptType();
+  UIWrapperInitializer::RegisterScriptType();
+  RichTextLinkHandler::RegisterScriptType();
+  RichTextLocalizer::RegisterScriptType();
+  Gui::Fps::RegisterScriptType();
+  Gui::RevisionSetter::RegisterScriptType();
+  TutorialInfoScript::RegisterScriptType();
+  // The interface views that templates carry (the others are abstract).
+  ViewUI::RegisterScriptType();
+  CreditsUI::RegisterScriptType();
+}
+
+}  // namespace DEZuri

@@ -1,0 +1,158 @@
+// The one-row sheets: the first kept row, a row of defaults without one, the re-read after a pull
+// (registered once, however often Init runs), the filler colours, the rate-the-game rule on the
+// settings save's counter, and the sound volumes.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/data/MainSave.h"
+#include "game/data/MonetizationTBL.h"
+#include "game/data/SettingsTBL.h"
+#include "game/data/SoundVolumeTBL.h"
+#include "platform/math/Color.h"
+#include "platform/resources/Resources.h"
+#include "tests/game/GameTestSupport.h"
+#include "toolkit/data/sheet/TBL.h"
+#include "toolkit/data/sheet/TBLAsset.h"
+
+namespace {
+
+using DEZuri::MainSave;
+using DEZuri::MonetizationTBL;
+using DEZuri::SettingsTBL;
+using DEZuri::SoundVolumeTBL;
+using ::testing::ElementsAre;
+using ::testing::SizeIs;
+
+constexpr const char* c_Sheets =
+    R"({"Settings":[{"AirportVoucherUnlockCount":"5","Skip":"TRUE"},)"
+    R"({"AirportVoucherUnlockCount":"8","TutorialInfoDisplayTime":"1.5","TutorialInfoHeartBeatTime":"4",)"
+    R"("FillerColorFirstPlay":"255,0,0","FillerColorReplay":""},{"AirportVoucherUnlockCount":"9"}],)"
+    R"("Monetization":[{"RateGameFrequency":"3,10","RateGameDefaultValue":"4","RateGameStoreThreshold":"4"}],)"
+    R"("SoundVolume":[{"Bin":"0.25","Fire":"2"}]})";
+
+class SheetRowsTest : public RQTest::GameTest {
+ protected:
+  // The engine warnings of reads of a sheet the data does not hold.
+  static int MissingSheetReads(const std::string& sheet) {
+    int count = 0;
+    for (const auto& entry : Platform::Headless::ConsoleEntries())
+      if (entry.Level == Platform::ELogLevel::Warning && entry.Text.find("'" + sheet + "'") != std::string::npos)
+        ++count;
+    return count;
+  }
+  static void StartMainSave() {
+    AddLauncher();
+    Platform::Scene::CreateObject("MainSave")->AddScript<MainSave>();
+  }
+};
+
+TEST_F(SheetRowsTest, TheFirstKeptRowIsTheSettingsRow) {
+  RegisterSheets(c_Sheets);
+  const auto row = SettingsTBL::Instance();
+  EXPECT_EQ(row->AirportVoucherUnlockCount, 8);
+  EXPECT_EQ(row->TutorialInfoDisplayTime, 1.5f);
+  EXPECT_EQ(row->TutorialInfoHeartBeatTime, 4.0f);
+  EXPECT_EQ(SettingsTBL::GetFillerColor(true), (Platform::Color{1, 0, 0, 1}));
+  EXPECT_EQ(SettingsTBL::GetFillerColor(false), (Platform::Color{1, 1, 1, 1}));  // empty: opaque white
+}
+
+TEST_F(SheetRowsTest, WithoutARowTheRowsAreDefaults) {
+  RegisterSheets(R"({"Settings":[],"Monetization":[{"Skip":"TRUE"}]})");
+  EXPECT_EQ(SettingsTBL::Instance()->AirportVoucherUnlockCount, 0);
+  EXPECT_EQ(SettingsTBL::Instance()->TutorialInfoDisplayTime, 0.0f);
+  EXPECT_EQ(MonetizationTBL::Instance()->RateGameStoreThreshold, 0);
+  EXPECT_TRUE(MonetizationTBL::Instance()->RateGameFrequency.empty());
+  EXPECT_EQ(SettingsTBL::Instance(), SettingsTBL::Instance());  // one row of defaults, not one per call
+}
+
+TEST_F(SheetRowsTest, APullReadsTheRowAgainAndOneWithoutRowsKeepsIt) {
+  RegisterSheets(c_Sheets);
+  SettingsTBL::Init();
+  ASSERT_EQ(SettingsTBL::Instance()->AirportVoucherUnlockCount, 8);
+
+  Pull(R"({"Settings":[{"AirportVoucherUnlockCount":"12"}]})");
+  EXPECT_EQ(SettingsTBL::Instance()->AirportVoucherUnlockCount, 12);
+  Pull(R"({"Settings":[{"AirportVoucherUnlockCount":"1","Skip":"TRUE"}]})");
+  EXPECT_EQ(SettingsTBL::Instance()->AirportVoucherUnlockCount, 12);
+}
+
+TEST_F(SheetRowsTest, InitRegistersItsReReadOnce) {
+  // Sheet data without a Settings sheet at all: each read of it writes one warning.
+  RQTools::TBLAssetFields fields;
+  fields.ServerURL = "http://sheets.test/api";
+  fields.SpreadsheetId = "game";
+  fields.Sheets = {RQTools::TBLSheetDesc("Monetization", "DEZuri.MonetizationTBL")};
+  fields.VersionId = "1";
+  fields.CachedJsonData = R"({"Monetization":[]})";
+  Platform::Resources::Register(std::string(RQTools::TBLAsset::c_ResourcePath),
+                                std::make_shared<RQTools::TBLAsset>(std::move(fields)));
+  SettingsTBL::Init();
+  SettingsTBL::Init();
+  SettingsTBL::Instance();
+  ASSERT_EQ(MissingSheetReads("Settings"), 2);  // each Init reads
+  Platform::Headless::Web()->QueueBody(R"({"Monetization":[]})");
+  RQTools::TBL::PullData();
+  EXPECT_EQ(MissingSheetReads("Settings"), 3);  // one re-read per pull
+}
+
+TEST_F(SheetRowsTest, RateGameRaisesTheCounterAndAsksAtTheListedValues) {
+  RegisterSheets(c_Sheets);
+  StartMainSave();
+  struct Case {
+    int counter;
+    bool asks;
+    int after;
+  };
+  const std::vector<Case> cases = {{2, true, 3},  {3, false, 4}, {9, true, 10},
+                                   {0, false, 1}, {-1, false, -1},
+                                   {std::numeric_limits<int>::max(), false, std::numeric_limits<int>::max()}};
+  for (const Case& c : cases) {
+    MainSave::SetRate(c.counter);
+    EXPECT_EQ(MonetizationTBL::RateGame(), c.asks) << c.counter;
+    EXPECT_EQ(MainSave::Rate(), c.after) << c.counter;
+  }
+}
+
+TEST_F(SheetRowsTest, RateGameWithoutAFrequencyOrInTheKioskModeNeverAsks) {
+  RegisterSheets(R"({"Monetization":[{"RateGameDefaultValue":"3"}]})");
+  StartMainSave();
+  MainSave::SetRate(2);
+  EXPECT_FALSE(MonetizationTBL::RateGame());
+  EXPECT_EQ(MainSave::Rate(), 3);
+
+  ResetEverything();
+  DEZuri::GameScriptTypes::Register();
+  RegisterSheets(c_Sheets);
+  AddLauncher(true);
+  Platform::Scene::CreateObject("MainSave")->AddScript<MainSave>();
+  EXPECT_FALSE(MonetizationTBL::RateGame());  // the kiosk mode's counter is -1
+}
+
+TEST_F(SheetRowsTest, AdvertisementsAreNeverOfferedAndTheSolutionOnlyOutsideTheKioskMode) {
+  AddLauncher();
+  EXPECT_FALSE(MonetizationTBL::CanPlayAds(true));
+  EXPECT_FALSE(MonetizationTBL::CanPlayAds(false));
+  EXPECT_FALSE(MonetizationTBL::CanShowBanner());
+  EXPECT_TRUE(MonetizationTBL::CanShowSolution());
+  ResetEverything();
+  DEZuri::GameScriptTypes::Register();
+  AddLauncher(true);
+  EXPECT_FALSE(MonetizationTBL::CanShowSolution());
+}
+
+TEST_F(SheetRowsTest, VolumeFactorsByNameAndOneForAnyOther) {
+  RegisterSheets(c_Sheets);
+  EXPECT_EQ(SoundVolumeTBL::GetVolumeCoef("Bin"), 0.25f);
+  EXPECT_EQ(SoundVolumeTBL::GetVolumeCoef("Fire"), 2.0f);
+  EXPECT_EQ(SoundVolumeTBL::GetVolumeCoef("Harvest"), 0.0f);  // a column without a cell
+  EXPECT_EQ(SoundVolumeTBL::GetVolumeCoef("Clic"), 1.0f);
+  Pull(R"({"SoundVolume":[]})");
+  EXPECT_EQ(SoundVolumeTBL::GetVolumeCoef("Bin"), 1.0f);  // the table is rebuilt empty
+}
+
+}  // namespace
