@@ -1,21 +1,14 @@
 #pragma once
-// Ref<T>: the handle through which everything outside the world reaches a scene object or a script
-// (ObjectRef, ScriptRef).
+// Ref<T>: the handle through which everything outside the world reaches a scene object, a script or an
+// engine asset (ObjectRef, ScriptRef; T is GameObject, a Script type or an Asset type, Asset.h).
 //
 // Invariants: a handle is an id plus the typed address it was made from. Ids come from one 64-bit counter
-// that is never rewound, not even by Headless::Reset, so an id names one object for the whole process;
-// the empty handle has id 0. T is GameObject, a type derived from Script, or an engine asset (a type
-// derived from Asset, platform/scene/Asset.h: meshes, materials); Ref<Base> converts implicitly
-// from Ref<Derived>, RefCast<T> goes the other way, checked. Equality and hashing use the id only: a
-// destroyed object's handle keeps its id and still equals other handles to it.
-// Ownership: a handle owns nothing. It resolves only while the world's tables hold its id: from creation
-// until the object leaves them, at its destruction (after its OnRemoved; for Scene::Destroy, at that end
-// of frame; for an asset, at Assets::Destroy) or at a reset, then never again. The address is handed out only after that check, so a handle
-// never leads to freed memory. Get() gives a raw pointer for the current call; do not keep it past the
-// frame. Main thread only, like the world it looks into.
+// that is never rewound, not even by Headless::Reset; the empty handle has id 0. Equality and hashing use
+// the id only, so a destroyed object's handle keeps its id and still equals other handles to it.
+// Ownership: a handle owns nothing. It resolves only while the world's tables hold its id and hands out
+// the address only after that check, so it never leads to freed memory. Main thread only.
 // Failures: for an empty or dead handle Get() gives null and the bool test false; operator-> and operator*
-// throw MissingObjectError, which the engine's callback guard writes to the console like any other
-// exception. RefCast gives an empty handle for a dead object or a wrong type.
+// throw MissingObjectError. RefCast gives an empty handle for a dead object or a wrong type.
 
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +65,8 @@ class Ref {
   static Ref From(T& target) noexcept { return Ref(target.Id(), &target); }
 
   // --- Resolution -----------------------------------------------------------------------------------
+  // Null once the id has left the world's tables: after the object's OnRemoved (for Scene::Destroy, at
+  // that end of frame), at Assets::Destroy, or at a reset. Do not keep the pointer past the frame.
   T* Get() const noexcept { return m_Id != 0 && Detail::IsLive(m_Id) ? m_Target : nullptr; }
   explicit operator bool() const noexcept { return Get() != nullptr; }
 

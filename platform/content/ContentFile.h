@@ -1,20 +1,15 @@
 #pragma once
 // ContentFile: the reader of one content file, JSON text from outside the program.
 //
-// The file's ending gives its kind: ".template.json" an object tree that a Prefab builds,
-// ".scene.json" the roots of a scene, ".asset.json" a data asset made by the reader registered for its
-// type (DataAssetReaders.h); any other file is a text asset and is not read here. Its resource path is
-// its path under the content folder up to the first "." of the file name ("UI/Menu.template.json"
-// gives "UI/Menu"). The format, key by key, is docs/content.md.
-//
-// Invariants:
-// - The text is parsed once, whole, by nlohmann-json and checked completely before anything is made:
-//   unknown or repeated keys, values of the wrong kind, numbers out of range (a layer outside [0, 31],
-//   a float beyond single precision), a nesting deeper than c_MaxNesting levels and an object
-//   reference that names no object of the same file are faults.
-// - A read that fails gives none and sets `fault` to the first fault, with its place in the file as a
-//   JSON pointer ("/children/0/layer: ..."). Nothing is logged and nothing is registered here.
-// - Reading never touches the scene: a ContentTree is built only when an instance is asked for.
+// The file's ending gives its kind (KindOf): a template (an object tree that a Prefab builds), a scene
+// (its roots) or a data asset (made by the reader registered for its type, DataAssetReaders.h); any
+// other file is a text asset and is not read here. The format, key by key, is docs/content.md.
+// Invariants: the text is parsed once, whole, by nlohmann-json and checked completely before anything is
+// made: unknown or repeated keys, values of the wrong kind, numbers out of range (a layer outside
+// [0, 31], a float beyond single precision), a nesting deeper than c_MaxNesting levels and an object
+// reference that names no object of the same file are faults. Reading never touches the scene.
+// Failures: a read that fails gives none and sets `fault` to the first fault, with its place in the file
+// as a JSON pointer. Nothing is logged and nothing is registered here.
 // Stateless; safe on any bytes (fuzzed: fuzz/ContentFileFuzz.cpp).
 
 #include <memory>

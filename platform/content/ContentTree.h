@@ -3,18 +3,10 @@
 //
 // A content file (ContentFile.h) is read once, when its folder is mounted, into a ContentTree; every
 // instance is then built from the tree in memory, so building never reads a file.
-//
-// Invariants:
-// - Objects are listed depth first, a parent before its children and siblings in their order; each
-//   names its parent by index (c_NoParent for a root). A template's tree has exactly one root, object
-//   0; a scene's tree has any number of roots, in order.
-// - A field that refers to an object holds that object's index in the same tree (c_NoReference
-//   otherwise), and a list of objects the index of each of its objects, in order; the reader has
-//   checked every index, so each instance's field points at the objects of its own instance.
-// - Building makes the whole tree first, roots inactive, then adds each object's scripts in order
-//   (fields set before the script wakes, through ScriptTypes), and only then gives the roots their
-//   active flags: scripts wake parents first, each seeing the whole tree with its fields. Unknown
-//   script types and fields are error lines from ScriptTypes; the rest of the tree is built.
+// Invariants: objects are listed depth first, a parent before its children and siblings in their order;
+// each names its parent by index (c_NoParent for a root). A template's tree has exactly one root, object
+// 0; a scene's tree any number of roots, in order. Object references are indices into the same tree,
+// checked by the reader, so each instance's fields point at the objects of its own instance.
 // Immutable once read; shared by the prefab or scene that builds it. Main thread only (building).
 
 #include <cstddef>
@@ -71,6 +63,10 @@ class ContentTree {
 
   const std::vector<ContentObject>& Objects() const noexcept { return m_Objects; }
 
+  // Both builds make the whole tree first, roots inactive, then add each object's scripts in order
+  // (fields set before the script wakes, through ScriptTypes: unknown types and fields are error lines,
+  // the rest is built), and only then give the roots their active flags: scripts wake parents first.
+  //
   // Builds a template's tree into `root`, an inactive prefab root made by Scene::Instantiate: object 0
   // gives the root's layer, placement and scripts (not its name or active flag, which the prefab sets),
   // the others are made below it.

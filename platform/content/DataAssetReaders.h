@@ -5,14 +5,9 @@
 // registered under that type name turns the fields into the resource that the file's path then holds.
 // A higher layer registers its readers at start-up, before the content folder is mounted (the sheet
 // data registers one for its asset); the platform never includes their headers.
-//
-// Invariants:
-// - One reader per name; registering a name again replaces it. An empty name or an empty reader is
-//   refused with an error line.
-// - Read gives the reader's resource, or none with `fault` saying why: no reader under the name, the
-//   reader threw (its message) or gave nothing. Nothing is logged by Read: the caller names the file.
-// - Engine::Reset (so Headless::Reset) empties the registry.
-// Main thread only.
+// Invariants: one reader per name; registering a name again replaces it. Engine::Reset (so
+// Headless::Reset) empties the registry. Main thread only.
+// Failures: an empty name or an empty reader is refused with an error line; Read logs nothing.
 
 #include <functional>
 #include <memory>
@@ -36,6 +31,8 @@ class DataAssetReaders {
   static std::vector<std::string> Names();  // sorted
   static void Clear();
 
+  // The reader's resource, or none with `fault` saying why: no reader under the name, the reader threw
+  // (its message) or gave nothing. Nothing is logged here: the caller names the file.
   static std::shared_ptr<Resource> Read(std::string_view typeName, const FieldValues& fields,
                                         std::string& fault);
 };

@@ -3,18 +3,14 @@
 //
 // The registry stands in for reflection. A script type is known by a namespace-qualified name (e.g.
 // "DEZuri.Main") only once registered, with a factory, optional field setters by name and an optional
-// clone function. It builds scripts by name with fields set (content: scenes and interface templates,
-// AddByName), clones scripts for Scene::Instantiate, and is the allow-list for type look-ups by name
-// (Find): nothing is ever looked up among the program's symbols.
-// Invariants: one entry per name; registering a name again replaces its entry. FindFor goes by the
-// script's exact type, so a derived type needs its own registration to be cloned. Field setters and
-// clone functions run after the script's constructor and before it is attached to its object, so the
-// values are in place when OnWake runs. Reset (in Engine::Reset) leaves only the platform's own types.
-// Ownership: entries are handed out as std::shared_ptr<const ScriptType>: one held stays usable after its
-// name is registered again or unregistered. The registry is never destroyed. Main thread only.
-// Failures: an error line, and the work goes on: an unknown name, a missing object, an empty name to
-// register, a field the type does not have or whose setter refuses the value (the other fields are still
-// set), a setter or clone function that throws (the script is then not added).
+// clone function. It builds scripts by name with fields set (content, AddByName), clones scripts for
+// Scene::Instantiate, and is the allow-list for type look-ups by name (Find): nothing is ever looked up
+// among the program's symbols.
+// Invariants: one entry per name; registering a name again replaces its entry. Field setters and clone
+// functions run after the script's constructor and before it is attached, so OnWake sees the values.
+// Ownership: entries are handed out as std::shared_ptr<const ScriptType>, still usable after their name
+// is registered again or unregistered. The registry is never destroyed. Main thread only.
+// Failures: an error line, and the work goes on (see each function).
 
 #include <cmath>
 #include <concepts>
@@ -81,7 +77,8 @@ class ScriptType {
   bool SetField(Script& script, std::string_view field, const FieldValue& value) const;
 
   // Adds a new script of this type to `object`, with `fields` set in order before it wakes. A field
-  // that cannot be set gives an error line; the script is added all the same.
+  // that cannot be set gives an error line; the script is added all the same, unless a setter throws:
+  // that is logged and leaves the script out (an empty handle).
   ScriptRef AddTo(GameObject& object, const FieldValues& fields = {}) const;
 
   // Adds to `object` a copy of `original` (of exactly this type): its enabled flag, then the clone
@@ -130,8 +127,9 @@ class ScriptTypes {
   // --- Looking up -------------------------------------------------------------------------------------
   // Empty when no type is registered under `name`.
   static std::shared_ptr<const ScriptType> Find(std::string_view name);
-  // The entry of the script's exact type (typeid); empty when that type is not registered. A C++ type
-  // registered under several names gives the latest of them (after an Unregister, one of those left).
+  // The entry of the script's exact type (typeid), so a derived type needs its own registration to be
+  // cloned; empty when that type is not registered. A C++ type registered under several names gives
+  // the latest of them (after an Unregister, one of those left).
   static std::shared_ptr<const ScriptType> FindFor(const Script& script);
   template <class T>
   static std::shared_ptr<const ScriptType> Of() {

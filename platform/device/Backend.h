@@ -1,28 +1,16 @@
 #pragma once
 // Backend: the device services that differ between a headless run and a windowed one.
 //
-// The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source)
-// is one implementation; what it needs from the device goes through this interface: where console
-// entries go, the real-time clock, the platform facts, the screen with its auto-rotation permissions,
-// the orientation the game asks for and the sleep timeout, the input latched at the start of a frame,
-// the stored preferences, the local date, screen capture, text measuring and the debug shapes of the
-// editor.
-// Invariants: one backend answers at a time, Current(). Until one is installed (and after
-// Install(nullptr)) a null backend does: default facts with empty folders, the default screen, real time
-// 0, no input, warnings and errors echoed to stderr as "Level: text", plain entries dropped, nothing
-// recorded. The headless backend installs itself in every program that uses its library (Headless.h).
-// A backend that has no input or cannot turn its screen may keep the defaults of the input operations
-// below: no input, and every rotation allowed; one that cannot change its frame rate keeps the
-// frame-rate defaults (FrameRate.h) and ignores the settings. Likewise a backend may keep the defaults
-// of the later services: no stored preferences (reads find nothing, writes are dropped), the system
-// clock's local date, no screen capture, no links opened, the fontless text measure of TextMetric.h,
-// and no debug shapes.
-// Ownership: an installed backend is not owned; it must outlive its installation. The null backend is
-// never destroyed, so it answers during static initialisation and at exit. Install and Current may be
-// called from any thread; ConsoleWrite is called from any thread, one call at a time; the rest on the
-// main thread.
-// Failures: the interface reports none of its own; an exception from ConsoleWrite is swallowed by
-// Console::Write, as a failing sink has nowhere to report it.
+// The engine core (scene graph, script life cycle, frame sequence, clocks' arithmetic, random source) is
+// one implementation; what it needs from the device goes through this interface. A backend must give the
+// console sink, the real-time clock, the platform facts and the latched screen (the pure virtuals); every
+// other operation has a default that a backend without that service keeps: no input, every rotation
+// allowed, the frame-rate defaults, no stored preferences, the system clock's date, no links opened, no
+// screen capture, the fontless text measure and no debug shapes.
+// Invariants: one backend answers at a time, Current(); until one is installed a null backend answers:
+// default facts with empty folders, the default screen, real time 0, no input, nothing recorded.
+// Threads: Install, Current and ConsoleWrite from any thread (ConsoleWrite one call at a time); the rest
+// on the main thread. The interface reports no failures of its own.
 
 #include <cstdint>
 #include <string>
@@ -61,7 +49,8 @@ class Backend {
   virtual ~Backend() = default;
 
   // --- Console sink ---------------------------------------------------------------------------------
-  // Every entry, one call at a time (Console serialises them), possibly from any thread.
+  // Every entry, one call at a time (Console serialises them), possibly from any thread. An exception
+  // thrown here is swallowed by Console::Write: a failing sink has nowhere to report it.
   virtual void ConsoleWrite(const ConsoleEntry& entry) = 0;
 
   // --- Clock source ---------------------------------------------------------------------------------
@@ -142,8 +131,11 @@ class Backend {
   virtual void DrawDebugShape(const DebugShape& shape) { (void)shape; }
 
   // --- Installation ---------------------------------------------------------------------------------
-  // The backend is not owned; it must outlive its installation. nullptr puts the null backend back.
+  // The backend is not owned; it must outlive its installation. nullptr puts the null backend back: it
+  // echoes warnings and errors to stderr, drops plain entries, and is never destroyed, so it answers
+  // during static initialisation and at exit.
   static void Install(Backend* backend) noexcept;
+  // The headless backend installs itself in every program that links its library (Headless.h).
   static Backend& Current() noexcept;
 };
 

@@ -1,19 +1,14 @@
 #pragma once
 // FrameRate: the device's vertical-sync count and target frame rate, set and read back.
 //
-// Invariants:
-// - The values are kept by the installed backend (Backend.h), which applies them to its display, and
-//   are read back as it keeps them. The headless backend records every accepted setting in order
-//   (Headless::FrameRateChanges), repeats included, so tests and the gameplay's frame-rate governor
-//   can see what was asked for and when.
-// - The vertical-sync count is the number of vertical blanks a frame waits for: 0 (none) to
-//   c_MaxVSyncCount. The target frame rate is in frames per second, c_DefaultTargetFrameRate (-1)
-//   meaning the platform's default rate; it is taken as given.
-// - Defaults, at start-up and after a reset: vertical-sync count 1, target frame rate -1.
+// Invariants: the values are kept by the installed backend (Backend.h), which applies them to its
+// display, and are read back as it keeps them. Defaults, at start-up and after a reset: vertical-sync
+// count 1, target frame rate -1. The headless backend records every accepted setting in order, repeats
+// included (Headless::FrameRateChanges), so tests and the gameplay's frame-rate governor can see what
+// was asked for and when.
 // Ownership: plain values. Main thread only.
 // Failures: a vertical-sync count outside 0..c_MaxVSyncCount is refused with an error line on the
-// console and changes nothing (nothing is recorded). SettingName gives "Unknown" for a value outside
-// the enumeration.
+// console and changes nothing (nothing is recorded).
 
 #include <string_view>
 
@@ -39,10 +34,11 @@ class FrameRate {
   static constexpr int c_DefaultTargetFrameRate = -1;
 
   static int VSyncCount();
-  // 0..c_MaxVSyncCount; anything else is refused with an error line.
+  // The number of vertical blanks a frame waits for, 0 (none) to c_MaxVSyncCount; anything else is
+  // refused with an error line.
   static void SetVSyncCount(int count);
   static int TargetFrameRate();
-  // Frames per second; -1 for the platform's default rate.
+  // Frames per second, taken as given; -1 (c_DefaultTargetFrameRate) for the platform's default rate.
   static void SetTargetFrameRate(int framesPerSecond);
 
   // The member's name, e.g. "TargetFrameRate".

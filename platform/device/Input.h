@@ -1,20 +1,12 @@
 #pragma once
 // Input: the touches, mouse, keys, axes, motion and splash state of the current frame.
 //
-// Invariants:
-// - Everything here is read from the installed backend (Backend.h) as it latched it at step 1 of the
-//   frame (Backend::LatchInput), so a frame sees one input from start to end; between frames the
-//   last frame's input stays readable. A backend without input reports none: no touch, no button, no
-//   key, every axis 0, zero acceleration, device orientation Unknown, no splash.
-// - Touches come in the platform's order; a finger id is any int, positions are pixels from the
-//   bottom left (y up), deltas are since the finger's previous sample.
-// - Mouse buttons are 0 (left), 1 (right), 2 (middle). Down and up are edges of this frame, held is
-//   the state at the latch: a press and a release within one frame give down and up, not held. Any
-//   other button number reads as false.
-// - Key codes are fixed numbers (the "Controllers" save stores them): see EKeyCode. Keys behave like
-//   mouse buttons; a code outside the key range reads as false. AnyKey is true while a key is held or
-//   went down this frame.
-// - Axes are read by name ("Mouse ScrollWheel", joystick axes "<axis>_<n>"); an unknown name is 0.
+// Invariants: everything here is read from the installed backend (Backend.h) as it latched it at step 1
+// of the frame (Backend::LatchInput), so a frame sees one input from start to end; between frames the
+// last frame's input stays readable. A backend without input reports none: no touch, button or key,
+// every axis 0, zero acceleration, device orientation Unknown, no splash. Mouse buttons and keys alike:
+// down and up are edges of this frame and held is the state at the latch, so a press and a release
+// within one frame give down and up, not held; a button or key outside the range reads as false.
 // Main thread only; nothing here allocates.
 
 #include <array>
@@ -31,7 +23,8 @@ namespace Platform {
 
 enum class ETouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// One finger as the platform reports it in a frame.
+// One finger as the platform reports it in a frame, in the platform's order. The finger id is any int;
+// positions are pixels from the bottom left (y up).
 struct Touch {
   int FingerId = 0;
   Vector2 Position;
@@ -54,9 +47,9 @@ enum class EDeviceOrientation {
   FaceDown = 6,
 };
 
-// Key codes. The numbers are stored in saves and never change: letters 97-122, space 32, return 13,
-// the arrows 273-276, right shift 303, right control 305, joystick n button k 350 + 20(n - 1) + k
-// (JoystickButton), none 0.
+// Key codes. The numbers are stored in saves (the "Controllers" save) and never change: letters 97-122,
+// space 32, return 13, the arrows 273-276, right shift 303, right control 305, joystick n button k
+// 350 + 20(n - 1) + k (JoystickButton), none 0.
 // The runs of consecutive codes stay on one line each.
 // clang-format off
 enum class EKeyCode : int {
@@ -139,18 +132,21 @@ class Input {
   static int TouchCount();
 
   // --- Mouse --------------------------------------------------------------------------------------
+  // Buttons 0 (left), 1 (right), 2 (middle); any other number reads as false.
   static Vector2 MousePosition();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
 
   // --- Axes ---------------------------------------------------------------------------------------
+  // By name: c_ScrollWheelAxis, joystick axes "<axis>_<n>"; an unknown name is 0.
   static float GetAxis(std::string_view name);
 
   // --- Keys ---------------------------------------------------------------------------------------
   static bool GetKey(EKeyCode key);
   static bool GetKeyDown(EKeyCode key);
   static bool GetKeyUp(EKeyCode key);
+  // A key is held or went down this frame.
   static bool AnyKey();
   // Every key code the platform has, in ascending order (None left out).
   static std::span<const EKeyCode> KeyCodes() noexcept;

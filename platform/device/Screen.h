@@ -1,28 +1,15 @@
 #pragma once
-// Screen: the size, density, safe area and orientation of the device's screen, and the orientations
-// the screen may turn to by itself.
+// Screen: the size, density, safe area and orientation of the device's screen, the orientations it may
+// turn to by itself, and its sleep timeout.
 //
-// Invariants:
-// - The values come from the installed backend (Backend.h) as it latched them for the current frame;
-//   the headless backend lets tests set each of them (Headless.h).
-// - Width and height are whole pixels, at least 1. Screen points are pixels with the origin at the
-//   bottom left, x up to Width() and y up to Height().
-// - The safe area is the part of the screen that no notch or rounded corner covers, in the same pixel
-//   coordinates; by default the whole screen.
-// - Defaults, those of a portrait phone: 1080 x 1920 pixels, 420 dots per inch, the whole screen safe,
-//   orientation Portrait. A dpi of 0 means the device does not report one.
-// - The refresh rate of the display's current resolution is in whole hertz, at least 1; 60 by
-//   default.
-// - The orientations have fixed numbers, 1 to 4. The four auto-rotation permissions are kept by the
-//   backend as set and read back as set; all four are allowed at start-up.
+// Invariants: the values come from the installed backend (Backend.h) as it latched them for the current
+// frame, so one frame sees one screen; the headless backend lets tests set each of them (Headless.h).
+// Screen points are pixels with the origin at the bottom left, x up to Width() and y up to Height().
+// Defaults, those of a portrait phone: 1080 x 1920 pixels, 420 dpi, the whole screen safe, Portrait,
+// 60 Hz, every auto-rotation allowed, the system's sleep setting.
 // Ownership: the values are copies. Main thread only.
-// - The game may ask for an orientation (SetOrientation); the backend applies it at the next frame's
-//   latch, never in the middle of a frame. The sleep timeout is kept by the backend as set: seconds
-//   of inactivity before the screen dims, c_NeverSleep, or c_SystemSleepSetting (the default).
-// Failures: SetOrientation refuses a value outside the enumeration and SetSleepTimeout a value that is
-// neither a positive number of seconds nor one of the two constants, each with an error line and no
-// change; the headless setters refuse bad values too (Headless.h). OrientationName gives "Unknown" for
-// a value outside the enumeration.
+// Failures: SetOrientation refuses a value outside the enumeration and SetSleepTimeout one it does not
+// take, each with an error line and no change; the headless setters refuse bad values too.
 
 #include <string_view>
 
@@ -69,19 +56,25 @@ class Screen {
   static constexpr int c_NeverSleep = -1;
   static constexpr int c_SystemSleepSetting = -2;
 
+  // Whole pixels, at least 1.
   static int Width();
   static int Height();
+  // Dots per inch; 0 when the device does not report one.
   static float Dpi();
+  // The part of the screen that no notch or rounded corner covers, in screen points.
   static Rect SafeArea();
   static EScreenOrientation Orientation();
   // Turns the screen to `orientation` at the next frame's latch.
   static void SetOrientation(EScreenOrientation orientation);
 
+  // Seconds of inactivity before the screen dims (above 0), c_NeverSleep, or c_SystemSleepSetting (the
+  // default); kept by the backend as set.
   static int SleepTimeout();
   static void SetSleepTimeout(int seconds);
-  // The refresh rate of the display's current resolution, in whole hertz.
+  // The refresh rate of the display's current resolution, in whole hertz, at least 1.
   static int RefreshRate();
 
+  // The auto-rotation permissions, kept by the backend and read back as set.
   static bool AutorotateToLandscapeLeft();
   static void SetAutorotateToLandscapeLeft(bool allowed);
   static bool AutorotateToLandscapeRight();

@@ -1,18 +1,12 @@
 #pragma once
 // Engine: the frame sequence and the application events, driven by a backend's main loop (the headless
-// one: Headless::Step). The whole contract, step by step: docs/platform.md.
+// one: Headless::Step). The frame's steps, in order: docs/platform.md.
 //
-// One frame: 0. the clocks advance (Time.h); 1. the backend latches the frame's input; 2. zero or more
-// physics steps, each running OnPhysicsStep, then the body motion (Physics::Simulate); 3. OnBegin for the woken scripts that have not begun and are
-// now enabled and active (a script woken during this pass begins in it too); 4. OnFrame; 5. OnLateFrame,
-// then the interface's layout pass (platform/ui/LayoutPass.h), then OnGUI inside one GUI pass (GUI::BeginPass /
-// EndPass), then (editor only) OnDrawGizmos inside a debug-shape pass (Gizmos.h); 6. end of frame: the deferred destructions (and those they
-// cause), then a pending scene load, then a requested quit.
-// Invariants: steps 2 to 5 reach, in wake order, the enabled scripts of objects active in the hierarchy
-// that have had their OnBegin; each pass walks the scripts woken before it began (World.h).
+// Invariants: steps 2 to 5 of a frame reach, in wake order, the enabled scripts of objects active in the
+// hierarchy that have had their OnBegin; each pass walks the scripts woken before it began (World.h).
 // Ownership: the world owns every object and script (World.h); the engine keeps only its quit flags.
 // Main thread only.
-// Failures: an exception escaping a callback is written to the console as one error line (message, line
+// Failures: an exception escaping a callback is written to the console as one error entry (message, line
 // feed, call stack; the script's object as context) and the engine goes on with the next script. A frame
 // or a reset asked for inside a frame or a callback is refused with an error line; a quit asked for there
 // is carried out, without a line, at the end of the frame (of the next one, outside a frame).
@@ -21,7 +15,9 @@ namespace Platform {
 
 class Engine {
  public:
-  // One frame of `unscaledDelta` real seconds; a negative or non-finite time counts as 0.
+  // One frame of `unscaledDelta` real seconds; a negative or non-finite time counts as 0. In order: the
+  // clocks, the input latch, the physics steps, OnBegin, OnFrame, OnLateFrame with the layout, render,
+  // GUI and (editor) debug-shape passes, then the end of frame: destructions, a scene load, a quit.
   static void RunFrame(float unscaledDelta);
 
   // OnAppPause / OnAppFocus to the woken scripts of objects active in the hierarchy, enabled or not, in

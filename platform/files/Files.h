@@ -1,15 +1,10 @@
 #pragma once
 // Files: whole-file reads, crash-safe whole-file writes, and the folder work around them.
 //
-// Invariants:
-// - A write goes to a temporary file in the target's folder ("<target>.tmpXXXXXX"), is flushed to disk
-//   and renamed over the target, then the folder is flushed, so a reader never sees a torn file. A
-//   process killed in the middle may leave its temporary file behind, never a torn target; the next
-//   write of that target (and the loads that call RemoveStaleTemporaries) removes such leftovers.
-// - Listings give plain names (no folder part), sorted byte by byte, so they do not depend on the
-//   order the file system keeps.
-// - Search patterns are file-name wildcards: "*" matches any run of characters (also none), "?"
-//   exactly one byte; everything else matches itself, case-sensitively.
+// Invariants: a write goes to a temporary file in the target's folder, is flushed to disk and renamed
+// over the target, then the folder is flushed, so a reader never sees a torn file; a process killed in
+// the middle may leave its temporary file behind (RemoveStaleTemporaries), never a torn target. Listings
+// give plain names (no folder part) sorted byte by byte, whatever order the file system keeps.
 // Ownership: results are copies; no file stays open between calls. Any thread: the only shared state is
 // the write fault hook, which has its own lock.
 // Failures: raised, never logged: IOError (a std::runtime_error) with the path and the reason; a missing
@@ -41,7 +36,8 @@ class DirectoryNotFoundError : public IOError {
 };
 
 // --- Whole files ------------------------------------------------------------------------------------
-// Writes `bytes` as the whole content of `path`, creating missing parent folders.
+// Writes `bytes` as the whole content of `path`, creating missing parent folders. The temporary file
+// is "<target>.tmpXXXXXX"; stale ones of the same target are removed first.
 void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 void WriteAllText(const std::string& path, const std::string& text);
 
@@ -81,7 +77,8 @@ std::vector<std::string> ListFiles(const std::string& folder, std::string_view p
 // The names of the sub-folders of `folder`, sorted. DirectoryNotFoundError when it is missing.
 std::vector<std::string> ListDirectories(const std::string& folder);
 
-// True when `name` matches the wildcard `pattern` (see the top).
+// True when `name` matches the wildcard `pattern`: "*" matches any run of bytes (also none), "?"
+// exactly one; everything else matches itself, case-sensitively.
 bool MatchesPattern(std::string_view name, std::string_view pattern) noexcept;
 
 // --- Fault injection (tests) ------------------------------------------------------------------------

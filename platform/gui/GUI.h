@@ -3,23 +3,13 @@
 // the player did with them from the results; GUIService is the interface a backend fills (the
 // recording HeadlessGUI in tests).
 //
-// Invariants:
-// - GUI space: pixel rectangles from the top left of the screen, y growing downward (unlike screen
-//   points). A rectangle is (x, y, width, height) there.
-// - Controls are drawn only inside a pass: the engine opens one around the OnGUI pass of each frame
-//   (frame step 5); tests may open one by hand (BeginPass / EndPass, or PassScope). Each pass starts
-//   with the background, content and tint colours white; the skin keeps what was changed in it until
-//   Reset.
-// - Every control is handed to the service as a GUICall: its kind, rectangle, text, the three colours
-//   as they are when it is drawn, the style (the skin's style of its kind unless one is given), and for
-//   sliders and toggles their value. The service answers: a button whether it was clicked, a text field
-//   its text after this frame's editing, a slider its new value (always within its range), a toggle its
-//   new state. Until a service is installed, a null one answers that nothing happened.
-// Ownership: the installed service is shared (std::shared_ptr); the colours, skin and pass flag are
-// statics. Main thread only.
-// Failures: a control drawn outside a pass writes the error line "GUI: controls are drawn only in the GUI
-// pass; <kind> ignored" and answers that nothing happened; opening a pass inside a pass, or closing one
-// that is not open, writes an error line and changes nothing.
+// Invariants: GUI space is pixel rectangles (x, y, width, height) from the top left of the screen, y
+// growing downward (unlike screen points). Controls are drawn only inside a pass: the engine opens one
+// around the OnGUI pass of each frame (frame step 5); tests may open one by hand (PassScope). Every
+// control is handed to the service as a GUICall; until a service is installed a null one answers that
+// nothing happened. The service, colours, skin and pass flag are statics; main thread only.
+// Failures: a control drawn outside a pass, a pass opened inside a pass or one closed that is not open
+// writes an error line and changes nothing; such a control answers that nothing happened.
 
 #include <memory>
 #include <string>
@@ -35,7 +25,8 @@ enum class EGUIControl { Label, Box, Button, TextField, HorizontalSlider, Toggle
 
 std::string_view GUIControlName(EGUIControl control) noexcept;
 
-// A control as drawn.
+// A control as drawn: the colours as they are when it is drawn, the style of its kind from the skin
+// unless one is given, and for sliders and toggles the value passed in.
 struct GUICall {
   EGUIControl kind = EGUIControl::Label;
   Rect rect;
@@ -50,7 +41,8 @@ struct GUICall {
   bool on = false;          // toggles: the state passed in
 };
 
-// What the player did with a control this frame; GUI fills it with "nothing" first.
+// What the player did with a control this frame; GUI fills it with the values given first, so a
+// service that does nothing answers that nothing happened.
 struct GUIAnswer {
   bool clicked = false;  // buttons
   std::string text;      // text fields: the text as given, unless edited
@@ -88,6 +80,7 @@ class GUI {
   static bool Toggle(const Rect& rect, bool value, std::string_view text);
 
   // --- Colours and skin -------------------------------------------------------------------------------
+  // The three colours are white at the start of every pass; the skin keeps its changes until Reset.
   static const Color& BackgroundColor() noexcept;
   static void SetBackgroundColor(const Color& color) noexcept;
   static const Color& ContentColor() noexcept;

@@ -4,14 +4,11 @@
 // Invariants: the headless backend (HeadlessBackend.h) is installed during static initialisation of
 // every program that uses these functions, so entries written before the first Reset are recorded too,
 // and again by Reset. Frames run only when Step is called; the real-time clock advances only with them
-// (or with AdvanceRealtime). A screen change applies at once between frames and at the next frame's
-// input latch when asked for inside one, so a frame sees one screen throughout.
+// (or with AdvanceRealtime).
 // Ownership: Device() is the one backend, made during static initialisation and destroyed at exit (it
 // then uninstalls itself). Main thread only, except ConsoleEntries and ClearConsole, which take the
 // backend's lock on its recorded entries.
-// Failures: refused calls write an error line and change nothing: Step with a negative count or a
-// negative or non-finite delta, Step or Reset from inside a frame or a callback, a screen smaller than
-// 1 x 1, a negative or non-finite density, a refresh rate below 1 hertz. AdvanceRealtime ignores an amount not finite and above 0.
+// Failures: refused calls (see each) write an error line and change nothing.
 
 #include <memory>
 #include <optional>
@@ -43,12 +40,13 @@ struct FrameSettings {
 };
 
 // --- Frames -----------------------------------------------------------------------------------------
-// Runs `frames` whole frames of `unscaledDelta` real seconds each (Engine.h gives the order). A negative
-// count or a negative or non-finite delta is refused with an error line, as is a call from a callback.
+// Runs `frames` whole frames of `unscaledDelta` real seconds each, the real-time clock moved by the delta
+// before each. A negative count or a negative or non-finite delta is refused with an error line, as is
+// a call from a callback.
 void Step(int frames = 1, float unscaledDelta = 1.0f / 60);
 void Step(const FrameSettings& settings);
 // Moves the real-time clock without running a frame (a stall, a loading pause); only by an amount that is
-// finite and above 0.
+// finite and above 0, any other is ignored.
 void AdvanceRealtime(double seconds);
 
 // --- Application events -----------------------------------------------------------------------------
@@ -160,7 +158,8 @@ void QueueRandomInts(std::vector<int> values);
 // preferences, date, screenshots, URLs opened, debug shapes, scratch folder), the HTTP fake's (no URLs,
 // no answers), the GUI recorder's (no passes, no script) and the SDK fakes' (nothing recorded, the push
 // fake's workers joined and its pending checks dropped), each installed again as its service, and the
-// cast record. Handles made before it test as empty afterwards; ids keep counting.
+// cast record. The push fake's workers are joined first, before the console is emptied, so no line of
+// an earlier test's worker lands in the next. Handles made before it test as empty; ids keep counting.
 void Reset();
 
 // The installed headless backend.

@@ -2,12 +2,10 @@
 // HeadlessGameAnalytics and HeadlessEngineAnalytics: the recording fakes of the two analytics
 // services, installed by Headless::Reset for tests and the command-line run.
 //
-// Invariants: every call is recorded, in order, as one text:
-// - game analytics: "Initialize"; "Design <event>" followed by " <key>=<value>" per field;
-//   "Progression <status> <progression>" with the status's name (ProgressionStatusName);
-// - engine analytics: "Custom <event>" followed by " <key>=<value>" per field; "TutorialStart";
-//   "LevelStart <level>".
-// Nothing leaves the process.
+// Invariants: every call is recorded, in order, as one text: the call's short name (Initialize, Design,
+// Progression; Custom, TutorialStart, LevelStart) and then its arguments, separated by spaces, each
+// field as key=value and a progression status by its name (ProgressionStatusName). Nothing leaves the
+// process.
 // Ownership: Headless::GameAnalytics() and Headless::EngineAnalytics() hold the instances; Reset
 // empties the records. Main thread only.
 // Failures: none of their own.

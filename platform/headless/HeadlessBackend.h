@@ -2,24 +2,15 @@
 // HeadlessBackend: the backend of tests, CI and the command-line run, deterministic and inspectable.
 //
 // Invariants: it records every console entry, keeps a real-time clock that advances only when frames are
-// stepped (or by AdvanceRealtime), and reports the facts, the screen and the input a test sets. Nothing
-// is drawn. A requested screen becomes current at once when asked between frames, and otherwise at the
-// next frame's input latch, so that every frame sees one screen from start to end. An orientation the
-// game asks for (Screen::SetOrientation) always waits for the next latch; a turn between portrait and
-// landscape swaps the width and height when they do not fit the new orientation (the safe area becomes
-// the whole screen), as a device that turns does. The sleep timeout is kept and every setting recorded. Input asked for
-// (HeadlessInput.h) always waits for the next latch. The auto-rotation permissions are kept as set;
-// so are the frame-rate settings, each accepted setting also recorded in order. Preferences live in
-// memory only; the local date is the one set, fixed; screenshots are recorded by name and never drawn
-// or written; URLs asked to be opened are recorded in order and never opened; debug shapes are
-// recorded in order, never drawn; text is measured by the fontless rule of the Backend's defaults.
-// Ownership: Headless::Device() holds the one instance. The persistent data and temporary cache folders
-// default to "Persistent" and "Cache" in a fresh folder under the system's temporary folder, made on
-// first use; the backend made it, so it removes it, at Reset and at exit. The data folder defaults to
-// the folder of the running executable. ConsoleWrite, Entries, ClearEntries and the echo flag are
-// thread-safe; the rest is main thread only.
-// Failures: nothing is logged or thrown here; a default folder that cannot be found or made is answered
-// as an empty string.
+// stepped (or by AdvanceRealtime), and reports the facts, the screen and the input a test sets. It keeps
+// every setting the game makes (rotation permissions, sleep timeout, frame rate) and records in order
+// what it is asked to do (sleep timeouts, accepted frame-rate settings, screenshots, URLs, renders,
+// debug shapes), never drawing, writing or opening anything. Preferences live in memory only; the local
+// date is the one set, fixed; text is measured by the fontless rule of the Backend's defaults.
+// Ownership: Headless::Device() holds the one instance. It makes its scratch folder (the default
+// persistent and cache folders) on first use and removes it at Reset and at exit. ConsoleWrite, Entries,
+// ClearEntries and the echo flag are thread-safe; the rest is main thread only.
+// Failures: nothing is logged or thrown; a default folder that cannot be found or made reads as empty.
 
 #include <atomic>
 #include <functional>
@@ -51,12 +42,16 @@ class HeadlessBackend final : public ::Platform::Backend {
   std::string ProductName() const override { return m_Facts.ProductName; }
   std::string Version() const override { return m_Facts.Version; }
   ESystemLanguage SystemLanguage() const override { return m_Facts.SystemLanguage; }
+  // Defaults: the persistent and cache folders are "Persistent" and "Cache" in a fresh folder under the
+  // system's temporary folder; the data folder is that of the running executable.
   std::string PersistentDataPath() override;
   std::string DataPath() override;
   std::string TemporaryCachePath() override;
   ScreenFacts CurrentScreen() const override { return m_Screen; }
   ScreenAutorotation Autorotation() const override { return m_Autorotation; }
   void SetAutorotation(const ScreenAutorotation& autorotation) override { m_Autorotation = autorotation; }
+  // Always waits for the next latch; a turn between portrait and landscape swaps the width and height
+  // when they do not fit the new orientation (the safe area becomes the whole screen), as a device does.
   void RequestOrientation(EScreenOrientation orientation) override;
   int SleepTimeout() const override { return m_SleepTimeout; }
   void SetSleepTimeout(int seconds) override;
@@ -80,14 +75,14 @@ class HeadlessBackend final : public ::Platform::Backend {
   AppFacts& Facts() noexcept { return m_Facts; }
   std::vector<ConsoleEntry> Entries() const;
   void ClearEntries();
-  // Echo: plain entries to stdout, warnings and errors to stderr, as "Level: text".
+  // Echo: plain entries to stdout, warnings and errors to stderr, each line the level's name and the text.
   void SetEcho(bool echo) noexcept { m_Echo = echo; }
   bool Echo() const noexcept { return m_Echo; }
   void AdvanceRealtime(double seconds) noexcept;
   // The latest screen asked for; current at once when `now`, else from the next latch on.
   void RequestScreen(const ScreenFacts& screen, bool now) noexcept;
   const ScreenFacts& RequestedScreen() const noexcept { return m_RequestedScreen; }
-  // The input for the next latch.
+  // The input for the next latch (HeadlessInput.h); asked for at any time, it waits for the latch.
   HeadlessInput& RequestedInput() noexcept { return m_RequestedInput; }
   // Every sleep timeout set since the last reset, in order, repeats included.
   const std::vector<int>& SleepTimeoutChanges() const noexcept { return m_SleepTimeoutChanges; }

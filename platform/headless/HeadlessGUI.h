@@ -2,15 +2,10 @@
 // HeadlessGUI: the recording GUI service of tests. It draws nothing; it keeps every pass's controls as
 // they were drawn and answers them from a script the test sets beforehand.
 //
-// Invariants:
-// - Each pass (the engine's, once a frame, or one a test opens by hand) is recorded as the list of its
-//   controls in drawing order (GUICall: kind, rectangle, text, colours, style, values). Every pass since
-//   the last Reset is kept.
-// - The script applies to the next pass opened and is used up when that pass ends, whether its controls
-//   came or not: ClickButton clicks the first button of the pass with that text; MoveSlider gives the
-//   n-th slider of the pass (0 the first) that value (GUI clamps it into the slider's range); TypeInto
-//   gives the n-th text field that text; FlipToggle flips the first toggle with that text. Every other
-//   control answers that nothing happened.
+// Invariants: each pass (the engine's, once a frame, or one a test opens by hand) is recorded as the
+// list of its controls in drawing order (GUICall); every pass since the last Reset is kept. The script
+// applies to the next pass opened and is used up when that pass ends, whether its controls came or not;
+// every control it does not name answers that nothing happened.
 // Ownership: Headless::Gui() holds the one instance, installed as the GUI service by Headless::Reset.
 // Main thread only.
 // Failures: none; a scripted answer that no control takes is dropped with its pass.
@@ -40,9 +35,13 @@ class HeadlessGUI final : public GUIService {
   void Control(const GUICall& call, GUIAnswer& answer) override;
 
   // --- Script for the next pass -----------------------------------------------------------------------
+  // Clicks the first button of the pass with that text.
   void ClickButton(std::string text);
+  // Gives the index-th slider of the pass (0 the first) that value; GUI clamps it into the slider's range.
   void MoveSlider(std::size_t index, float value);
+  // Gives the index-th text field of the pass that text.
   void TypeInto(std::size_t index, std::string text);
+  // Flips the first toggle of the pass with that text.
   void FlipToggle(std::string text);
 
   // --- Record -----------------------------------------------------------------------------------------

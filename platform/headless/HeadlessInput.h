@@ -2,20 +2,10 @@
 // HeadlessInput: the input a test asks for, turned into what the headless backend latches each frame.
 //
 // Everything asked for applies at the next latch (step 1 of the next frame); the latched input then
-// stays as it is until the latch after, so a frame sees one input throughout.
-// - Touches: a raw list (any finger id, any phase, fingers that simply vanish) is the next latch's
-//   list and that latch's only; while one is pending, the fingers below wait. Otherwise the touches
-//   come from the fingers put down, in the order they went down: the first latch of a finger reports
-//   Began; later ones Moved (with the move since the last latch as delta) or Stationary; the latch
-//   after a lift reports Ended (Canceled) and the finger is gone. Every latch but the first gives the
-//   frame time as delta time. A finger lifted before its first latch still reports Began first.
-// - Mouse buttons and keys: held states with edges. A press of a free button is a down edge, a
-//   release of a held one an up edge, both reported by the next latch; a click is a down and an up
-//   edge in one latch without the held state. Presses of held and releases of free buttons change
-//   nothing.
-// - Axes, mouse position, acceleration, device orientation and splash state hold until changed.
-// Reset brings back the defaults: no touch, finger, button or key, no axis, zero vectors, device
-// orientation Unknown, no splash. Main thread only.
+// stays as it is until the latch after, so a frame sees one input throughout. Axes, mouse position,
+// acceleration, device orientation and splash state hold until changed. Reset brings back the
+// defaults: no touch, finger, button or key, no axis, zero vectors, device orientation Unknown, no
+// splash. Main thread only.
 
 #include <bitset>
 #include <optional>
@@ -32,7 +22,14 @@ class HeadlessInput {
   void Latch(InputState& latched, float deltaTime);
 
   // --- Touches ------------------------------------------------------------------------------------
+  // A raw list (any finger id, any phase, fingers that simply vanish) is the next latch's list and that
+  // latch's only; while one is pending, the fingers below wait.
   void SetTouches(std::vector<Touch> touches);
+  // Fingers report in the order they went down: Began at their first latch, then Moved (the move since
+  // the last latch as delta) or Stationary, then Ended (Canceled) at the latch after the lift, and gone.
+  // Every latch but a finger's first gives the frame time as delta time; a finger lifted before its
+  // first latch still reports Began first.
+  //
   // False, with nothing changed, when the finger is already down.
   bool TouchDown(int fingerId, Vector2 position, int tapCount);
   // False when the finger is not down or is already lifting.
@@ -40,6 +37,9 @@ class HeadlessInput {
   bool TouchUp(int fingerId, bool canceled);
 
   // --- Mouse and keys (buttons 0-2, key codes below c_KeyCodeLimit; the caller checks them) ---------
+  // Held states with edges: a press of a free button is a down edge, a release of a held one an up edge;
+  // a click is a down and an up edge in one latch without the held state. Presses of held and releases
+  // of free buttons change nothing.
   void SetMousePosition(Vector2 position) noexcept { m_MousePosition = position; }
   void PressMouseButton(int button) noexcept;
   void ReleaseMouseButton(int button) noexcept;

@@ -3,16 +3,14 @@
 // for tests and the command-line run.
 //
 // Invariants: every dependency check is counted and kept pending until the test answers it, on the
-// calling thread (CompleteChecks) or on a real worker thread (CompleteChecksOnWorker), as a device's
-// SDK answers. An answer runs every pending continuation once, in the order the checks were made, and
-// notes the thread it ran on. A worker runs on its own; JoinWorkers waits for every worker started,
-// so a test reads what they did without depending on time. Reset joins the workers first, then drops
-// what is pending, so no continuation of one test runs in the next.
-// Ownership: Headless::Push() holds the one instance; the fake owns the continuations until they run
-// (a worker owns those it was given). The test side is for the main thread; the pending list and the
+// calling thread or on a real worker thread, as a device's SDK answers. An answer runs every pending
+// continuation once, in the order the checks were made, and notes the thread it ran on. Reset joins the
+// workers first, then drops what is pending, so no continuation of one test runs in the next.
+// Ownership: Headless::Push() holds the one instance; the fake owns the continuations until they run (a
+// worker owns those it was given). The test side is for the main thread; the pending list and the
 // noted threads are guarded by one lock.
-// Failures: a continuation that throws is caught and written to the console at error level
-// ("HeadlessPushMessaging: a dependency continuation threw: <message>"); the others still run.
+// Failures: a continuation that throws is caught and written to the console at error level; the
+// others still run.
 
 #include <cstddef>
 #include <mutex>
@@ -41,7 +39,8 @@ class HeadlessPushMessaging final : public PushMessagingService {
   // Hands the pending continuations to a new worker thread, which runs them with `status`; returns
   // at once.
   void CompleteChecksOnWorker(EDependencyStatus status);
-  // Waits until every worker started has finished.
+  // Waits until every worker started has finished, so a test reads what they did without depending on
+  // time.
   void JoinWorkers();
   // The threads the continuations ran on, in the order they ran.
   std::vector<std::thread::id> CompletionThreads() const;

@@ -1,14 +1,9 @@
 #pragma once
 // Quaternion: a rotation as a single-precision quaternion (x, y, z, w), w the real part.
 //
-// Invariants:
-// - A plain aggregate, zero by default (not a rotation); Identity is (0, 0, 0, 1). Equality is exact,
-//   component by component, so q and -q (the same rotation) are not equal.
-// - a * b is the rotation b followed by a: (a * b) * v == a * (b * v), up to rounding.
-// - Rotating a vector (q * v) assumes a unit quaternion; Normalized makes one, and gives Identity for
-//   a quaternion whose length is not above c_NormalizeEpsilon (or is not finite).
-// - Inverse undoes any non-zero quaternion (the conjugate divided by the squared length; for a unit
-//   quaternion that is the conjugate). The zero quaternion's inverse is the zero quaternion.
+// Invariants: a plain aggregate, zero by default (not a rotation); Identity is (0, 0, 0, 1). Equality is
+// exact, component by component, so q and -q (the same rotation) are not equal. a * b is the rotation b
+// followed by a. Rotating a vector (q * v) assumes a unit quaternion.
 // Ownership: values; nothing is shared. Any thread.
 // Failures: none; every function is noexcept and logs nothing.
 // Building rotations from angles and directions, and stepping between them: QuaternionMath.h.
@@ -48,7 +43,10 @@ constexpr float Dot(const Quaternion& a, const Quaternion& b) noexcept {
   return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 
+// A unit quaternion; Identity for one whose length is not above c_NormalizeEpsilon (or is not finite).
 Quaternion Normalized(const Quaternion& q) noexcept;
+// The conjugate divided by the squared length, so it undoes any non-zero quaternion; the zero
+// quaternion's inverse is the zero quaternion.
 Quaternion Inverse(const Quaternion& q) noexcept;
 
 }  // namespace Platform

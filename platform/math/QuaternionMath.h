@@ -2,17 +2,10 @@
 // QuaternionMath: free functions that build, measure and step rotations: Euler angles, angle and axis,
 // look rotations, the angle between two rotations and spherical interpolation.
 //
-// Invariants (x right, y up, z forward, as everywhere in the engine):
-// - Angles are in degrees at every interface. The arithmetic runs in double precision and each result
-//   is rounded to single precision once. Every rotation returned is a unit quaternion.
-// - Euler angles (x, y, z) turn about z first, then about x, then about y, each about the fixed world
-//   axes: Euler(e) == AngleAxis(e.y, Up) * AngleAxis(e.x, Right) * AngleAxis(e.z, Forward). A positive
-//   turn about y takes Forward towards Right; a positive turn about x takes Forward towards -Up.
-// - EulerAngles gives each angle in [0, 360). Of the two triples that name one rotation it gives the one
-//   with x in [0, 90] or [270, 360); at x = 90 or 270 (gimbal lock) z is 0 and y carries the whole turn.
-// - Quaternion inputs need not be unit: they are normalised first, and one too short to normalise counts
-//   as Identity (as Normalized does). Rotations that differ only in sign (q and -q) are the same
-//   rotation to every function here.
+// Invariants (x right, y up, z forward, as everywhere in the engine): angles are in degrees at every
+// interface; the arithmetic runs in double precision and each result is rounded to single precision
+// once. Every rotation returned is a unit quaternion. Quaternion inputs need not be unit: they are
+// normalised first, one too short counting as Identity; q and -q are the same rotation to every function.
 // Ownership: values; nothing is kept between calls. Any thread.
 // Failures: none logged or thrown; degenerate inputs have defined answers: a non-finite angle counts as
 // 0, a zero axis or a zero forward gives Identity, and a NaN fraction or step counts as 0.
@@ -23,7 +16,9 @@
 namespace Platform {
 
 // --- Building rotations ---------------------------------------------------------------------------------
-// The rotation of the Euler angles `degrees` (z, then x, then y; see above).
+// The rotation of the Euler angles `degrees`: about z first, then x, then y, each about the fixed world
+// axes (AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward)). A positive turn about y takes
+// Forward towards Right; a positive turn about x takes Forward towards -Up.
 Quaternion Euler(const Vector3& degrees) noexcept;
 Quaternion Euler(float x, float y, float z) noexcept;
 
@@ -41,7 +36,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::Up)
 Quaternion FromToRotation(const Vector3& from, const Vector3& to) noexcept;
 
 // --- Reading rotations ----------------------------------------------------------------------------------
-// The Euler angles of `rotation` in degrees, each in [0, 360) (see above for the choice of triple).
+// The Euler angles of `rotation` in degrees, each in [0, 360), x in [0, 90] or [270, 360); at x = 90 or
+// 270 (gimbal lock) z is 0 and y carries the whole turn.
 Vector3 EulerAngles(const Quaternion& rotation) noexcept;
 
 // The angle in degrees, in [0, 180], of the smallest turn from `a` to `b`.

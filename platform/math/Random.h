@@ -3,12 +3,7 @@
 //
 // Invariants: one shared 32-bit Mersenne Twister; every value is mapped from its raw output by hand, so a
 // seed gives the same sequence with every standard library. At start-up and after Engine::Reset (so
-// Headless::Reset) the seed is c_DefaultSeed.
-// - The test seam: draws queued with QueueFloats / QueueInts are answered before the generator is asked,
-//   one per draw, first queued first: Range(float) and Value() take the queued floats, Range(int) the
-//   queued ints, each clamped into the draw's own range (a draw that draws nothing, Range(int) with
-//   max <= min or a NaN bound, takes nothing). A queued answer leaves the generator's sequence where it
-//   was. Engine::Reset empties the queues.
+// Headless::Reset) the seed is c_DefaultSeed and the test seam's queues are empty.
 // Ownership: the generator's state and the queues are statics, shared by every caller; not locked, so
 // main thread only.
 // Failures: none logged or thrown; Range(int) with max <= min and Range(float) with a NaN bound give min.
@@ -43,7 +38,9 @@ class Random {
   static std::uint32_t NextUInt32();
 
   // --- Test seam ----------------------------------------------------------------------------------------
-  // The answers of the next float draws (Range(float), Value()) and int draws (Range(int)), in order.
+  // The answers of the next float draws (Range(float), Value()) and int draws (Range(int)), first queued
+  // first, each clamped into its draw's range, without moving the generator. A draw that draws nothing
+  // (Range(int) with max <= min, Range(float) with a NaN bound) takes nothing.
   static void QueueFloats(std::span<const float> values);
   static void QueueInts(std::span<const int> values);
   // How many queued answers wait.

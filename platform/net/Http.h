@@ -3,15 +3,11 @@
 // program, the recording fake HeadlessHttp in tests); HttpRequest is a GET started and then polled
 // once a frame; HttpSettings bound every transfer; HttpResult is what came back.
 //
-// Invariants:
-// - One service answers at a time, Current(). Until one is installed (and after Install(nullptr)) a
-//   null service does: every GET ends at once with c_NoService as its error.
-// - A result has an error text exactly when the GET failed: a transport error, a timeout, a body
-//   beyond the bound, a URL that is not http or https, or a status of 400 and above ("HTTP 500").
-//   Status and body are kept as they came, also on a failure.
-// - A started request never blocks: Poll moves the transfer on and says whether it is done; once done
-//   it stays done with the same result. Dropping a request cancels its transfer.
-// - EscapeQuery is libcurl's escaping of a query value: every byte but A-Z a-z 0-9 - . _ ~ as %XX.
+// Invariants: one service answers at a time, Current(); until one is installed (and after
+// Install(nullptr)) a null service does: every GET ends at once with c_NoService as its error. A result
+// has an error text exactly when the GET failed: a transport error, a timeout, a body beyond the bound,
+// a URL that is not http or https, or a status of 400 and above; status and body are kept as they came,
+// also on a failure. A started request never blocks.
 // Ownership: the installed service is shared (std::shared_ptr); requests are the caller's own. Main
 // thread only.
 // Failures: nothing is thrown or logged here; failures are results.
@@ -40,7 +36,8 @@ struct HttpResult {
   bool Succeeded() const noexcept { return Error.empty(); }
 };
 
-// A GET started by HttpService::Start.
+// A GET started by HttpService::Start. Once done it stays done with the same result; dropping it
+// cancels its transfer.
 class HttpRequest {
  public:
   virtual ~HttpRequest() = default;
@@ -81,10 +78,12 @@ class Http {
   static HttpResult Get(const std::string& url, const HttpSettings& settings = {});
   static std::unique_ptr<HttpRequest> Start(const std::string& url, const HttpSettings& settings = {});
 
+  // libcurl's escaping of a query value, whatever service is installed: every byte but A-Z a-z 0-9
+  // - . _ ~ as %XX.
   static std::string EscapeQuery(std::string_view text);
   // True for a URL whose scheme is http or https (any letter case), the only ones a GET may use.
   static bool IsAllowedUrl(std::string_view url) noexcept;
-  // The error text of a status: "HTTP 500" for 400 and above, empty below.
+  // The error text of a status of 400 and above, which names the status; empty below.
   static std::string StatusError(long status);
 };
 

@@ -1,15 +1,11 @@
 #pragma once
-// Rigidbody: the script that lets the physics step move its object.
+// Rigidbody: the script that lets the physics step move its object (Physics::Simulate).
 //
-// Invariants:
-// - The body's position is its object's world position: reading it reads the object, setting it moves
-//   the object (and its subtree). A body made outside AddScript has no object: its position reads as
-//   zero and setting it does nothing.
-// - Each physics step, after the scripts' OnPhysicsStep, Physics::Simulate moves every awake,
-//   non-kinematic body of an enabled script on an object active in the hierarchy: v += g * h (when it
-//   uses gravity), then p += v * h, h the fixed step (Physics.h).
-// - A body starts awake, using gravity, not kinematic, at rest. Sleep keeps it where it is (its velocity
-//   is kept, not applied) until WakeUp; nothing wakes it by itself.
+// Invariants: the body's position is its object's world position: reading it reads the object, setting
+// it moves the object (and its subtree); a body made outside AddScript has no object, so its position
+// reads as zero and setting it does nothing. A body starts awake, using gravity, not kinematic, at rest.
+// Sleep keeps it where it is (its velocity is kept, not applied) until WakeUp; nothing wakes it by
+// itself.
 // Ownership: a script like any other, owned by the world through its object. Main thread only.
 // Failures: none; non-finite values are stored as given.
 

@@ -2,13 +2,10 @@
 // Bounds: an axis-aligned box given by its centre and its extents (half its size on each axis), in
 // single precision.
 //
-// Invariants:
-// - A plain aggregate, zero by default (a point at the origin); equality is exact, field by field.
-// - Min() = center - extents, Max() = center + extents, Size() = 2 * extents. The extents are meant to
-//   be non-negative; FromMinMax and Encapsulate always give such boxes, whatever order their corners
-//   come in.
-// - Contains includes the faces: Min() <= p <= Max() on every axis. A box with a negative extent
-//   contains nothing.
+// Invariants: a plain aggregate, zero by default (a point at the origin); equality is exact, field by
+// field. Min() = center - extents, Max() = center + extents, Size() = 2 * extents. The extents are meant
+// to be non-negative; FromMinMax and Encapsulate always give such boxes, whatever order their corners
+// come in.
 // Ownership: a value. WorldBoundsOfBox reads an object's placement, so it is main thread only; the rest
 // runs on any thread.
 // Failures: none; every function is noexcept and logs nothing.
@@ -30,6 +27,7 @@ struct Bounds {
   constexpr Vector3 Min() const noexcept { return center - extents; }
   constexpr Vector3 Max() const noexcept { return center + extents; }
 
+  // The faces included: Min() <= p <= Max() on every axis. A box with a negative extent contains nothing.
   bool Contains(const Vector3& point) const noexcept;
   // Grows the box to the smallest one holding both it and the point or box given; a box already holding
   // them is left as it is.

@@ -2,14 +2,11 @@
 // Camera: a script that makes its object a viewpoint, and the conversions between world, viewport and
 // screen points.
 //
-// Invariants:
-// - The camera stands at its object's world position and looks along the object's forward (the world
-//   rotation applied to (0, 0, 1)), with the object's up as the screen's up and its right as the
-//   screen's right. The object's scale plays no part. The pose, the screen and the settings are read on
-//   each call, so nothing goes stale.
-// - Screen points are pixels from the bottom left over the whole screen (PixelRect); viewport points the
-//   same as fractions. In both, z is the depth along the camera's forward (see the conversions below).
-// - AllCameras() and Main() are computed on each call from the scenes as they are.
+// Invariants: the camera stands at its object's world position and looks along the object's forward,
+// with the object's up and right as the screen's; the object's scale plays no part. The pose, the screen,
+// the settings, AllCameras() and Main() are read or computed on each call, so nothing goes stale. Screen
+// points are pixels from the bottom left over the whole screen (PixelRect), viewport points the same as
+// fractions; in both, z is the depth along the camera's forward (see the conversions below).
 // Ownership: a script like any other, owned by the world through its object; a camera made outside
 // AddScript (no object) stands at the origin, unturned. Main thread only.
 // Failures: a setting out of range is refused with an error line (the camera's object as context) and

@@ -1,18 +1,11 @@
 #pragma once
 // Collider: the base of the scripts that give their object a shape for physics; BoxCollider: a box.
 //
-// Invariants:
-// - A collider's shape is given in its object's own space and follows the object's placement: the
-//   world bounds are computed on each call from the object's current position, rotation and scale.
-// - BoxCollider: a box with centre Center() and size Size() in the object's space, at first (0, 0, 0)
-//   and (1, 1, 1). A negative size component counts as its magnitude. Its world bounds are the world
-//   box around the transformed box (WorldBoundsOfBox, Bounds.h).
-// - A trigger (IsTrigger) is a collider that only notices what enters it; ray casts still hit it unless
-//   Physics::SetQueriesHitTriggers(false) (platform/physics/Physics.h). Colliders are not triggers at
-//   first.
+// Invariants: a collider's shape is given in its object's own space and follows the object's placement:
+// the world bounds are computed on each call from the object's current position, rotation and scale.
+// There are no contacts: colliders are read by visibility tests and ray casts (platform/physics).
 // Ownership: scripts like any other, owned by the world through their object; for a collider made
-// outside AddScript (no object) the world bounds are the local shape as it is. The physics step moves
-// bodies without contacts: colliders are read by visibility tests and ray casts. Main thread only.
+// outside AddScript (no object) the world bounds are the local shape as it is. Main thread only.
 // Failures: none; nothing is checked or logged.
 
 #include "platform/math/Vector.h"
@@ -28,6 +21,8 @@ class Collider : public Script {
   // The smallest world-aligned box around the collider's shape as it is placed now.
   virtual Bounds WorldBounds() const noexcept = 0;
 
+  // A trigger only notices what enters it; ray casts still hit it unless
+  // Physics::SetQueriesHitTriggers(false). Off at first.
   bool IsTrigger() const noexcept { return m_IsTrigger; }
   void SetIsTrigger(bool trigger) noexcept { m_IsTrigger = trigger; }
 
@@ -38,6 +33,8 @@ class Collider : public Script {
   bool m_IsTrigger = false;
 };
 
+// A box with centre Center() and size Size() in the object's space, at first (0, 0, 0) and (1, 1, 1); a
+// negative size component counts as its magnitude. Its world bounds: WorldBoundsOfBox (Bounds.h).
 class BoxCollider : public Collider {
  public:
   BoxCollider() = default;

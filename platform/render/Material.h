@@ -4,17 +4,13 @@
 // renderers (Renderer.h) draw with it, the interface's graphics (Graphic.h) too, and the mesh
 // exporters write its name.
 //
-// Invariants: a resource (Resources.h), so content names it by path; loaded ones are shared and
-// const. One made in code is held by std::shared_ptr and lives while anyone holds it. A material to
-// change is copied first (the copy constructor), as the resource store asks: a graphic holds a shared
-// const material, its owner may hold the mutable copy it gave it.
-// - The float properties are those the material was made with: SetFloat never adds one (the
-//   interface's materials are fixed that way). Colours, integers, textures and offsets are set freely.
-// - HasProperty: the shader declares the property, or the material holds a value of that name.
-// - MainTexture is the texture "_MainTex". The render queue is the shader's default, 2000, until set.
+// Invariants: a resource (Resources.h), so content names it by path; loaded ones are shared and const,
+// one made in code lives while anyone holds its std::shared_ptr. A material to change is copied first,
+// as the resource store asks: a graphic holds a shared const material, its owner may hold the mutable
+// copy it gave it. The float properties are those it was made with; the other kinds are set freely.
 // Ownership: plain values with shared textures and shader. Main thread only.
-// Failures: a getter of a missing property gives the type's zero (nothing for a texture); SetFloat
-// of one changes nothing and answers false. Nothing logs.
+// Failures: a getter of a missing property gives the type's zero (nothing for a texture); SetFloat of
+// one changes nothing and answers false. Nothing logs.
 
 #include <map>
 #include <memory>
@@ -45,11 +41,13 @@ class Material : public Resource {
 
   const std::string& Shader() const noexcept { return m_Shader; }
   const std::shared_ptr<const Platform::Shader>& ShaderObject() const noexcept { return m_ShaderObject; }
+  // The shader declares the property, or the material holds a value of that name.
   bool HasProperty(std::string_view property) const;
 
   bool HasFloat(std::string_view property) const { return m_Floats.find(property) != m_Floats.end(); }
   float GetFloat(std::string_view property) const;
-  // False, with nothing changed, when the material has no such property.
+  // False, with nothing changed, when the material has no such property: SetFloat never adds one (the
+  // interface's materials are fixed that way).
   bool SetFloat(std::string_view property, float value);
 
   Color GetColor(std::string_view property) const;
@@ -66,6 +64,7 @@ class Material : public Resource {
   std::shared_ptr<const Texture> MainTexture() const { return GetTexture(c_MainTexture); }
   void SetMainTexture(std::shared_ptr<const Texture> texture) { SetTexture(c_MainTexture, std::move(texture)); }
 
+  // The shader's default, c_DefaultRenderQueue, until set.
   int RenderQueue() const noexcept { return m_RenderQueue; }
   void SetRenderQueue(int queue) noexcept { m_RenderQueue = queue; }
 

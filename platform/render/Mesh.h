@@ -3,24 +3,14 @@
 // sets 0 to 7, normals, tangents, colours, bone weights and bounds; BoneWeight: the skinning of one
 // vertex.
 //
-// Invariants:
-// - Every per-vertex array (the UV sets, normals, tangents, colours, bone weights) is empty or holds
-//   one entry per vertex. Setting one of another length is refused; setting vertices of another count
-//   resizes each non-empty one (new entries zero) and keeps the empty ones empty.
-// - Every triangle index of every sub-mesh names a vertex, and each sub-mesh holds whole triangles
-//   (a multiple of 3 indices). The vertex count fits a 32-bit index. A new mesh has one empty sub-mesh.
-// - The bounds are what was last set or recalculated; nothing recalculates them behind the caller.
-// - RecalculateNormals sums, for every vertex, the cross products Cross(p1 - p0, p2 - p0) of the
-//   triangles it belongs to (so each face weighs by its area) and normalises the sum (zero for a vertex
-//   of degenerate faces only). RecalculateTangents is the usual per-triangle method on UV set 0: the
-//   direction of growing u, made perpendicular to the normal; w is -1 where the direction of growing v
-//   runs against Cross(normal, tangent), else 1; a mesh without normals uses its face normals. A
-//   vertex without a usable direction gets a unit vector perpendicular to its normal.
+// Invariants: every per-vertex array (the UV sets, normals, tangents, colours, bone weights) is empty or
+// holds one entry per vertex. Every triangle index of every sub-mesh names a vertex, and each sub-mesh
+// holds whole triangles (a multiple of 3 indices); the vertex count fits a 32-bit index. The bounds,
+// normals and tangents are what was last set or recalculated: nothing recalculates behind the caller.
 // Ownership: made through Create or Instantiate, owned by the world's asset table and reached through
 // Ref<Mesh> handles; Destroy takes it out, after which every holder sees a missing mesh. The views of
 // the arrays stay valid until the next change of that array. Main thread only.
-// Failures: a refused change writes an error line naming the mesh and changes nothing. The
-// recalculations never divide by zero.
+// Failures: a refused change writes an error line naming the mesh and changes nothing.
 
 #include <cstdint>
 #include <span>
@@ -53,7 +43,7 @@ class Mesh final : public Asset {
  public:
   static constexpr int c_UVSetCount = 8;
 
-  // A new empty mesh in the asset table.
+  // A new empty mesh in the asset table, with one empty sub-mesh.
   static Ref<Mesh> Create(std::string name = {});
   // A copy of every array, the sub-meshes and the bounds of `source` as a new mesh named `name`; empty
   // when `source` is missing.
@@ -66,7 +56,8 @@ class Mesh final : public Asset {
   // --- Vertices -----------------------------------------------------------------------------------------
   int VertexCount() const noexcept { return static_cast<int>(m_Vertices.size()); }
   const std::vector<Vector3>& Vertices() const noexcept { return m_Vertices; }
-  // Refused when fewer than the triangles name, or more than a 32-bit index reaches.
+  // Refused when fewer than the triangles name, or more than a 32-bit index reaches. Another count
+  // resizes each non-empty per-vertex array (new entries zero); the empty ones stay empty.
   bool SetVertices(std::vector<Vector3> vertices);
   // The positions to rewrite in place (the count cannot change through it).
   std::span<Vector3> VerticesForEdit() noexcept { return m_Vertices; }
@@ -85,6 +76,7 @@ class Mesh final : public Asset {
   bool SetTriangles(std::vector<int> triangles, int subMesh);
 
   // --- Per-vertex arrays --------------------------------------------------------------------------------
+  // Each set with one entry per vertex, or empty; another length is refused with an error line.
   // UV sets 0 to 7; another set gives an empty list (reads) or is refused (writes), with an error line.
   const std::vector<Vector2>& GetUVs(int set) const;
   bool SetUVs(int set, std::vector<Vector2> uvs);
@@ -104,9 +96,12 @@ class Mesh final : public Asset {
   void SetBounds(const Bounds& bounds) noexcept { m_Bounds = bounds; }
   // The box around the vertices (a point at the origin for a mesh without vertices).
   void RecalculateBounds() noexcept;
+  // Each vertex's sum of Cross(p1 - p0, p2 - p0) over its triangles (so a face weighs by its area),
+  // normalised; zero for a vertex of degenerate faces only.
   void RecalculateNormals();
-  // Needs UV set 0 for every vertex (without it an error line and nothing changes); uses the normals,
-  // or, for a mesh without normals, the area-weighted ones RecalculateNormals would give (not kept).
+  // The per-triangle method on UV set 0: growing u made perpendicular to the normal, w -1 where growing v
+  // runs against Cross(normal, tangent), else 1. Needs UV set 0 (else an error line, nothing changes);
+  // without normals it uses the area-weighted ones, not kept. Never divides by zero.
   void RecalculateTangents();
 
   // Every array emptied, one empty sub-mesh, the bounds back to a point at the origin.

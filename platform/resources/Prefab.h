@@ -3,14 +3,12 @@
 //
 // A prefab is a build function rather than a stored tree: Scene::Instantiate(prefab, parent) makes the
 // root object, named Name() + "(Clone)" under `parent` (or as a root of the loaded scene), and hands it
-// to the build, which adds the root's scripts and children. Each instance is thus built afresh, and
-// no template objects sit anywhere in the scenes.
+// to the build, which adds the root's scripts and children; no template objects sit in the scenes.
 // Invariants: while the build runs the root is inactive, so no script of the new tree wakes before the
-// whole tree is there; when the build returns the root takes the prefab's RootActive flag (true unless
-// made otherwise) and, when active, the tree's scripts wake, parents first, each object's in the order
-// they were added. The build may deactivate any object below the root to keep it asleep.
-// Ownership: immutable once made; one prefab may be instantiated any number of times. The build gets
-// the root's handle; the tree it makes belongs to the world like any other.
+// whole tree is there; then the root takes RootActive() and, when active, the tree's scripts wake,
+// parents first, each object's in the order they were added (the build may deactivate any object below).
+// Ownership: immutable once made; one prefab may be instantiated any number of times. The tree the build
+// makes belongs to the world like any other.
 // Failures: Scene::Instantiate logs a build that throws and destroys its partial tree (Scene.h).
 
 #include <functional>

@@ -2,12 +2,9 @@
 // RenderTexture: an off-screen picture a camera draws into, and the active render target that
 // Texture2D::ReadPixels reads.
 //
-// Invariants:
-// - The size and the depth-buffer bits are fixed at construction; the pixels (32-bit, bottom row first,
-//   as Texture2D's) exist only between Create and Release: IsCreated says so. Create of a created
-//   target keeps its pixels; Release of a released one does nothing. A newly created target is
-//   transparent black.
-// - Active() is the one active target, or none (the screen). Making a target active creates it.
+// Invariants: the size and the depth-buffer bits are fixed at construction; the pixels (32-bit, bottom
+// row first, as Texture2D's) exist only between Create and Release (IsCreated). A newly created target
+// is transparent black. Active() is the one active target, or none (the screen).
 // Ownership: shared; the active target is held by the class (reset with the headless engine through
 // ResetActive). Main thread only.
 // Failures: a side outside [1, c_MaxSize] or negative depth bits make the target 0 x 0 with an error
@@ -32,6 +29,7 @@ class RenderTexture : public Texture {
   int Depth() const noexcept { return m_Depth; }
   ETextureFormat Format() const noexcept { return m_Format; }
 
+  // Create of a created target keeps its pixels; Release of a released one does nothing.
   bool Create();
   bool IsCreated() const noexcept { return m_Created; }
   void Release() noexcept;
@@ -43,6 +41,7 @@ class RenderTexture : public Texture {
   void Fill(const Color32& color) noexcept;
 
   static std::shared_ptr<RenderTexture> Active();
+  // Making a target active creates it.
   static void SetActive(std::shared_ptr<RenderTexture> target);
   static void ResetActive() noexcept;
 

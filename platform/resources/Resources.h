@@ -2,23 +2,15 @@
 // Resources: the engine's built-in resource store, by path and type. Resource: the base of every
 // resource in it (TextAsset, Texture2D, Prefab, ...).
 //
-// Invariants:
-// - A path names a resource without its extension, with "/" between folders ("UI/Menu/Main"), and is
-//   compared exactly (case-sensitive, no trimming).
-// - Paths stay inside the store: an empty path, one with a leading "/", a backslash or a ".." segment
-//   names no resource (IsValidPath). Registering at such a path is refused with an error line; loading
-//   from one gives nothing, silently, like any other miss.
-// - Several resources may share a path if their types differ; the details are at Register and Load.
-// - Registering gives a resource without a name the last part of its path ("Main" for "UI/Menu/Main").
-// - Engine::Reset (and so Headless::Reset) empties the store; tests and the program's start-up register
-//   what they need.
+// Invariants: a path names a resource without its extension, "/" between folders ("UI/Menu/Main"),
+// compared exactly (case-sensitive, no trimming), and stays inside the store (IsValidPath). Several
+// resources may share a path if their types differ. Engine::Reset (and so Headless::Reset) empties the
+// store; tests and the program's start-up register what they need.
 // Ownership: the store keeps a std::shared_ptr to each resource and every load hands out another pointer
-// to the same object, const, so that no loader changes what the others see; a copy to change is made by
-// the one who wants it (the resource types are copyable). A pointer handed out stays valid after the
-// resource is unregistered or the store emptied. The store is never destroyed. Main thread only.
-// Failures: an empty pointer or a path that is not valid is refused with an error line. A missing path,
-// or a path with no resource of the type asked for, gives an empty pointer and writes nothing: callers
-// decide what a miss means.
+// to the same object, const, so no loader changes what the others see (copy to change). A pointer handed
+// out stays valid after the resource is unregistered or the store emptied. Main thread only.
+// Failures: registering an empty pointer or at a path that is not valid is refused with an error line. A
+// miss (no path, no resource of the type) gives an empty pointer and writes nothing: callers decide.
 
 #include <memory>
 #include <string>
@@ -51,17 +43,19 @@ class Resource {
 class Resources {
  public:
   // --- Paths ------------------------------------------------------------------------------------------
-  // False for the empty path and for one with a leading "/", a backslash or a ".." segment.
+  // False for the empty path and for one with a leading "/", a backslash or a ".." segment; such a path
+  // names no resource, and loading from it gives nothing, silently, like any other miss.
   static bool IsValidPath(std::string_view path) noexcept;
 
   // --- Registering ------------------------------------------------------------------------------------
   // Registers `resource` at `path`. A resource of the same exact type as one already there replaces it in
-  // its place; one of another type is added after those already there. An empty pointer or a path that
-  // is not valid
+  // its place; one of another type is added after those already there. A resource without a name takes
+  // the last part of the path ("Main" for "UI/Menu/Main"). An empty pointer or a path that is not valid
   // is refused with an error line.
   static void Register(const std::string& path, std::shared_ptr<Resource> resource);
   // Takes every resource off `path`; loaders holding one keep it.
   static void Unregister(std::string_view path);
+  // Empties the store (Engine::Reset does); the store itself is never destroyed.
   static void Clear();
 
   // --- Loading ----------------------------------------------------------------------------------------

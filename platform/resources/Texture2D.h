@@ -2,22 +2,15 @@
 // Texture2D: a picture kept in memory as 32-bit colours, with pixel access, its format, PNG encoding and
 // the packing of several textures into one.
 //
-// Invariants:
-// - Width() x Height() pixels, each dimension in [0, c_MaxSize]. A new texture is transparent black
-//   (every byte 0).
-// - Pixel (x, y) counts from the bottom-left corner, x to the right and y up, as screen points do. The
-//   pixel arrays are row by row from the bottom row up: pixel (x, y) is element y * Width() + x.
-// - The format says what a real device would keep; the pixels are 32-bit whatever it is. RGB24 has no
-//   alpha: every read gives alpha 255 (1.0), whatever was written. DXT1 and DXT5 are what Compress
-//   leaves (the pixels are kept as they are: nothing is lost here).
-// - Float colours are stored clamped to 8 bits a channel (ToColor32), so a value above 1 reads back 1.
-// - Apply uploads the pixels on a device; here it counts (AppliedCount) and changes nothing else.
+// Invariants: Width() x Height() pixels, each dimension in [0, c_MaxSize], transparent black when new.
+// Pixel (x, y) counts from the bottom-left corner, x right and y up, as screen points do; the pixel
+// arrays run row by row from the bottom row up: pixel (x, y) is element y * Width() + x. The format says
+// what a real device would keep; the pixels are 32-bit whatever it is. Float colours are stored clamped
+// to 8 bits a channel (ToColor32), so a value above 1 reads back 1.
 // Ownership: copyable; a copy owns its own pixels. GetPixels32() views the texture's own storage, valid
 // while the texture lives.
-// Failures: a dimension outside [0, c_MaxSize] makes the texture 0 x 0, with an error line; SetPixels32
-// and SetPixels refuse a wrong count with an error line and change nothing. Outside coordinates are no
-// error: GetPixel clamps them to the edge and SetPixel refuses them silently (false), so drawing past an
-// edge simply clips. ReadPixels without an active render target reads nothing and answers false.
+// Failures: a dimension outside [0, c_MaxSize] makes the texture 0 x 0, with an error line. Outside
+// coordinates are no error: drawing past an edge simply clips (single pixels, below).
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +24,8 @@
 
 namespace Platform {
 
+// RGB24 and DXT1 have no alpha: every read gives alpha 255, whatever was written. DXT1 and DXT5 are
+// what Compress leaves; the pixels are kept as they are, so nothing is lost here.
 enum class ETextureFormat { ARGB32, RGB24, RGBA32, DXT1, DXT5 };
 
 class Texture2D : public Texture {
@@ -54,7 +49,8 @@ class Texture2D : public Texture {
   // The stored bytes (an RGB24 texture keeps what was written; read through GetPixel or GetPixels for
   // the alpha of 1).
   std::span<const Color32> GetPixels32() const noexcept { return m_Pixels; }
-  // Exactly Width() * Height() colours, in the pixel order above.
+  // Exactly Width() * Height() colours, in the pixel order above; another count is refused with an
+  // error line and changes nothing.
   bool SetPixels32(std::span<const Color32> pixels);
   std::vector<Color> GetPixels() const;
   bool SetPixels(std::span<const Color> pixels);
@@ -70,15 +66,15 @@ class Texture2D : public Texture {
   // texture with the corner at (destX, destY), clipped to both. False when no target is active.
   bool ReadPixels(const Rect& source, int destX, int destY);
 
-  // 8-bit RGBA (RGB for RGB24) PNG bytes, the top row first, as libpng writes them. Empty when the
-  // texture has no pixels (PNG has no empty picture) or the encoder fails, with an error line.
+  // 8-bit RGBA (RGB for RGB24 and DXT1) PNG bytes, the top row first, as libpng writes them. Empty when
+  // the texture has no pixels (PNG has no empty picture) or the encoder fails, with an error line.
   std::vector<std::uint8_t> EncodeToPNG() const;
 
   // Places the textures into this texture, which becomes maxSize x maxSize (each side clamped to
   // [1, c_MaxSize]) and transparent black before the copy. Each texture gets a rectangle of its own
   // size with `padding` free pixels between any two and none beyond the edges; the answer is one
   // rectangle per texture, in input order, in fractions of the side. When they do not all fit (or a
-  // texture is missing), the answer is empty and this texture is unchanged.
+  // texture is missing), the answer is empty and this texture is unchanged. Placed by RectPacker.h.
   std::vector<Rect> PackTextures(std::span<const std::shared_ptr<Texture2D>> textures, int padding,
                                  int maxSize);
 

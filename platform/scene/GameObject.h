@@ -2,18 +2,14 @@
 // GameObject: an entity of the scene graph: a name, an active flag, a layer, a placement, at most one
 // parent, ordered children and ordered scripts.
 //
-// Invariants:
-// - Active in the hierarchy when its own flag and every ancestor's are set. The layer is in [0, 31].
-// - Belongs to one scene through its root: the loaded scene or the kept scene (Scene.h).
-// - Holds its scripts in the order they were added. A script whose destruction has begun (its
-//   OnDeactivated and OnRemoved are running) is no longer counted or found by any script query.
-// - The placement is relative to the parent (to the world for a root); world values are computed from
-//   the chain of ancestors on every call, nothing is cached (see Placement below).
-// Ownership: made only by Scene::CreateObject, owned by the world, reached through ObjectRef handles;
-// the handles it gives out hold as any handle does (Ref.h). While it is being destroyed (during its
-// scripts' OnRemoved) it is still alive, but it wakes no script and accepts no new parent. Main thread
-// only.
-// Failures: a layer outside [0, 31] and a refused SetParent write an error line and change nothing. The
+// Invariants: active in the hierarchy when its own flag and every ancestor's are set; the layer is in
+// [0, 31]. Belongs to one scene through its root: the loaded scene or the kept scene (Scene.h). Scripts
+// are held in the order they were added; one whose destruction has begun is no longer counted or found
+// by any query. World values are computed through the ancestors on every call; nothing is cached.
+// Ownership: made only by Scene::CreateObject, owned by the world, reached through ObjectRef handles
+// (Ref.h); main thread only. While being destroyed (its scripts' OnRemoved) it is still alive, but it
+// wakes no script and accepts no new parent.
+// Failures: a layer outside [0, 31] and a refused SetParent write an error line and change nothing; the
 // placement functions log nothing and never divide by zero.
 
 #include <cstddef>
@@ -102,9 +98,9 @@ class GameObject {
   Quaternion WorldRotation() const noexcept;
   void SetWorldRotation(const Quaternion& rotation) noexcept;
   // The world scale along the object's own axes: for each axis, the length that the ancestors' scales
-  // and rotations give it, measured along the axis as the world rotation turns it. Exact when no
-  // ancestor with a non-uniform scale holds a rotated descendant on the way; otherwise the skew is
-  // lost, as a 3-vector cannot hold it. The local scale itself for a root.
+  // and rotations give it, measured along the axis as the world rotation turns it (signed, so a mirror
+  // keeps its sign). Exact when no ancestor with a non-uniform scale holds a rotated descendant on the
+  // way; otherwise the skew is lost, as a 3-vector cannot hold it. The local scale itself for a root.
   Vector3 LossyScale() const noexcept;
 
   // From the object's space to the world and back. Points take position, rotation and scale;

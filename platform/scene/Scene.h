@@ -2,20 +2,15 @@
 // Scene: creating, destroying and cloning scene objects, keeping trees across loads, loading scenes.
 // SceneRegistry: the scenes that can be loaded, by name.
 //
-// Invariants:
-// - Two scenes exist at any time: the loaded scene (at boot the empty scene c_BootSceneName) and the
-//   kept scene c_KeptSceneName, which holds the trees kept across loads and is searched like a loaded
-//   scene. A root tree belongs to exactly one of them; new roots go to the loaded scene.
-// - Keeping belongs to a root tree: marking any object keeps its root's whole tree; a kept object that
-//   is parented under a tree of the loaded scene makes that tree kept too. A kept object made a root
-//   again stays kept.
-// - Destroying an object destroys its subtree, children first (the order at Destroy below).
+// Invariants: two scenes exist at any time: the loaded scene (at boot the empty c_BootSceneName) and the
+// kept scene c_KeptSceneName, which holds the trees kept across loads and is searched like a loaded one.
+// A root tree belongs to exactly one of them; new roots go to the loaded scene. Destroying an object
+// destroys its subtree.
 // Ownership: the world owns every object (World.h); these functions hand out handles (Ref.h). A scene's
 // build function is copied out of the registry before it runs, so it may change the registry. Main
 // thread only.
-// Failures: error lines, nothing thrown: an unknown scene name is refused at once; a destroyed parent or
-// original gives an error line (see each function); a scene build that throws is logged and what it made
-// stays. Destroying an empty or dead handle does nothing.
+// Failures: error lines, nothing thrown (see each function); a scene build that throws is logged and
+// what it made stays. Destroying an empty or dead handle does nothing.
 
 #include <functional>
 #include <string>
@@ -50,6 +45,8 @@ class Scene {
   static void DestroyImmediate(ScriptRef script);
 
   // --- Cloning ----------------------------------------------------------------------------------------
+  // Defined in platform/content/SceneInstantiate.cpp, beside the registry of script types it needs, so
+  // that the scene folder includes nothing of the content folder above it.
   // The clone of `original`: names, own active flags, layers, local placement and children, in child
   // order, and on each object the scripts in their order through their types' clone functions
   // (ScriptTypes.h). A script whose type has no clone function is left out with an error line. The
@@ -68,6 +65,8 @@ class Scene {
   static ObjectRef Instantiate(const Prefab& prefab, ObjectRef parent = {});
 
   // --- Keeping across loads ---------------------------------------------------------------------------
+  // Keeping belongs to a root tree: this keeps the object's root's whole tree. A kept object parented
+  // under a tree of the loaded scene makes that tree kept too; a kept object made a root stays kept.
   static void KeepAcrossLoads(ObjectRef object);
 
   // --- Loading ----------------------------------------------------------------------------------------

@@ -1,18 +1,14 @@
 #pragma once
 // Script: the base of every script attached to a scene object; the engine drives it through protected
-// callbacks (the life cycle is described above them, the frame order in Engine.h).
+// callbacks (the life cycle is described above them, the frame order at Engine::RunFrame).
 //
-// Invariants: OnWake comes once, when the object is first active in the hierarchy (enabled or not);
-// OnActivated / OnDeactivated only on a real change of "enabled and active in the hierarchy", never twice
-// in a row; OnBegin once, then the per-frame callbacks while enabled and active; OnRemoved once, at the
-// end. A script that never woke gets no callback at all. Only the engine calls the callbacks.
-// Ownership: GameObject::AddScript<T>(args...) builds a script in place and hands back a Ref<T>; the world
-// owns it from then on and destroys it with its object or through Scene::Destroy. Inside the constructor
-// the script already knows its object and its id. A script built directly, outside AddScript, has no
-// object and id 0, and the engine never calls it. Main thread only.
-// Failures: an exception escaping a callback is caught by the engine and written to the console at error
-// level, with the call stack and the script's object as context; the engine carries on with the next
-// script.
+// Invariants: a script that never woke gets no callback at all; only the engine calls the callbacks.
+// Ownership: GameObject::AddScript<T>(args...) builds a script in place and hands back a Ref<T>; the
+// world owns it from then on and destroys it with its object or through Scene::Destroy. Inside the
+// constructor the script already knows its object and its id. A script built directly, outside
+// AddScript, has no object and id 0, and the engine never calls it. Main thread only.
+// Failures: an exception escaping a callback is caught by the engine and written to the console at
+// error level, with the call stack and the script's object as context; the engine carries on.
 
 #include <cstdint>
 #include <string>

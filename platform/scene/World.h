@@ -2,20 +2,15 @@
 // World: the engine core behind GameObject, Script, Scene and Engine; internal to the platform layer.
 //
 // Invariants: script callbacks may create, destroy, reparent, (de)activate and enable anything, even
-// themselves. Three rules keep that safe:
-// 1. Loops over objects or scripts run over ids (a snapshot, or an index into a list that only grows
-//    while the world is busy) and resolve each id again after every callback.
-// 2. Destroyed objects and scripts leave the tables once their removal callbacks have run (their handles
-//    go empty), but their memory goes to a graveyard that is emptied only when the outermost engine call
-//    returns, so a script that destroys itself finishes its callback on live memory.
-// 3. An object or script whose destruction has begun gets no wake or activation callback, and an
-//    object being destroyed accepts no new parent.
-// Ownership: the world owns every object and script through its id tables (unique ownership); the
-// graph links (parent, children, an object's scripts, the scenes' roots) are plain pointers into those
-// tables, and everyone outside holds Ref handles that resolve through the tables. The world itself is
-// never destroyed, so no script destructor runs at process exit. Main thread only.
-// Failures: a refused request writes an error line and changes nothing; an exception escaping a callback
-// is written at error level with the call stack (the script's object as context) and the loop goes on.
+// themselves. Three rules keep that safe: 1. loops over objects or scripts run over ids (a snapshot, or
+// an index into a list that only grows while the world is busy) and resolve each id again after every
+// callback; 2. destroyed objects and scripts leave the tables once their removal callbacks have run, but
+// their memory is freed only when the outermost engine call returns (BusyScope), so a script that
+// destroys itself ends its callback on live memory; 3. an object or script whose destruction has begun
+// gets no wake or activation callback, and an object being destroyed accepts no new parent.
+// Ownership: the world owns every object, script and asset through its id tables; graph links are plain
+// pointers into them, outsiders hold Ref handles. Never destroyed, so no script destructor runs at exit.
+// Failures: a refused request writes an error line and changes nothing. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -135,6 +130,8 @@ class World {
 
   template <class Call>
   void Invoke(Script& script, Call&& call);
+  // An exception escaping a callback: one error entry with the call stack, the script's object as
+  // context; the loop that called goes on.
   void ReportException(Script& script, std::string_view what);
 
   void Sync(Script& script);

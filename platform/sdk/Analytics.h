@@ -4,12 +4,11 @@
 // standard events. Each is an interface a backend fills (the recording fakes of HeadlessAnalytics.h
 // in tests); Analytics holds the pair that answers.
 //
-// Invariants:
-// - One service of each kind answers at a time (Game(), Engine()). Until one is installed (and after
-//   Install...(nullptr)) a null service answers: it takes every event and keeps nothing.
-// - Event data is an ordered list of text fields, kept in the order given; an empty list is an event
-//   without data. The game sends at most one field per event.
-// - A progression names its status and one progression text (a level, "Tutorial").
+// Invariants: one service of each kind answers at a time (Game(), Engine()); until one is installed (and
+// after Install...(nullptr)) a null service answers: it takes every event and keeps nothing. Event data
+// is an ordered list of text fields, kept in the order given; an empty list is an event without data.
+// The game sends at most one field per event. A progression names its status and one progression text
+// (a level, "Tutorial").
 // Ownership: the installed services are shared (std::shared_ptr). Main thread only.
 // Failures: nothing is thrown or logged here; an SDK that drops an event says nothing.
 

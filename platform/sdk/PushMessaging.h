@@ -1,19 +1,12 @@
 #pragma once
 // PushMessaging: the engine's door to an outside push-messaging SDK. PushMessagingService is the
 // interface a backend fills (the recording fake HeadlessPushMessaging in tests); PushMessaging holds
-// the one that answers.
+// the one that answers. For now it covers the dependency check; topics, tokens, messages and the
+// notification permission come with the messaging start.
 //
-// Invariants:
-// - One service answers at a time, Current(). Until one is installed (and after Install(nullptr)) the
-//   null service answers: it takes every dependency check and never completes one, as a device
-//   without the SDK would, so nothing of the messaging ever starts.
-// - A dependency check completes at most once, when the SDK is done: its continuation may run on a
-//   worker thread of the SDK, never inside the call that started it unless the SDK answers at once.
-//   A continuation must therefore touch only state that is safe from any thread (the logger, the
-//   console).
-// - The success status is Available; every other status names why the SDK cannot run.
-// For now the interface covers the dependency check; topics, tokens, messages and the notification
-// permission come with the messaging start.
+// Invariants: one service answers at a time, Current(); until one is installed (and after
+// Install(nullptr)) the null service answers: it takes every dependency check and never completes one,
+// as a device without the SDK would, so nothing of the messaging ever starts.
 // Ownership: the installed service is shared (std::shared_ptr); a service owns the continuations it
 // has not run yet. Current() may be called from the main thread only.
 // Failures: nothing is thrown or logged here.
@@ -24,6 +17,7 @@
 
 namespace Platform {
 
+// Available is success; every other status names why the SDK cannot run.
 enum class EDependencyStatus { Available = 0, Missing = 1, UpdateRequired = 2, Disabled = 3, Failed = 4 };
 // The status's name: "Available", "Missing", "UpdateRequired", "Disabled", "Failed" ("Failed" for a
 // value that is no member).
@@ -34,8 +28,9 @@ class PushMessagingService {
   using DependencyContinuation = std::function<void(EDependencyStatus)>;
 
   virtual ~PushMessagingService() = default;
-  // Checks (and repairs where it can) what the SDK needs on this device; `done` runs once with the
-  // outcome when the check ends.
+  // Checks (and repairs where it can) what the SDK needs on this device; `done` runs at most once, with
+  // the outcome, when the check ends: possibly on a worker thread of the SDK (inside this call only when
+  // the SDK answers at once), so it touches only what is safe from any thread (the logger, the console).
   virtual void CheckAndFixDependencies(DependencyContinuation done) = 0;
 };
 

@@ -1,17 +1,14 @@
 #pragma once
 // Canvas: the script that makes its object the root of an interface tree laid out on the screen.
 //
-// Invariants:
-// - A root canvas (no canvas at or above its object's parent) covers the whole screen: its
-//   RectTransform's rect is the screen in pixels, whatever its anchors (RectTransform.h), in both
-//   render modes. A camera canvas is seen through its camera; nothing is drawn, so that camera only
-//   matters to those who convert points through it (it is handed to them as the event camera).
-// - A canvas is enabled when its script is enabled on an object active in the hierarchy and every
-//   canvas above it is enabled too; only graphics of enabled canvases are hit (EventDispatcher.h).
-// - Canvases are hit-tested in the order of their root canvas's sort order, higher first.
-// - Everything is computed on each call; nothing is cached.
-// Ownership: a script like any other. Main thread only.
-// Failures: none are reported.
+// Invariants: a root canvas (no canvas at or above its object's parent) covers the whole screen: its
+// RectTransform's rect is the screen in pixels, whatever its anchors, in both render modes. A camera
+// canvas is seen through its camera; nothing is drawn, so that camera only matters to those who convert
+// points through it (the event camera). A canvas is enabled when its script is enabled on an object
+// active in the hierarchy and every canvas above it is enabled too; only graphics of enabled canvases
+// are hit, in the order of their root canvas's sort order, higher first. Everything is computed on each
+// call; nothing is cached.
+// Ownership: a script like any other. Main thread only. Failures: none are reported.
 
 #include <vector>
 

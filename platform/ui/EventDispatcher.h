@@ -2,33 +2,15 @@
 // EventDispatcher: the script that turns the frame's mouse and touches into pointer events for the
 // interface, and answers whether a pointer is over it.
 //
-// Invariants:
-// - The current dispatcher is the first enabled EventDispatcher on an object active in the hierarchy,
-//   in scene order (Scene::AllRootObjects, each tree depth first); only it dispatches. Exists() tells
-//   whether there is one.
-// - Hit test at a screen point (RaycastAll): the graphics that are raycast targets of enabled
-//   canvases (Graphic.h) whose rectangle holds the point and whose object's layer is in the mask,
-//   ordered by their root canvas's sort order, higher first, then later in depth-first scene order
-//   first (what would be drawn on top comes first). The first one is the hit.
-// - Each frame, in its OnFrame, the current dispatcher first delivers what the test driver queued
-//   (HeadlessUI.h), then each touch of the frame (by finger id), then the left mouse button
-//   (c_MousePointerId):
-//   - a press sends down to the nearest object at or above the hit with a down handler, and marks
-//     the nearest with a click handler and the nearest enabled ScrollRect;
-//   - a pointer that moves c_DragThreshold pixels or more from its press while a ScrollRect was marked
-//     begins a drag of that ScrollRect: the press ends (up, no click) and the drag follows the pointer;
-//   - a release ends the drag, or sends up to the pressed object and a click to the marked click
-//     handler when the nearest click handler at or above the hit under the release is that same
-//     object; a cancelled touch or a finger that vanished sends up only.
-//   An event goes to every enabled script of the object that implements the handler, in script order.
-// - IsPointerOverGameObject: the hit test at the mouse position (or at the touch of that finger id
-//   in this frame; the mouse for a negative id without such a touch) finds something. It is computed
-//   on each call from the current input, so it holds during the whole frame.
-// - The layer mask holds one bit per layer (bit n for layer n); all layers by default.
-// Ownership: a script like any other; the driver's queue is class-wide (ResetState, called by the
-// engine's reset). Main thread only.
+// Invariants: the current dispatcher is the first enabled EventDispatcher on an object active in the
+// hierarchy, in scene order (Scene::AllRootObjects, each tree depth first); only it dispatches, in its
+// OnFrame: first what the test driver queued (HeadlessUI.h), then each touch of the frame (by finger
+// id), then the left mouse button (c_MousePointerId). An event goes to every enabled script of the
+// object that implements the handler, in script order. The layer mask holds one bit per layer (bit n
+// for layer n); all layers by default.
+// Ownership: a script like any other; the driver's queue is class-wide (ResetState). Main thread only.
 // Failures: an exception escaping a handler is logged at error level with the handler's object as
-// context and dispatch goes on with the next one.
+// context (GuardHandler), and dispatch goes on with the next one.
 
 #include <cstdint>
 #include <functional>
@@ -60,9 +42,14 @@ class EventDispatcher : public Script {
   std::uint32_t LayerMask() const noexcept { return m_LayerMask; }
   void SetLayerMask(std::uint32_t mask) noexcept { m_LayerMask = mask; }
 
+  // The raycast targets of enabled canvases (Graphic.h) whose rectangle holds the point and whose layer
+  // is in the mask: higher root-canvas sort order first, then later in depth-first scene order first
+  // (what would be drawn on top comes first). The first one is the hit.
   std::vector<Ref<Graphic>> RaycastAll(const Vector2& screen) const;
   // The object of the first hit; empty when nothing is hit.
   ObjectRef HitObject(const Vector2& screen) const;
+  // The hit test at the mouse (or at this frame's touch of that finger; the mouse for a negative id
+  // without one) finds something; computed from the current input on each call.
   bool IsPointerOverGameObject() const;
   bool IsPointerOverGameObject(int pointerId) const;
 
@@ -74,6 +61,11 @@ class EventDispatcher : public Script {
   static void ResetState();
 
  protected:
+  // A press sends down to the nearest object at or above the hit with a down handler and marks the
+  // nearest click handler and enabled ScrollRect. Moving c_DragThreshold pixels from the press with a
+  // ScrollRect marked ends the press (up, no click) and drags it. A release sends up to the pressed
+  // object, then a click to the marked handler when the nearest click handler under the release is that
+  // same one; a cancelled or vanished touch sends up only.
   void OnFrame() override;
 
  private:

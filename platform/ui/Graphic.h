@@ -3,16 +3,10 @@
 // colour, a raycast target flag, a material); Image (a sprite, a fill); Text (plain text measured by
 // the text metric). RichText.h holds the marked-up text.
 //
-// Invariants:
-// - Nothing is drawn. A graphic counts for hit tests (EventDispatcher.h) while it is enabled, on an
-//   object active in the hierarchy, a raycast target, under an enabled canvas, and the point lies in
-//   its RectTransform's screen rectangle (lower edges in, upper edges out). A graphic without a
-//   RectTransform is never hit.
-// - Colour white and raycast target on by default; no material (the default material).
-// - Image: the fill amount stays in [0, 1] (a value outside is clamped, NaN counts as 0); its
-//   preferred size is its sprite's size (0 without a sprite).
-// - Text: plain text, lines split at U+000A only (no wrapping); its preferred size is the text
-//   metric's size of the text in its font and size (TextMetric.h).
+// Invariants: nothing is drawn. A graphic counts for hit tests (EventDispatcher.h) while it is enabled,
+// on an object active in the hierarchy, a raycast target, under an enabled canvas, and the point lies in
+// its RectTransform's screen rectangle (lower edges in, upper edges out); one without a RectTransform is
+// never hit. Colour white and raycast target on by default; no material (the default material).
 // Ownership: scripts like any other; sprites and materials are shared const resources. Main thread
 // only. Failures: none are reported.
 
@@ -74,6 +68,7 @@ class Image : public Graphic, public ILayoutElement {
   void SetSprite(std::shared_ptr<const Sprite> sprite) noexcept { m_Sprite = std::move(sprite); }
   EType Type() const noexcept { return m_Type; }
   void SetType(EType type) noexcept { m_Type = type; }
+  // Kept in [0, 1]: a value outside is clamped, NaN counts as 0.
   float FillAmount() const noexcept { return m_FillAmount; }
   void SetFillAmount(float amount) noexcept;
 
@@ -86,6 +81,7 @@ class Image : public Graphic, public ILayoutElement {
   float m_FillAmount = 1.0f;
 };
 
+// Plain text, lines split at U+000A only (no wrapping), sized by the text metric (TextMetric.h).
 class Text : public Graphic, public ILayoutElement {
   PLATFORM_UI_TYPE_NAME(Text)
 

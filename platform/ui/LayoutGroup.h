@@ -3,26 +3,11 @@
 // (children placed one after the other), and ContentSizeFitter (an object sized to its own content).
 // The layout pass (LayoutPass.h) runs them.
 //
-// Invariants of the groups:
-// - The children laid out are the direct children active in the hierarchy that have a RectTransform,
-//   in child order. Their sizes along an axis: when the group controls the children's size on that
-//   axis (m_ChildControlWidth / m_ChildControlHeight) and the child has a layout element
-//   (LayoutElement.h), its preferred size; otherwise the size it has. Along the stacking axis, with
-//   m_ChildForceExpand... on that axis and control, the room left in the group is shared out equally
-//   among the children with a layout element.
-//   Across it, a controlled child takes its preferred size up to the inner size, or the whole inner
-//   size with force-expand.
-// - Inner rectangle: the group's rectangle less the padding (left, right, top, bottom, a Vector4
-//   x, y, z, w). Children follow each other from the left (horizontal) or the top (vertical), m_Spacing
-//   apart; the block is aligned in the inner rectangle by m_ChildAlignment.
-// - A placed child's anchors on the axis are set to the parent's left (x) or top (y) edge, its size
-//   delta to its size and its anchored position so its rectangle stands where it belongs.
-// - As a layout element the group's preferred (and minimum) size is the padding plus the children's
-//   sizes as they would be laid out: their sum plus the spacing along the stacking axis, the largest
-//   across.
-// ContentSizeFitter: on each axis whose fit is not Unconstrained it sets its rectangle's size along the
-// axis (kept anchors) to the largest minimum or preferred size of the object's own layout elements
-// (0 without any).
+// Invariants of the groups: the children laid out are the direct children active in the hierarchy that
+// have a RectTransform, in child order. Inside the group's rectangle less the padding they follow each
+// other from the left (horizontal) or the top (vertical), Spacing() apart, the block aligned by
+// ChildAlignment(). A placed child's anchors on the axis are set to the parent's left (x) or top (y)
+// edge, its size delta to its size and its anchored position so its rectangle stands where it belongs.
 // Ownership: scripts like any other. Main thread only. Failures: none are reported.
 
 #include <vector>
@@ -59,8 +44,12 @@ class LayoutGroup : public Script, public ILayoutElement {
   void SetSpacing(float spacing) noexcept { m_Spacing = spacing; }
   EChildAlignment ChildAlignment() const noexcept { return m_ChildAlignment; }
   void SetChildAlignment(EChildAlignment alignment) noexcept { m_ChildAlignment = alignment; }
+  // On an axis the group controls (both by default), a child with a layout element (LayoutElement.h)
+  // takes its preferred size, across the stacking axis at most the inner size; others keep their size.
   bool ChildControl(EAxis axis) const noexcept { return m_ChildControl[Index(axis)]; }
   void SetChildControl(EAxis axis, bool control) noexcept { m_ChildControl[Index(axis)] = control; }
+  // With control too: along the stacking axis the room left is shared out equally among the children
+  // with a layout element; across it a controlled child takes the whole inner size.
   bool ChildForceExpand(EAxis axis) const noexcept { return m_ChildForceExpand[Index(axis)]; }
   void SetChildForceExpand(EAxis axis, bool expand) noexcept { m_ChildForceExpand[Index(axis)] = expand; }
   // The axis children follow each other along.
@@ -69,6 +58,8 @@ class LayoutGroup : public Script, public ILayoutElement {
   // Places the children along `axis` (LayoutPass.h calls it, the horizontal axis first).
   void ArrangeChildren(EAxis axis);
 
+  // As a layout element: the padding plus the children's sizes as they would be laid out, summed with
+  // the spacing along the stacking axis, the largest across.
   float MinWidth() const override { return Sizes(EAxis::Horizontal, false); }
   float PreferredWidth() const override { return Sizes(EAxis::Horizontal, true); }
   float MinHeight() const override { return Sizes(EAxis::Vertical, false); }
@@ -113,6 +104,8 @@ class VerticalLayoutGroup : public LayoutGroup {
   VerticalLayoutGroup() noexcept : LayoutGroup(EAxis::Vertical) {}
 };
 
+// On each axis whose fit is not Unconstrained it sets its rectangle's size along the axis (anchors
+// kept) to the largest minimum or preferred size of its object's own layout elements (0 without any).
 class ContentSizeFitter : public Script {
   PLATFORM_UI_TYPE_NAME(ContentSizeFitter)
 

@@ -2,27 +2,15 @@
 // RectTransform: the rectangle of an interface object, placed inside its parent's rectangle by
 // anchors, a pivot, an anchored position and a size delta.
 //
-// Invariants (x right, y up, in the units of the parent's rectangle):
-// - The parent rectangle is the RectTransform of the object's direct parent. A root canvas, and an
-//   object whose direct parent has no RectTransform, stand in the screen: (0, 0, Screen::Width(),
-//   Screen::Height()) in pixels. A root canvas's own rectangle is the whole screen, whatever its
-//   anchors, size delta and anchored position (its pivot places its origin).
-// - The anchors are fractions of the parent rectangle: the anchor box runs from
-//   parent.min + AnchorMin * parent.size to parent.min + AnchorMax * parent.size. The size is the
-//   anchor box's size plus SizeDelta; the pivot (a fraction of the own rectangle) stands at the point
-//   of the anchor box given by the pivot, moved by AnchoredPosition.
-// - Rect() is the own rectangle relative to the pivot: (-Pivot * size, size). Positions in the parent
-//   are relative to the parent's pivot, as Rect() is.
-// - On screen, each object scales its rectangle and everything below it by its local scale (x and y);
-//   rotations play no part. ScreenRect() is the rectangle in screen pixels.
-// - Everything is computed through the ancestors on each call, so a change anywhere up the chain (a
-//   parent's size, the screen) shows at once. The layout pass (LayoutPass.h) also writes each
-//   object's local position (x, y; z kept) from these values, so WorldPosition() agrees with them in
-//   a canvas tree; move interface objects through their RectTransform, not their local position.
-// - Defaults: anchors (0.5, 0.5), pivot (0.5, 0.5), anchored position 0, size delta (100, 100).
+// Invariants (x right, y up, in the units of the parent's rectangle): the parent rectangle is the direct
+// parent's RectTransform; a root canvas, and an object whose direct parent has none, stand in the
+// screen in pixels, and a root canvas's own rectangle is the whole screen whatever its anchors (its
+// pivot places its origin). On screen each object scales its rectangle and everything below by its
+// local scale (x, y); rotations play no part. Everything is computed through the ancestors on each
+// call, so a change up the chain (a parent's size, the screen) shows at once. The layout pass also
+// writes each local position (x, y) from these values: move interface objects through their rectangle.
 // Ownership: a script like any other. Main thread only.
-// Failures: none are reported; a zero scale maps screen points to the local origin instead of
-// dividing by zero.
+// Failures: none are reported; a zero scale maps screen points to the local origin.
 
 #include "platform/base/Ref.h"
 #include "platform/math/Rect.h"
@@ -49,6 +37,9 @@ class RectTransform : public Script {
   }
 
   // --- Placement ------------------------------------------------------------------------------------
+  // Anchors are fractions of the parent rectangle; the size is the anchor box's plus SizeDelta, and the
+  // pivot (a fraction of the own rectangle) stands at its point of the anchor box moved by
+  // AnchoredPosition. Defaults: anchors and pivot (0.5, 0.5), position 0, size delta (100, 100).
   const Vector2& AnchorMin() const noexcept { return m_AnchorMin; }
   void SetAnchorMin(const Vector2& anchor) noexcept { m_AnchorMin = anchor; }
   const Vector2& AnchorMax() const noexcept { return m_AnchorMax; }
@@ -61,7 +52,7 @@ class RectTransform : public Script {
   void SetSizeDelta(const Vector2& delta) noexcept { m_SizeDelta = delta; }
 
   // --- Computed -------------------------------------------------------------------------------------
-  // The own rectangle relative to the pivot.
+  // The own rectangle relative to the pivot: (-Pivot * size, size).
   Rect GetRect() const;
   Vector2 Size() const;
   // Makes the size along `axis` `size`, keeping the anchors (changes SizeDelta only).

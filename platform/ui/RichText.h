@@ -2,17 +2,10 @@
 // RichText: the interface's marked-up text, a graphic that keeps its text parsed (RichTextMarkup.h) and
 // answers its visible text, its links, its preferred size and the link under a screen point.
 //
-// Invariants:
-// - The markup is parsed again whenever the text or the literal flag changes, so the answers always
-//   follow the current text. In literal mode nothing is parsed (outside texts shown as they are).
-// - Sizes are in the units of the object's own rectangle, measured by the text metric in the text's
-//   font and size (TextStyle): PreferredSize(width, height) wraps at `width`; as a layout element the
-//   preferred width is the unwrapped one and the preferred height that of the text wrapped at the
-//   rectangle's current width (the layout pass sets the widths first).
-// - The text is laid out from the rectangle's top-left corner and wraps at its width. A screen point
-//   is taken into the rectangle through the RectTransform (its scale included); canvases of both
-//   render modes cover the screen in pixels, so the camera of a camera canvas converts points in the
-//   same way and the camera argument changes nothing.
+// Invariants: the markup is parsed again whenever the text or the literal flag changes, so the answers
+// always follow the current text. Sizes are in the units of the object's own rectangle, measured by the
+// text metric in the text's font and size. The text is laid out from the rectangle's top-left corner
+// and wraps at its width.
 // Ownership: a script like any other. Main thread only. Failures: none are reported; without a
 // RectTransform no link is ever under a point.
 
@@ -53,10 +46,14 @@ class RichText : public Graphic, public ILayoutElement {
 
   // The size the text needs when wrapped at `width` (height does not cut it).
   Vector2 PreferredSize(float width, float height) const;
+  // As a layout element: the unwrapped width, and the height wrapped at the rectangle's current width
+  // (the layout pass sets the widths first).
   float PreferredWidth() const override;
   float PreferredHeight() const override;
 
-  // The index in Links() of the link under `screen`, -1 for none.
+  // The index in Links() of the link under `screen`, -1 for none. The point is taken into the rectangle
+  // through the RectTransform (scale included); both render modes cover the screen in pixels, so
+  // `camera` changes nothing.
   int FindIntersectingLink(const Vector2& screen, const Ref<Camera>& camera = {}) const;
   // The screen point at the middle of the first piece of link `link` as laid out now; none when the
   // link shows no text or the text has no RectTransform.

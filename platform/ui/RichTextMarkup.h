@@ -4,52 +4,13 @@
 // no scene: the `RichText` graphic keeps one of these and asks it for sizes and for the link under a
 // point.
 //
-// Markup (mode `Markup`):
-// - Tags: <b> </b>, <i> </i>, <color=V> </color>, <size=N> </size>, <link="id"> </link>. Tag and colour
-//   names are ASCII case-insensitive; no blanks inside a tag. A value may be written in double quotes
-//   (<color="red">, <size="20">) or bare; a bare link id ends at the '>'.
-//   - V: a colour name (black, white, red, green, blue, yellow, cyan, magenta, orange, purple, grey or
-//     gray, brown, lime, navy, teal, olive, maroon, silver, aqua, fuchsia; all opaque), or #RRGGBB
-//     (opaque) or #RRGGBBAA in hexadecimal digits of either case.
-//   - N: pixels, digits with an optional '.' and fraction digits, above 0 and at most c_MaxSize.
-//   - id: not empty; holds no '"', '<' or '>'.
-// - A tag ends at the first '>' and holds no '<'. Anything else that starts with '<' is text: unknown
-//   tags, malformed ones (bad value, blanks, no '>'), closings with nothing open of their kind, openings
-//   that are never closed, and openings nested deeper than c_MaxNesting in their kind.
-// - Each kind keeps its own stack: a closing ends the latest open tag of its kind, so kinds may overlap
-//   (<b><i>x</b>y</i> is bold x, italic x and y). The innermost open value of a kind wins.
-// - A link's range covers the visible text from its opening to its closing, nested links included; a
-//   run's link is the innermost link open over it. Links are listed in the order of their openings.
-// Mode `Literal`: nothing is parsed; the visible text is the source, as one plain run (error texts and
-// other outside texts that must show as they are).
-//
-// Layout (top-left alignment only):
-// - Lines break at U+000A (hard) and, for a finite width above 0, at spaces (U+0020; soft). Words
-//   (runs of non-spaces, across style changes) are placed whole: a word that does not fit after the
-//   line's content starts the next line; a word wider than the whole width is then broken between code
-//   points, as many as fit per line and always at least one. Spaces at a soft break belong to no line;
-//   trailing spaces never count in a line's width. A width of +infinity or NaN wraps only at U+000A; a
-//   width of 0 or less puts one code point per line. Fitting allows c_FitTolerance pixels of rounding.
-// - Widths: each piece (a run's part of a word, a run's spaces, a code point of a broken word) is
-//   measured on its own with its run's style (the base style with the run's size) and the pieces are
-//   summed, so kerning across pieces is not taken into account. Bold and italic are measured like
-//   regular text of the same font.
-// - Spaces that start a line after a hard break (or the text's start) indent it: they are placed before
-//   the first word, which is not moved to the next line for them (it is broken after them if need be).
-//   Spaces right after a soft break are dropped.
-// - Line heights: the largest line height of the styles with characters on the line, its ending line
-//   break included; a line with none (an empty text, an empty last line) has the base style's.
-// - Coordinates: `Layout` gives x from the left edge and y down from the top edge. `LinkAt` takes a
-//   rectangle and a point in the same coordinates (y up, like screen pixels, for instance the text
-//   rect in its own local frame): the text starts at the rectangle's top-left corner (x, YMax()) and
-//   wraps at its width. A point is on a piece when left <= x < right and bottom < y <= top.
-//
-// Robustness: parsing and layout run in time linear in the source (each byte is looked at a bounded
-// number of times; each piece is measured once); nesting is bounded; ill-formed UTF-8 is carried
-// through (bytes 10xxxxxx stay with the code point before them). Nothing throws but std::bad_alloc.
+// Invariants: every range (runs, links, layout pieces) is a half-open byte range [Begin, End) of
+// VisibleText(). Whatever is not a well-formed tag stays text, so every source parses. Parsing and
+// layout run in time linear in the source (each byte is looked at a bounded number of times, each piece
+// measured once); nesting is bounded; ill-formed UTF-8 is carried through (bytes 10xxxxxx stay with the
+// code point before them).
 // Ownership: a value type; copies are independent. Main thread only (the metric reads the backend).
-// Byte offsets: every range (runs, links, layout pieces) is a half-open byte range [Begin, End) of
-// `VisibleText()`.
+// Failures: nothing throws but std::bad_alloc; any source is safe (fuzzed: fuzz/RichTextFuzz.cpp).
 
 #include <cstddef>
 #include <optional>
@@ -123,6 +84,8 @@ struct RichTextLayout {
 
 class RichTextMarkup {
  public:
+  // Literal: nothing is parsed; the visible text is the source as one plain run (error texts and other
+  // outside texts that must show as they are).
   enum class EMode { Markup, Literal };
 
   // Deepest nesting of one tag kind; deeper openings are text.
@@ -134,6 +97,13 @@ class RichTextMarkup {
 
   // An empty text: no runs, no links.
   RichTextMarkup() = default;
+  // Markup: <b>, <i>, <color=V>, <size=N>, <link="id"> and their closings; names ASCII case-insensitive,
+  // no blanks, a value bare or in double quotes, a tag ending at the first '>'. V: a colour name (black,
+  // white, red, green, blue, yellow, cyan, magenta, orange, purple, grey/gray, brown, lime, navy, teal,
+  // olive, maroon, silver, aqua, fuchsia), #RRGGBB or #RRGGBBAA; N: pixels in (0, c_MaxSize]; id: not
+  // empty, no '"', '<' or '>'. Unknown, malformed, unpaired and too-deep tags stay text. Each kind keeps
+  // its own stack, so kinds may overlap; the innermost value of a kind wins, a run's link is the
+  // innermost link open over it, and links are listed in the order of their openings.
   explicit RichTextMarkup(std::string_view source, EMode mode = EMode::Markup);
 
   const std::string& Source() const noexcept { return m_Source; }
@@ -147,12 +117,18 @@ class RichTextMarkup {
   // The index in Links() of the first link with this id, -1 when none has it.
   int FindLink(std::string_view id) const noexcept;
 
-  // The lines for a wrapping width (see the layout rules above), `base` giving font and default size.
+  // The lines for a wrapping width, `base` giving font and default size (top-left alignment only): hard
+  // breaks at U+000A, soft ones at spaces for a finite width above 0 (0 or less: one code point a line).
+  // Words are placed whole, one wider than the line broken between code points (at least one a line);
+  // trailing spaces never count, and spaces opening a line after a hard break indent it. Pieces are
+  // measured on their own and summed; a line is as high as the tallest style on it. x from the left
+  // edge, y down from the top; c_FitTolerance pixels of rounding are allowed when fitting.
   RichTextLayout Layout(const TextStyle& base, float width) const;
   // The size the text needs when wrapped at `width`: (widest line, all lines). Text is never cut, so
   // `height` does not change the answer; it is taken so callers state both bounds of their rect.
   Vector2 PreferredSize(const TextStyle& base, float width, float height) const;
-  // The link under `point` when the text is laid out in `rect` from its top-left corner; -1 for none.
+  // The link under `point` when the text is laid out in `rect` from its top-left corner (x, YMax()), y up
+  // like screen pixels; a point is on a piece when left <= x < right and bottom < y <= top. -1 for none.
   int LinkAt(const TextStyle& base, const Rect& rect, const Vector2& point) const;
 
  private:

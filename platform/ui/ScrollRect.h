@@ -1,19 +1,11 @@
 #pragma once
 // ScrollRect: a viewport over a larger content, moved by drags and by its normalised position.
 //
-// Invariants (everything measured on the screen, through RectTransform.h):
-// - The content is an object with a RectTransform (m_Content); the viewport is m_Viewport, or the
-//   ScrollRect's own object when none is set. Hidden length per axis = content size - viewport size.
-// - The normalised position per axis is in [0, 1]: horizontally 0 with the content's left edge on the
-//   viewport's, 1 with its right edge on the viewport's; vertically 0 at the bottom, 1 at the top.
-//   With no hidden length it is 0, or 1 when the content's lower edge lies below the viewport's.
-// - Setting a position clamps it to [0, 1] (NaN as 0) and moves the content (its anchored position)
-//   along that axis; nothing moves on an axis without hidden length.
-// - A drag (from the dispatcher, the nearest ScrollRect at or above the pressed object) moves the
-//   content with the pointer along the enabled axes (m_Horizontal, m_Vertical), from where it stood at
-//   the drag's start, clamped so the content never uncovers the viewport.
-// - The value-changed event runs, with the new position, at every change of the position: at once
-//   for a set or a drag, and in the late frame for any other change (a resized content).
+// Invariants (measured on the screen, through RectTransform.h): the content is an object with a
+// RectTransform (m_Content); the viewport is m_Viewport, or the ScrollRect's own object when none is
+// set. Hidden length per axis = content size - viewport size; nothing moves on an axis without it. The
+// value-changed event runs, with the new position, at every change of the position: at once for a set
+// or a drag, in the late frame for any other change (a resized content).
 // Ownership: a script like any other. Main thread only.
 // Failures: without content (or viewport) nothing moves and the position reads 0; nothing is logged.
 
@@ -45,14 +37,20 @@ class ScrollRect : public Script, public IDragHandler {
   bool Vertical() const noexcept { return m_Vertical; }
   void SetVertical(bool vertical) noexcept { m_Vertical = vertical; }
 
+  // Per axis in [0, 1]: 0 with the content's left (bottom) edge on the viewport's, 1 with its right (top)
+  // edge on it; with no hidden length 0, or 1 when the content's lower edge lies below the viewport's.
   Vector2 NormalizedPosition() const;
   float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
   float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
+  // Clamped to [0, 1] (NaN as 0); moves the content's anchored position along that axis.
   void SetNormalizedPosition(const Vector2& position);
   void SetHorizontalNormalizedPosition(float position);
   void SetVerticalNormalizedPosition(float position);
   ValueChangedEvent& OnValueChanged() noexcept { return m_OnValueChanged; }
 
+  // A drag (the dispatcher's: the nearest ScrollRect at or above the pressed object) moves the content
+  // with the pointer along the enabled axes from where it stood at the start, clamped so the content
+  // never uncovers the viewport.
   bool IsDragging() const noexcept { return m_DragStart.has_value(); }
   void OnBeginDrag(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;

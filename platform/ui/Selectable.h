@@ -3,18 +3,10 @@
 // Button (click listeners), Toggle (an on flag with its change event) and InputField (a text with its
 // change and end-of-edit events).
 //
-// Invariants:
-// - A control accepts input while its script is enabled, its object active in the hierarchy and it is
-//   interactable (AcceptsInput). A click it does not accept is refused silently: no listener runs, no
-//   state changes. Only enabled scripts of active objects receive pointer events at all.
-// - Button: listeners run in the order they were added, each guarded (UIEvent.h); RemoveListener
-//   takes one off by its token. Press() is what a click does.
-// - Toggle: the value-changed event runs only on a real change of IsOn, with the new value; a click
-//   flips it; SetIsOnWithoutNotify changes it silently.
-// - InputField: SetText raises the value-changed event on a real change; EndEdit raises the end-edit
-//   event with the current text (refused, like a click, when the field does not accept input). A click
-//   focuses the field; EndEdit takes the focus away. There is no keyboard: the test driver ends edits
-//   (HeadlessUI.h).
+// Invariants: a control accepts input while its script is enabled, its object active in the hierarchy
+// and it is interactable (AcceptsInput). A click it does not accept is refused silently: no listener
+// runs, no state changes. Only enabled scripts of active objects receive pointer events at all. The
+// change events run only on a real change, with the new value; listeners run as UIEvent.h says.
 // Ownership: scripts like any other. Main thread only.
 // Failures: exceptions escaping listeners are logged at error level; the next listener runs.
 
@@ -97,6 +89,8 @@ class Toggle : public Selectable {
   ValueChangedEvent m_OnValueChanged;
 };
 
+// A click focuses the field; EndEdit takes the focus away. There is no keyboard: the test driver ends
+// edits (HeadlessUI.h).
 class InputField : public Selectable {
   PLATFORM_UI_TYPE_NAME(InputField)
 

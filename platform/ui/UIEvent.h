@@ -2,15 +2,9 @@
 // The interface service's small shared pieces: the type-name declaration of its scripts, UIEvent (the
 // listener list of a control's event) and the guard that runs interface handlers.
 //
-// - PLATFORM_UI_TYPE_NAME(Name) declares the two name constants the toolkit reads from a named class,
-//   c_TypeName ("Button") and c_FullTypeName ("Platform.UI.Button"); the full name is also the
-//   script type's registered name (UIScriptTypes.h).
-// - UIEvent<Args...>: listeners added with AddListener get a token; RemoveListener(token) takes one
-//   off. Invoke calls the listeners present when it began, in the order they were added; one removed
-//   meanwhile is skipped, one added meanwhile waits for the next Invoke.
-// - GuardHandler runs one handler: an exception escaping it is written to the console at error level
-//   (its message, a line feed, the call stack), with the given object as context, and the caller goes
-//   on with the next handler, as the engine does for script callbacks.
+// PLATFORM_UI_TYPE_NAME(Name) declares the two name constants the toolkit reads from a named class,
+// c_TypeName ("Button") and c_FullTypeName ("Platform.UI.Button"); the full name is also the script
+// type's registered name (UIScriptTypes.h).
 // Ownership: an event owns copies of its listeners. Main thread only. Failures: see GuardHandler.
 
 #include <algorithm>
@@ -29,7 +23,8 @@
 
 namespace Platform::UI {
 
-// Runs `handler()`; an exception escaping it is logged at error level with `context`.
+// Runs `handler()`; an exception escaping it is written at error level (its message, a line feed, the
+// call stack) with `context`, and the caller goes on, as the engine does for script callbacks.
 void GuardHandler(const ObjectRef& context, const std::function<void()>& handler);
 
 template <class... Args>
@@ -56,7 +51,8 @@ class UIEvent {
   void RemoveAllListeners() { m_Listeners.clear(); }
   std::size_t ListenerCount() const noexcept { return m_Listeners.size(); }
 
-  // Each listener is guarded (GuardHandler) with `context`.
+  // Calls the listeners present when it began, in the order they were added, each guarded
+  // (GuardHandler) with `context`; one removed meanwhile is skipped, one added waits for the next call.
   void Invoke(const ObjectRef& context, Args... args) {
     const std::vector<Entry> snapshot = m_Listeners;
     for (const Entry& entry : snapshot) {
