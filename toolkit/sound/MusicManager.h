@@ -3,10 +3,9 @@
 // (StandInManager.h).
 //
 // Invariants: a manager made once through the singleton registry (Singleton<MusicManager>::Instance();
-// its creator is CreateInstance, whose warning begins "MusicManager.CreateInstance()" when used without
-// being registered); its scene object "MusicManager" hangs under "CoreSystems". The application root
-// ticks it second, after the sound manager and before the input layer, and clears it with them; each
-// call is noted in ManagerCallRecord.
+// its creator CreateInstance warns when used without being registered); its scene object "MusicManager"
+// hangs under "CoreSystems". The application root ticks it second, after the sound manager and before
+// the input layer, and clears it with them; each call is noted in ManagerCallRecord.
 // Ownership: the registry holds the manager. Main thread only.
 // Failures: none of its own.
 

@@ -1,16 +1,10 @@
 #pragma once
 // SoundManager: the toolkit's keyed sound manager, for now a stand-in (StandInManager.h) with the one
 // setting the application root needs.
-//
 // Invariants: a manager made once through the singleton registry (Singleton<SoundManager>::Instance();
-// its creator is CreateInstance, which warns "SoundManager.CreateInstance() was called without being
-// defined in SingletonCreator tables. ..." when used without being registered); its scene object
-// "SoundManager" hangs under "CoreSystems". The application root ticks it first among its managers and
-// clears it with them; each call is noted in ManagerCallRecord. CheckSpam starts false and is only
-// stored: the spam check it switches belongs to the sound system still to come. MasterVolume starts
-// at 1; setting the value it already has does nothing, any other value is kept and raises the
-// class-wide OnMasterVolumeChanged with it (the listener volume and the "Sound" save come with the
-// sound system).
+// its creator CreateInstance warns when used without being registered); its scene object hangs under
+// "CoreSystems". The application root ticks it first among its managers and clears it with them; each
+// call is noted in ManagerCallRecord.
 // Ownership: the registry holds the manager; the event owns its handlers (reset with the class-wide
 // state). Main thread only.
 // Failures: a volume that is not a number is refused: nothing changes, nothing is raised.
@@ -29,13 +23,16 @@ class SoundManager : public StandInManager<SoundManager> {
 
   SoundManager() = default;
 
+  // 1 at start. Setting the value it already has does nothing; any other value is kept and raises
+  // OnMasterVolumeChanged with it (the listener volume and the "Sound" save come with the sound system).
   float MasterVolume() const noexcept { return m_MasterVolume; }
   void SetMasterVolume(float volume);
   // Raised with the new master volume after a change.
   static MasterVolumeEvent& OnMasterVolumeChanged();
 
   // Sounds played without a delay reference are checked against the same sound played twice within a
-  // few frames (the application root copies its editor option here, in the editor only).
+  // few frames (the application root copies its editor option here, in the editor only). False at
+  // start and only stored: the check belongs to the sound system still to come.
   bool CheckSpam() const noexcept { return m_CheckSpam; }
   void SetCheckSpam(bool check) noexcept { m_CheckSpam = check; }
 

@@ -1,16 +1,12 @@
 #pragma once
 // StandInManager<T> and ManagerCallRecord: the sound system's managers as stand-ins, until the sound
 // system itself is built: managers that do nothing but note the calls the application root makes.
-//
-// Invariants:
-// - A StandInManager<T> is a plain manager (ManagerBase<T>: made once through the singleton registry,
-//   its creator Singleton<T>::CreateInstance, its scene object named after T under "CoreSystems").
-//   Its Update, FixedUpdate, LateUpdate and Clear each append "<T's short name>.<operation>" to the one
-//   ManagerCallRecord and then do what ManagerBase does (the ticks reach the manager's own children).
-// - ManagerCallRecord keeps the entries of every stand-in in the order of the calls, so a test reads
-//   the order in which the root ticked its managers; a test may add entries of its own (a probe on
-//   another manager) to see them in the same order.
-// Ownership: the record is class-wide (reset through ClassResets), its entries copies. Main thread only.
+// Invariants: a StandInManager<T> is a plain manager (ManagerBase<T>: made once through the singleton
+// registry, its scene object named after T under "CoreSystems"). ManagerCallRecord keeps the entries
+// of every stand-in in the order of the calls, so a test reads the order in which the root ticked its
+// managers; a test may add entries of its own (a probe on another manager) to see them in that order.
+// Ownership: the record is class-wide (reset through ClassResets), its entries copies. Main thread
+// only.
 // Failures: none.
 
 #include <string>
@@ -38,6 +34,8 @@ class ManagerCallRecord {
 template <class T>
 class StandInManager : public ManagerBase<T> {
  public:
+  // Each appends "<T's short name>.<operation>" to ManagerCallRecord, then does what ManagerBase does
+  // (the ticks reach the manager's own children).
   void Update() override {
     Note("Update");
     ManagerBase<T>::Update();

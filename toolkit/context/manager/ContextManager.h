@@ -1,33 +1,16 @@
 #pragma once
 // ContextManager: the toolkit's layer for games of several participants. It keeps the participants
-// as user contexts registered by id, owns the context machine "CtxFsm" that routes incoming
-// messages through its states, queues outgoing messages in four queues (to the server or to all,
-// reliable or not) and flushes each non-empty queue as one envelope (NetData); on a single device
-// it delivers every envelope back to the local user context (loop-back). It also runs a readiness
-// barrier (the server waits until every user is ready, then sends a held message), hands out player
-// colours from a palette and numbers the messages the server sends to the clients.
-//
-// Invariants:
-// - A manager made once through the singleton registry (its creator CreateInstance, registered
-//   sixth among the built-in ones); its scene object "ContextManager" hangs under "CoreSystems".
-//   Initialize obtains the controller manager (when UseControllerManager) and, inside the editor on
-//   macOS or Windows, adds a ContextViewer to the scene object. The application root does not tick
-//   it: Update runs only when a host calls it (each user context, the machine, the barrier, then the
-//   flush).
-// - The id registry and the user list hold the same contexts. The first local user (or a later
-//   local server) owns the context machine, made with WaitForSync pushed on Common; a new machine
-//   shuts the previous one down first.
-// - A queue is emptied before its envelope is delivered, so a message sent during delivery lands in
-//   a queue again: one FlushData carries a client-to-server round trip on a single device. There is
-//   no transport: envelopes meant for the network are built and dropped.
-// - Delivery is re-entrant: the manager walks copies of its user list and of the machine's stack and
-//   holds the object it calls for the call, so a message that clears the users or changes the stack
-//   frees nothing that runs; a state that has left the stack meanwhile is not offered the message.
-// Ownership: the manager holds its user contexts, the machine, the queues and the palette's
-// availability; the palette is the caller's array, adjusted in place. Contexts, states and messages
-// keep weak links back to it. Main thread only.
-// Failures: every failure is logged (the lines at each operation) and the operation returns; a
-// message that fails its checksum or its sequence check is dropped and changes nothing.
+// as user contexts registered by id, owns the context machine that routes incoming messages through
+// its states, queues outgoing messages in four queues (to the server or to all, reliable or not) and
+// flushes each as one envelope (NetData). There is no transport: on a single device every envelope
+// comes back to the local user context, and envelopes meant for the network are dropped.
+// Invariants: the id registry and the user list hold the same contexts. Delivery is re-entrant: the
+// manager walks copies of its users and of the machine's stack, so a message that clears them frees
+// nothing that runs, and a state that has left the stack meanwhile is not offered the message.
+// Ownership: the manager holds its user contexts, the machine and the queues; the palette is the
+// caller's array, adjusted in place. Contexts, states and messages link back weakly. Main thread only.
+// Failures: logged, and the operation returns; a message that fails its checksum or its sequence
+// check is dropped and changes nothing.
 
 #include <cstdint>
 #include <functional>
@@ -102,9 +85,14 @@ class ContextManager : public ManagerBase<ContextManager> {
   static void ConfigureNetworkController() {}
 
   // --- Manager operations ---
+  // Made once through the singleton registry; its scene object hangs under "CoreSystems". Obtains the
+  // controller manager (when UseControllerManager) and, in the editor on macOS or Windows, adds a
+  // ContextViewer to the scene object.
   void Initialize() override;
   // The manager base's shutdown, then the context machine is shut down and dropped.
   void Shutdown() override;
+  // Not ticked by the application root: runs when a host calls it (each user context, the machine,
+  // the barrier, then the flush).
   void Update() override;
   void OnGUI() override;
 
@@ -136,7 +124,7 @@ class ContextManager : public ManagerBase<ContextManager> {
                                                           const std::shared_ptr<Net::PlayerData>& playerDatas,
                                                           bool detectProps = true);
   // Removes a context from the list and the registry and shuts it down; one the manager does not
-  // hold logs "UnregisterUserContext does not know the given UserContext".
+  // hold is logged on Error and left alone.
   void UnregisterUserContext(const UserContextPtr& uc);
   // Shuts every context down and puts the manager back to having no users, no machine, empty queues
   // and no barrier.
@@ -151,7 +139,9 @@ class ContextManager : public ManagerBase<ContextManager> {
   // Stamps, flattens, dumps ("CtxMsg") and queues the message by direction and reliability; flushes
   // at once when messages are not retained.
   void SendMessage(const MessagePtr& msg);
-  // Sends every non-empty queue as one envelope: to the server's queues first, reliable first.
+  // Sends every non-empty queue as one envelope: to the server's queues first, reliable first. A
+  // queue is emptied before its envelope is delivered, so a message sent during delivery lands in a
+  // queue again: one flush carries a client-to-server round trip on a single device.
   void FlushData();
   // A received message list: recreated, checked (checksum, sequence) and offered to every state of
   // the machine's stack, from the top; an unhandled one is logged with the stack.
@@ -181,6 +171,8 @@ class ContextManager : public ManagerBase<ContextManager> {
   bool Solo() const noexcept { return m_Solo; }
   const std::shared_ptr<Palette>& AvailableColors() const noexcept { return m_AvailableColors; }
   int LocalHumanPlayerCount() const noexcept { return m_LocalHumanPlayerCount; }
+  // Owned by the first local user (or a later local server): made with WaitForSync pushed on Common,
+  // after the previous machine is shut down.
   const std::shared_ptr<FSM>& ContextFsm() const noexcept { return m_ContextFsm; }
   bool WaitingForUsers() const noexcept { return m_WaitingForUsers; }
   const MessagePtr& WaitingForMsg() const noexcept { return m_WaitingForMsg; }

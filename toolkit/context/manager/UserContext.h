@@ -4,19 +4,12 @@
 // the manager's barrier, the game state machine it plays in and its player data. It is also the
 // receiving end of envelopes (INetworkable::ReceiveData): it unpacks them and hands each message
 // list to the context manager, and it runs the messages the context states route to it.
-//
-// Invariants: user contexts are made and registered only by the context manager. Only envelopes
-// with the reference s_GameReference ("GameRef") are accepted. DeviceSyncIdx is kept modulo 10 (the
-// remainder has the sign of the value). Messages with the direction Stored are kept in the pending
-// list, made by the first of them, and run by ReadPendingAsyncMessages; any other message runs at
-// once. Writing ColorIdx moves the palette reservation in the manager.
+// Invariants: user contexts are made and registered only by the context manager.
 // Ownership: the manager holds its contexts (std::shared_ptr); a context keeps a weak link to the
 // manager, obtained at construction and dropped at shutdown, and holds its game machine, player
 // data and pending messages. While it delivers an envelope or leaves, it keeps itself alive, so a
 // message that clears the manager's users does not free it under its own feet. Main thread only.
-// Failures: lines on "Error" (given at each operation); a failed envelope is dropped whole, an
-// envelope element that is no message list is dropped alone, and the elements that come after a
-// message that cleared the users are each reported instead of delivered.
+// Failures: logged on Error (see each operation), and the operation returns.
 
 #include <cstdint>
 #include <memory>
@@ -60,13 +53,13 @@ class UserContext : public RQObject, public Net::INetworkable, public std::enabl
 
   // --- Messages ---
   // Stamps the message with this context's Id and the direction ClientToServer (validation or
-  // storing asked) or ServerToClient, then has the manager send it. A null message logs
-  // "UserContext.SendMessage: null message" on "Error".
+  // storing asked) or ServerToClient, then has the manager send it. A null message is logged on
+  // Error and not sent.
   void SendMessage(const MessagePtr& message, bool needServerValidationOrStoring);
   // A Stored message goes to the pending list (made by the first one); any other runs at once.
   virtual void ReceiveMessage(const MessagePtr& message);
-  // Runs the pending messages in order and empties the list; without a list, the "Error" line
-  // "ReadPendingAsyncMessages is only used in async". Messages stored meanwhile stay for later.
+  // Runs the pending messages in order and empties the list; without a list, logs the misuse on
+  // Error. Messages stored meanwhile stay for later.
   virtual void ReadPendingAsyncMessages();
   bool HasPendingAsyncMessages() const noexcept { return m_PendingAsyncMessages.has_value(); }
   std::size_t PendingAsyncMessageCount() const noexcept {
@@ -81,7 +74,9 @@ class UserContext : public RQObject, public Net::INetworkable, public std::enabl
   void OnLeave() override;
   void OnError(std::string_view error) override;
   void SetLocalServer(bool local, bool server) override;
-  // Unpacks the envelope and hands every message list to the manager, in order.
+  // Unpacks the envelope and hands every message list to the manager, in order. Only the reference
+  // s_GameReference is accepted. A failed envelope is dropped whole, an element that is no message
+  // list alone; the elements after a message that cleared the users are reported, not delivered.
   void ReceiveData(std::string_view reference, std::span<const std::uint8_t> buffer,
                    const std::shared_ptr<Net::INetworkable>& from) override;
   using RQObject::ReceiveData;
@@ -121,6 +116,7 @@ class UserContext : public RQObject, public Net::INetworkable, public std::enabl
   void SetDifficulty(EDifficulty difficulty) noexcept { m_Difficulty = difficulty; }
   const std::shared_ptr<ValueTable>& DeviceSyncIdxToState() const noexcept { return m_DeviceSyncIdxToState; }
   void SetDeviceSyncIdxToState(std::shared_ptr<ValueTable> table) noexcept { m_DeviceSyncIdxToState = std::move(table); }
+  // Kept modulo 10 (the remainder has the sign of the value).
   int DeviceSyncIdx() const noexcept { return m_DeviceSyncIdx % 10; }
   void SetDeviceSyncIdx(int index) noexcept { m_DeviceSyncIdx = index % 10; }
   bool Ended() const noexcept { return m_Ended; }

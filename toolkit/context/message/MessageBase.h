@@ -1,28 +1,16 @@
 #pragma once
-// MessageBase: the base of every message that user contexts exchange. To travel a message is
-// flattened into its message list, four sub-lists of plain values of the typed binary form:
-//
-//   index 0  recreation ids  the kind (ENetMessage, an enumeration value), then the ids a class pushes
-//   index 1  routing         SenderId (int), NetDirection (enumeration value)
-//   index 2  body            Typed: the pushed values in push order. NonTyped: the int buffer (an int
-//                            array) when it holds any int, then the float buffer (a float array) when it
-//                            holds any float, then the values that went to neither, in push order
-//   index 3  debug           SequenceIdSet as a byte 0 or 1; SequenceId as a byte when set; the body's
-//                            checksum as an int when Checksum() is on
-//
-// Enumeration values are written with the width MessageBuilder::DefaultEnumType names. A receiver's
-// message is made empty by a recreation delegate (MessageBuilder) and filled by Rebuild.
+// MessageBase: the base of every message that user contexts exchange. To travel, a message is
+// flattened into its message list of four sub-lists of plain values of the typed binary form:
+// [0] recreation ids (the kind, an ENetMessage value, then the ids a class pushes), [1] routing
+// (SenderId, NetDirection), [2] the body, [3] debug (sequence id, checksum). A receiver's message is
+// made empty by a recreation delegate (MessageBuilder) and filled by Rebuild.
 // Invariants: classes push their body in PushMessage and pop it in the same order in RebuildMessage,
-// through PushObject and PopObject, which convert bools, doubles and enumerations to the widths the
-// format carries (tables at PushObject). Each flatten and rebuild resets the read position and the
-// processing flag. Only enumerations of 32-bit int width compile as pushed or popped members.
+// through PushObject and PopObject, which convert values to the widths the format carries.
+// Enumeration values are written with the width MessageBuilder::DefaultEnumType names.
 // Ownership: messages are shared (std::shared_ptr); a message keeps a weak link to the context
-// manager, obtained at construction (creating the manager when it does not exist yet). Main thread
-// only.
-// Failures: a pop that cannot be served logs on "Error" (the lines at PopObjectNonBatched and
-// PopObjectBatched) and gives T's default; a rebuild goes on after a failed pop. A list element that
-// should be a float but is not is an "Error" line and gives the zero vector. The null checks of
-// SendDataToState are the red "<name> is invalid" lines with a debugger break request.
+// manager, obtained at construction (creating the manager when there is none yet). Main thread only.
+// Failures: a pop that cannot be served is logged on Error and gives T's default; a rebuild goes on
+// after a failed pop.
 
 #include <concepts>
 #include <cstdint>
@@ -77,17 +65,21 @@ class MessageBase : public RQObject {
   virtual void PushRouting(ValueList& lst);
   // Read position 0; pops SenderId, then NetDirection.
   virtual void RebuildRouting(const ValueList* lst);
-  // The debug list of the body `msg` (see the top of this file).
+  // The debug list of the body `msg`: SequenceIdSet as a byte 0 or 1, SequenceId as a byte when set,
+  // the body's checksum as an int when Checksum() is on.
   virtual void PushDebug(ValueList& lst, const ValueList& msg);
   // Reads the sequence id and, with checksums on, compares the checksum with the body's.
   virtual void RebuildDebug(const ValueList* lst, const ValueList* msg);
-  // Classes push and pop their body. Nothing here.
+  // Classes push and pop their body. Nothing here. Typed: the values in push order. NonTyped: the int
+  // buffer (an int array) when it holds any int, then the float buffer (a float array) when it holds
+  // any float, then the values that went to neither, in push order.
   virtual void PushMessage(ValueList& lst);
   virtual void RebuildMessage(const ValueList* lst);
   // True makes a client restart its sequence at this message. False here.
   virtual bool ResetSequenceId() const;
 
   // --- Flatten and rebuild ---
+  // Each resets the read position and the processing flag.
   std::shared_ptr<ValueList> ToObjectList();
   void Rebuild(const ValueList& list);
 
@@ -112,8 +104,7 @@ class MessageBase : public RQObject {
 
   // --- Conversions ---
   // A list of exactly three floats as a vector; another count or a missing list gives the zero
-  // vector, and so does an element that is no float (with the "Error" line
-  // "MessageBase.FromArrayListToVector3() failed - element <i> is not a float").
+  // vector, and so does an element that is no float (logged on Error).
   static Platform::Vector3 FromArrayListToVector3(const ValueList* list);
   static std::shared_ptr<ValueList> FromVector3ToArrayList(const Platform::Vector3& v);
   // An array of exactly three floats as a vector, anything else the zero vector.
@@ -132,7 +123,9 @@ class MessageBase : public RQObject {
   MessageBase();
 
   // --- For message classes ---
-  // Appends `obj` converted for the format (a Null appends nothing); always true.
+  // Appends `obj` converted for the format: bools, doubles and enumerations to the widths it carries
+  // (a Null appends nothing); always true. Only enumerations of 32-bit int width compile as pushed
+  // or popped members.
   bool PushObject(ValueList& list, const Value& obj);
   template <IsRQEnum E>
   bool PushObject(ValueList& list, E obj) {
@@ -156,7 +149,7 @@ class MessageBase : public RQObject {
   // Hands `vals` to the state `stateReference` of the game machine of the user `ucId` (the sender
   // by default) through its ReceiveData(callbackReference, vals). Null, without a call, when
   // skipLocalUser and the user is local, or when the user, its game machine or the state is missing
-  // (with the null check's line).
+  // (each null check logs its red Error line and requests a debugger break).
   std::shared_ptr<UserContext> SendDataToState(const Value& stateReference, const Value& callbackReference,
                                                bool skipLocalUser, std::span<const Value> vals);
   std::shared_ptr<UserContext> SendDataToState(int ucId, const Value& stateReference,

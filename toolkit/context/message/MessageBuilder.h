@@ -2,18 +2,15 @@
 // MessageBuilder: the receiving side of the message layer (static). It reads a message list's
 // first recreation id, the message kind, asks the host's recreation delegate of that kind for an
 // empty message of the right class and lets the message rebuild itself from the list. It also
-// holds the two format settings of every message list: the width of enumeration values and the
-// body format; and the conversions of enumeration members to and from those widths.
-//
-// Invariants: a message list is [recreation ids, routing, body, debug] (MessageBase.h). The kind's
-// delegate is chosen by the first id and reads its own ids from the index it is given on; the
-// toolkit registers none. Enumerations convert through their 32-bit int value: an enumeration of
+// holds the two format settings of every message list (the width of enumeration values and the
+// body format) and the conversions of enumeration members to and from those widths.
+// Invariants: a message list is [recreation ids, routing, body, debug] (MessageBase.h); the toolkit
+// registers no delegate. Enumerations convert through their 32-bit int value: an enumeration of
 // another width does not compile, and a run-time member outside the int range is refused.
 // Ownership: the delegates and settings are class-wide (reset through ClassResets); a recreated
 // message is the caller's. Main thread only.
-// Failures: lines on "Error" (given at each operation) and a null message, Null or -1; a list whose
-// ids hold only the kind also requests a debugger break. Nothing is thrown; what a delegate throws
-// goes on to the caller.
+// Failures: logged on Error, giving a null message, Null or -1. Nothing is thrown; what a delegate
+// throws goes on to the caller.
 
 #include <concepts>
 #include <cstdint>
@@ -37,6 +34,7 @@ class MessageBuilder {
   RQ_NESTED_ENUM(RQTools.Context.Message.MessageBuilder, EBinaryFormat, std::int32_t, Typed = 0, NonTyped = 1)
 
   // (vals, ids, idsIdx) -> a new, empty message of the class the ids name from idsIdx on, or null.
+  // The kind's delegate is chosen by the first id and reads its own ids from idsIdx on.
   using RecreateMessageDlg =
       std::function<std::shared_ptr<MessageBase>(const ValueList& vals, const ValueList& ids, int idsIdx)>;
 
@@ -50,22 +48,20 @@ class MessageBuilder {
   static void SetBinaryFormat(EBinaryFormat format);
 
   // --- Recreation ---
-  // The message of a received list, rebuilt from it; null when the list is missing or empty (logged:
-  // "MessageBuilder.RecreateMessage - vals is null or empty"), when its first element is not a list
-  // (logged: "MessageBuilder.RecreateMessage() failed - the recreation ids are not a list"), when the
-  // ids are empty, when the kind is not Common, Sync or Game, or when its delegate is empty or gives
-  // nothing.
+  // The message of a received list, rebuilt from it; null when the list is missing or empty or its
+  // first element is not a list (both logged), when the ids are empty, when the kind is not Common,
+  // Sync or Game, or when its delegate is empty or gives nothing.
   static std::shared_ptr<MessageBase> RecreateMessage(const ValueList* vals);
-  // The delegate's message for ids[idsIdx...]. An index past the ids logs "... No new Id to read ..."
-  // (and requests a debugger break); an id that is not a byte, short or int of 0 or more logs "... the
-  // given ID is not an enum value ...". Not rebuilt.
+  // The delegate's message for ids[idsIdx...]. An index past the ids (a list whose ids hold only the
+  // kind) is logged with a debugger break request; an id that is not a byte, short or int of 0 or
+  // more is logged. Not rebuilt.
   static std::shared_ptr<MessageBase> RecreateMessage(const ValueList& vals, const ValueList& ids, int idsIdx,
                                                       const RecreateMessageDlg& onSuccess);
 
   // --- Enumeration widths ---
   // An enumeration member (or an Int) as the width DefaultEnumType names, or as `type`: an Int, a
-  // Short or a Byte (the last two clamped, with their "Warning" lines). Null for anything else,
-  // with an "Error" line.
+  // Short or a Byte (the last two clamped, with a Warning line). Null for anything else, logged on
+  // Error.
   static Value CastEnum(const Value& value);
   static Value CastEnum(const Value& value, Const::EIntType type);
   template <IsRQEnum E>
@@ -77,8 +73,7 @@ class MessageBuilder {
   static Value CastEnumToInt(const Value& value) { return CastEnum(value, Const::EIntType::Int); }
 
   // A Byte gives its unsigned value, a Short and an Int theirs (the exact kind counts); anything else
-  // logs "UncastEnumAsInt: argument's type is neither byte, nor short, nor int - <text> - <full type
-  // name>" and gives -1.
+  // is logged on Error and gives -1.
   static int UncastEnumAsInt(const Value& obj);
   // UncastEnumAsInt's integer as T; T's default for integers below -1, so that -1 comes through.
   template <IsRQEnum T>

@@ -2,18 +2,13 @@
 // NetData: the envelope in which the context manager carries a batch of message lists: the
 // receiver's reference, the routing mode, the send type, the reliability, a target peer and the
 // buffer list; and the reading side that turns received bytes back into the list.
-//
 // The bytes, element by element, with the worked example: docs/formats/message-envelope.md.
 // Invariants: only the buffer travels; its serialised form is the typed binary form of one list
-// (TypedBinarySerializer). Everything in the buffer has a typed binary form: PushData refuses what
-// has none, and enumeration members go in as their 32-bit int value (an enumeration of another
-// width does not compile).
+// (TypedBinarySerializer), so everything in the buffer has a typed binary form.
 // Ownership: the envelope owns its buffer list; the readers give lists of their own. Main thread only.
-// Failures: a missing reference is the red "Error" line "NetData.Reference is invalid" (and a debugger
-// break request) and the reference "Error"; a refused value is an "Error" line and nothing appended.
-// Reading never throws: bytes that do not form one typed list (any failure of the typed reader,
-// bounds, depth or a repeated key included) give no list, and ExtractListFromMessage says so on
-// "Error".
+// Failures: logged on Error (see each operation). Reading never throws: bytes that do not form one
+// typed list (any failure of the typed reader, bounds, depth or a repeated key included) give no
+// list.
 
 #include <concepts>
 #include <cstdint>
@@ -41,13 +36,13 @@ class NetData : public RQObject {
 
   using Bytes = std::vector<std::uint8_t>;
 
-  // std::nullopt stands for a missing reference.
+  // std::nullopt stands for a missing reference: the validity check's red Error line (with a debugger
+  // break request), and the reference "Error".
   explicit NetData(std::optional<std::string> reference, ERPCMode rpcMode = ERPCMode::All,
                    ESendType sendType = ESendType::Immediate, std::shared_ptr<INetworkable> target = {});
 
   // Appends a value that has a typed binary form. A run-time enumeration member goes in as its int
-  // value when it fits 32 bits; anything without a form logs
-  // "NetData.PushData() failed - <full type name> has no typed binary form" on "Error".
+  // value when it fits 32 bits; anything without a form is logged on Error and not appended.
   void PushData(const Value& o);
   // An enumeration member, as its int value; only 32-bit enumerations compile.
   template <IsRQEnum E>
@@ -58,15 +53,14 @@ class NetData : public RQObject {
   }
 
   // The typed binary form of the buffer list. A buffer the writer refuses (a list nested deeper than
-  // the writer allows) logs "NetData.Serialize() failed - <reason>" on "Error" and gives no bytes.
+  // the writer allows) is logged on Error with the reason and gives no bytes.
   Bytes Serialize() const;
 
   // The list at the start of the bytes; null on a read error, no value or a value that is not a list.
   // Bytes after the value are ignored.
   static std::shared_ptr<ValueList> Unserialize(std::span<const std::uint8_t> buffer);
-  // `res` = Unserialize(buffer). Without a list: "NetData.ExtractListFromMessage - error detected in
-  // byte buffer: <reference>" on "Error" and false. An empty list: the "Warning" line
-  // "NetData.ExtractListFromMessage - a message without body was received as: <reference>"; true.
+  // `res` = Unserialize(buffer). Without a list: logged on Error with the reference, and false. An
+  // empty list: a Warning line naming the reference, and true.
   static bool ExtractListFromMessage(std::string_view reference, std::span<const std::uint8_t> buffer,
                                      std::shared_ptr<ValueList>& res);
 

@@ -1,17 +1,14 @@
 #pragma once
 // PlayerData: a participant's record, a change-tracked hashtable keyed by the integer values of
 // EPlayerData, with typed properties, and a ping smoothed over the last three samples.
-//
 // Invariants: the keys are plain ints (not enumeration members); the name is stored as a
 // StringUtf16 value, so that the typed binary form writes it as UTF-16, also when a plain string
 // comes in through FromTable. Reading a property whose key is missing stores its default under the
-// key. The smoothed ping is the mean, rounded toward zero, of the samples held (at most three, the
-// most recent ones), summed in 64 bits; it is 30 ms while none is held. PingUpdated is raised after
-// every change of the ping.
+// key.
 // Ownership: shared through std::shared_ptr, as every RQHashtable that may hold tables. Main thread
 // only.
-// Failures: a stored value of another type than the property's is the hashtable's "Error" line and
-// gives the default.
+// Failures: a stored value of another type than the property's is logged by the hashtable on Error
+// and gives the default.
 
 #include <array>
 #include <cstdint>
@@ -62,7 +59,9 @@ class PlayerData : public RQHashtable {
   }
 
   // --- Ping ---
-  // Stores max(milliseconds, 1) as the newest sample and recomputes the smoothed ping.
+  // Stores max(milliseconds, 1) as the newest sample and recomputes the smoothed ping: the mean,
+  // rounded toward zero, of the samples held (at most three, the most recent), summed in 64 bits;
+  // 30 ms while none is held. PingUpdated is raised after every change of the ping.
   void SetPing(int milliseconds);
   // No sample held, the smoothed ping back to 30; the stored samples and the slot stay.
   void ResetPing();

@@ -2,19 +2,10 @@
 // ContextBaseState: the base of the context machine's states, which are also the routers of
 // incoming messages. The manager offers every received message to every state of the machine's
 // stack; a state accepts the messages of its own kind (the derived classes test the class first)
-// and routes them by direction:
-//   ClientToServer                     on the local server, a message that passes
-//                                      CheckValidity(true) is turned ServerToClient and sent again,
-//                                      so that it reaches every user; elsewhere nothing more
-//   ServerToClient, NotStored, Stored  the sending user context receives it (runs it, or keeps a
-//                                      Stored one)
-//   any other direction                "Unhandled NetDirection: <direction>" on "Error"; refused
-//
-// Invariants: a state asked to exit for a next state becomes over at once, so that the machine
-// (immediate changes) replaces it in the same request.
+// and routes them by direction (OnNetMessage).
 // Ownership: the state holds the user context it was made with (the manager's local user) until
 // its shutdown, and a weak link to the manager, obtained at construction. Main thread only.
-// Failures: the direction line above; a missing message is refused.
+// Failures: an unhandled direction is logged on Error and refused; a missing message is refused.
 
 #include <memory>
 
@@ -43,10 +34,13 @@ class ContextBaseState : public FSMState {
   void Shutdown() override;
   void Enter() override;
   void Exit() override;
-  // The base request; with a next state, the state is over.
+  // The base request; with a next state, the state is over at once, so that the machine (immediate
+  // changes) replaces it in the same request.
   void AskForExit(FSMState* nextState) override;
 
-  // True when the state accepted the message (see the top of this file).
+  // True when the state accepted the message. ClientToServer: on the local server, a message that
+  // passes CheckValidity(true) is turned ServerToClient and sent again, to reach every user.
+  // ServerToClient, NotStored, Stored: the sending user context receives it (runs or keeps it).
   virtual bool OnNetMessage(const MessagePtr& msg, const UserContextPtr& from);
 
   const UserContextPtr& UserContext() const noexcept { return m_UserContext; }

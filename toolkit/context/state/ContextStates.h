@@ -9,8 +9,8 @@
 // kind, or a missing one, is refused.
 // Ownership: GamingState holds the game state it was given until it exits. Main thread only.
 // Failures: GamingState::ReceiveData with the reference EContextData::GameState and no state (no
-// value, or a value that names no state of the local user's game machine) logs
-// "GamingState.ReceiveData() failed - <reason>" on "Error" and keeps its game state.
+// value, or a value that names no state of the local user's game machine) logs the reason on Error
+// and keeps its game state.
 
 #include <memory>
 #include <span>

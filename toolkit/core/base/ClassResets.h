@@ -1,11 +1,9 @@
 #pragma once
 // ClassResets: the registry of class-wide state resets, so that every test starts like a fresh process.
-//
 // Each class that keeps static state registers a function that puts that state back as it is at
 // start-up; a test fixture calls ResetAll. Classes register on first use of their state, so a class
 // that was never used has nothing to reset. ClassState gives a class its state and the registration
-// in one call:
-//     FinderState& State() { return ClassState<FinderState, &Finder::ResetState>(); }
+// in one call.
 // Invariants: a function is registered once however often it is given; ResetAll runs the resets in
 // registration order, on a copy of the list, so a reset that registers another does not run it now.
 // Ownership: the registry lives until the process ends. ClassState's state is a function-local static;
@@ -35,6 +33,7 @@ class ClassResets {
 
 // The class-wide state S of one class, built on first use, which also registers the class's reset.
 // One S per class: the reset puts it back as at start-up.
+//     FinderState& State() { return ClassState<FinderState, &Finder::ResetState>(); }
 template <class S, ClassResets::ResetFunction Reset>
 S& ClassState() {
   static S state;

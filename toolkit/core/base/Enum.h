@@ -1,19 +1,13 @@
 #pragma once
-// RQ_ENUM: enumerations whose member names, parsing, iteration and type names come from one
-// declaration.
-//
-// Member names double as scene names, save keys, clip names and text ids, so every enumeration of
-// the system is declared through RQ_ENUM (at namespace scope) or RQ_NESTED_ENUM (inside a class):
-//   namespace DEZuri {
-//   RQ_ENUM(DEZuri, EMap, int, Basilique, Docks = 5, Tower, Count = 12, InteractiveTester = 13)
-//   }
-// Then EnumName(EMap::Docks) == "Docks", EnumParse<EMap>("Docks") == EMap::Docks, EnumMembers<EMap>()
-// lists the members in declaration order, and EnumType::Of<EMap>() is the run-time identity that
-// EnumType::FindByFullName("DEZuri.EMap") finds again (text read back, dynamic values).
-// Invariants: a description is built at compile time and never changes; everything but EnumName,
-// EnumType::ValueText and FindByFullName is usable in constant expressions.
-// Ownership: descriptions have static storage, so EnumType handles and the names and spans given out
-// stay valid for the whole run. The registry behind FindByFullName is locked; the rest reads constants.
+// RQ_ENUM(Qualifier, Name, Underlying, members...): declares `enum class Name : Underlying` at
+// namespace scope with a description of its member names, parsing, iteration and type names;
+// RQ_NESTED_ENUM does the same inside a class. Member names double as scene names, save keys, clip
+// names and text ids, so every enumeration of the system is declared so; EnumType is the run-time
+// identity that EnumType::FindByFullName finds again. The qualifier names the full type name
+// (written with "." or "::"); the members are written as in an enum body (limits below).
+// Invariants: a description is built at compile time and never changes (everything but EnumName,
+// EnumType::ValueText and FindByFullName is usable in constant expressions) and has static storage,
+// so EnumType handles and the names and spans given out stay valid for the whole run.
 // Failures: a member list the macros cannot read stops the compilation; a value that is no member is
 // written as its decimal number; a search that finds nothing gives nullopt, "" or the null handle.
 
@@ -30,24 +24,24 @@
 #include <type_traits>
 #include <vector>
 
-// ---------------------------------------------------------------------------------------------
-// Declaration macros
-// ---------------------------------------------------------------------------------------------
-
-// Declares `enum class Name : Underlying { members }` at namespace scope, with its description. The
-// arguments are the qualifier used for the full type name (written with "." or "::"), the
-// enumeration's name, its underlying type and the member list as in an enum body. Rules:
-// - Members may carry explicit values, also expressions of earlier members (flags such as
-//   `AB = A | B`); two members may share a value, in which case the first declared one names it.
-// - The member list is not empty and has no trailing comma; up to 128 members. A value
-//   expression may hold commas only inside brackets (`Pack(1, 2)`, not `Table<1, 2>::c_Value`).
-// - Member names are compared byte for byte; the case-insensitive parse folds ASCII letters only.
 #define RQ_ENUM(Qualifier, Name, Underlying, ...)                    \
   enum class Name : Underlying { __VA_ARGS__ };                      \
   constexpr auto RQEnumDescribe(Name) noexcept {                     \
     RQ_ENUM_DESCRIBE_BODY_(Qualifier, Name, Underlying, __VA_ARGS__) \
   }                                                                  \
   inline const bool RQEnumRegistered_##Name = RQ_ENUM_REGISTER_(Name);
+
+// The member list of both macros:
+// - Members may carry explicit values, also expressions of earlier members (flags such as
+//   `AB = A | B`); two members may share a value, in which case the first declared one names it.
+// - The member list is not empty and has no trailing comma; up to 128 members. A value
+//   expression may hold commas only inside brackets (`Pack(1, 2)`, not `Table<1, 2>::c_Value`).
+// - Member names are compared byte for byte; the case-insensitive parse folds ASCII letters only.
+//   namespace DEZuri {
+//   RQ_ENUM(DEZuri, EMap, int, Basilique, Docks = 5, Tower, Count = 12, InteractiveTester = 13)
+//   }
+// gives EnumName(EMap::Docks) == "Docks", EnumParse<EMap>("Docks") == EMap::Docks and the full
+// name "DEZuri.EMap"; EnumMembers<EMap>() lists the members in declaration order.
 
 // The same inside a class; the description is a hidden friend found through the enumeration:
 //   class RQLog {
@@ -351,7 +345,7 @@ class EnumType {
   // The enumeration declared through the macros whose full name is `fullName` ("DEZuri.EMap",
   // "RQTools.RQLog.EColor"); the null handle when there is none. Every enumeration of the program
   // registers itself before main, except one nested in a class template, which is not registered.
-  // When two enumerations share a full name, either may answer.
+  // When two enumerations share a full name, either may answer. The registry is locked.
   static EnumType FindByFullName(std::string_view fullName);
 
  private:

@@ -1,18 +1,15 @@
 #pragma once
 // Event<Args...>: a list of handlers raised together, with subscription by handler identity; classes
-// keep one as a class-wide notification.
-//
-// std::function cannot be compared, so a handler is identified either by the token that Subscribe
-// returns (counting from 1 in each event) or by an owner pointer given at subscription (several
-// handlers may share one owner).
+// keep one as a class-wide notification. std::function cannot be compared, so a handler is
+// identified either by the token that Subscribe returns (counting from 1 in each event) or by an
+// owner pointer given at subscription (several handlers may share one owner).
 // Invariants: Raise calls the handlers that were subscribed when the raise began, in subscription
 // order, as a managed runtime's multicast delegate does: a handler removed during the raise is still
 // called in that raise, and one added during it is first called by the next raise.
 // Ownership: the event owns its handlers; each is kept alive while it runs, so it may unsubscribe
 // itself. An owner pointer is only compared, never followed. Main thread only.
-// Failures: raising with no handler does nothing; an empty handler is ignored and gets token 0; an
-// unknown token or owner removes nothing. An exception thrown by a handler ends the raise and goes on
-// to the caller.
+// Failures: an unknown token or owner removes nothing. An exception thrown by a handler ends the
+// raise and goes on to the caller.
 
 #include <algorithm>
 #include <cstddef>
@@ -56,6 +53,7 @@ class Event {
   bool HasHandlers() const noexcept { return !m_Entries.empty(); }
   std::size_t HandlerCount() const noexcept { return m_Entries.size(); }
 
+  // Does nothing without handlers.
   void Raise(Args... args) const {
     if (m_Entries.empty()) return;
     if (m_Entries.size() == 1) {

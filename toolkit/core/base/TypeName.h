@@ -1,21 +1,13 @@
 #pragma once
 // RQ_TYPE_NAME, Type: declared type names for log text and registries, and a run-time identity of a
-// named type.
-//
-// Every class whose name appears in log lines declares its short and namespace-qualified names
-// through one of the macros (each leaves the class in public access); no demangling is involved, so
-// the names are stable across compilers:
-//   class Door {
-//     RQ_TYPE_NAME(DEZuri, Door)              // Door::c_TypeName == "Door",
-//   };                                        // Door::c_FullTypeName == "DEZuri.Door"
-// In a polymorphic hierarchy whose root declares the virtual pair `DynamicTypeName()` and
-// `DynamicFullTypeName()` (RQObject, RQBehaviour), derived classes use RQ_DYNAMIC_TYPE_NAME so that
-// the names of the concrete type can be read through a base reference. A class that declares no
-// names of its own has those of its nearest base that does.
+// named type. Every class whose name appears in log lines declares its short and namespace-qualified
+// names through one of the macros (each leaves the class in public access); no demangling is
+// involved, so the names are stable across compilers. A class that declares no names of its own has
+// those of its nearest base that does.
 // Invariants: two Types are equal when they stand for the same C++ type, whatever names they carry;
-// the null Type has empty names. Ownership: a Type is a copyable pointer to an identity record kept
-// for the whole run; OfDynamic takes one lock (any thread) and keeps the names of its first call for
-// a type. Failures: none.
+// the null Type has empty names.
+// Ownership: a Type is a copyable pointer to an identity record kept for the whole run; OfDynamic
+// takes one lock (any thread) and keeps the names of its first call for a type. Failures: none.
 
 #include <cstddef>
 #include <functional>
@@ -28,6 +20,12 @@
   static constexpr std::string_view c_TypeName = #Name; \
   static constexpr std::string_view c_FullTypeName = #Namespace "." #Name;
 
+//   class Door {
+//     RQ_TYPE_NAME(DEZuri, Door)              // Door::c_TypeName == "Door",
+//   };                                        // Door::c_FullTypeName == "DEZuri.Door"
+// In a polymorphic hierarchy whose root declares the virtual pair `DynamicTypeName()` and
+// `DynamicFullTypeName()` (RQObject, RQBehaviour), derived classes use RQ_DYNAMIC_TYPE_NAME so that
+// the names of the concrete type can be read through a base reference.
 #define RQ_DYNAMIC_TYPE_NAME(Namespace, Name)                      \
   RQ_TYPE_NAME(Namespace, Name)                                    \
   std::string_view DynamicTypeName() const noexcept override {     \

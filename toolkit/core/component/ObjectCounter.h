@@ -1,19 +1,14 @@
 #pragma once
-// ObjectCounter: live instances per concrete type, for leak hunting. Off by default.
-//
-// A base constructor cannot see the concrete type, so objects are counted by the factories that make
-// them (RQObject::AddRQComponent, MakeRQ, Recycler::Create) and by scene scripts when they wake in
-// play; a counted object takes itself off again when it is destroyed (a script when it is removed).
+// ObjectCounter: live instances per concrete type, for leak hunting. Off by default. A base
+// constructor cannot see the concrete type, so objects are counted by the factories that make them
+// (RQObject::AddRQComponent, MakeRQ, Recycler::Create) and by scene scripts when they wake in play;
+// a counted object takes itself off again when it is destroyed (a script when it is removed).
 // Invariants: counts and snapshots change only while counting is on; a type is entered at its first
-// count and keeps its place (first-seen order); counts may go below 0 for instances made while it was
-// off. Reports compare the counts with a snapshot kept per reference: any Value that is not null
-// (usually the caller's name as a string), compared and hashed as Values are. A report with a
-// reference stores a new snapshot under it, so the next report with the same reference shows what
-// changed since.
-// Ownership: counts and snapshots are class-wide (reset through ClassResets) and are the counter's own
-// bookkeeping, not counted. A Type is kept as an identity only. Main thread only.
-// Failures: nothing is thrown. A report with counting off writes only its "Object" line (below);
-// removing a type that was never counted does nothing.
+// count and keeps its place (first-seen order); counts may go below 0 for instances made while it
+// was off.
+// Ownership: counts and snapshots are class-wide (reset through ClassResets) and are the counter's
+// own bookkeeping, not counted. A Type is kept as an identity only. Main thread only.
+// Failures: nothing is thrown; removing a type that was never counted does nothing.
 
 #include "toolkit/core/base/TypeName.h"
 
@@ -35,13 +30,11 @@ class ObjectCounter {
   // The sum of all counts.
   static int GetObjectCount();
 
-  // With counting off: the line "ObjectCounter is not activated" in category "Object", nothing else.
-  // Otherwise, with `log`, one plain line in category "Object":
-  //   "Counters for <reference's text> - Total:<sum of counts> - Diff:<sum of differences>\n"
-  // followed, for each counted type in first-seen order whose difference is not 0, by
-  //   "ObjCount: <difference>, \t\t Type :<full type name>\n"
-  // where a difference is the count minus the count in the reference's snapshot (the plain count
-  // without one). Then, when `reference` is not null, the current counts become its snapshot.
+  // Reports in category c_Tag. With counting off it says only that; otherwise, with `log`, one plain
+  // line: the reference's text, the total and the sum of differences, then the difference of each
+  // type (first-seen order) whose difference is not 0, a difference being the count minus the count
+  // in the reference's snapshot (the plain count without one). Then, when `reference` is not null
+  // (any Value, compared and hashed as Values are), the current counts become its snapshot.
   static void DisplayCountersSinceLastCall(const Value& reference, bool log);
 
   static void ResetState();

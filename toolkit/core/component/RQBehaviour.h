@@ -1,13 +1,11 @@
 #pragma once
-// RQBehaviour: the base of every scene script of the toolkit and the game.
-//
-// A script hosts a tree of plain components without being a component itself: it owns one lazily
-// created root RQObject, its component container, and forwards the engine's per-frame, physics-step
-// and late-frame calls to it (whatever the container's own active flag; the container then reaches
-// its active children). Overrides of the callbacks call the base.
-// Invariants: while playing, a woken script is counted by ObjectCounter under its concrete type (the
-// names of RQ_DYNAMIC_TYPE_NAME) until it is removed. The container exists from its first read until
-// the script is removed; then the tree is shut down and dropped.
+// RQBehaviour: the base of every scene script of the toolkit and the game. A script hosts a tree of
+// plain components without being a component itself: it owns one lazily created root RQObject, its
+// component container, and forwards the engine's per-frame, physics-step and late-frame calls to it
+// (whatever the container's own active flag; the container then reaches its active children).
+// Overrides of the callbacks call the base.
+// Invariants: the container exists from its first read until the script is removed; then the tree
+// is shut down and dropped.
 // Ownership: the script alone holds the container; the reference ComponentContainer gives stays valid
 // until the script's removal. A callback holds the container while it runs, so removing the script
 // from inside the tree's update does not free the tree under it. Main thread only.
@@ -52,6 +50,8 @@ class RQBehaviour : public Platform::Script {
   // Renames the scene object to CleanedName.
   void CleanSceneObjectName();
 
+  // While playing, a woken script is counted by ObjectCounter under its concrete type (the names
+  // of RQ_DYNAMIC_TYPE_NAME) until it is removed.
   void OnWake() override;
   void OnBegin() override;
   void OnFrame() override;

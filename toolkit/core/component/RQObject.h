@@ -1,13 +1,7 @@
 #pragma once
-// RQObject: the plain component base of the toolkit and the game.
-//
-// Objects form trees: a parent holds its children in an ordered list, each child keeps a plain link
-// back to its parent, and children are made by AddRQComponent<T>, which attaches the new object
-// before calling its Initialize. Calls made on an object are passed on to its children in list order:
-//   - FixedUpdate, Update and LateUpdate reach the children whose own active flag is set (never
-//     looking at ancestors' flags);
-//   - Reset, Recycle, OnGUI and OnDrawGizmos reach every child;
-//   - Shutdown shuts the children down from the last to the first and removes them.
+// RQObject: the plain component base of the toolkit and the game. Objects form trees: a parent
+// holds its children in an ordered list, each child keeps a plain link back to its parent, and
+// calls made on an object are passed on to its children in list order (the fan-outs below).
 // Invariants: the fan-outs walk the live list by index, re-reading it at every step, so a child may
 // add or remove siblings (or itself) while it is called: an appended active child is reached in the
 // same pass, and the child that moves into the index of a removed one is skipped until the next pass.
@@ -15,8 +9,8 @@
 // Ownership: a parent shares ownership of its children; the parent link owns nothing. A child removed
 // from any list while a fan-out runs is kept alive until the outermost fan-out returns, so a child
 // that removes itself (or its parent) is never freed under its own feet. Main thread only.
-// Failures: nothing is thrown by the tree itself: a failed operation writes an "Error" line (given at
-// each member) and gives null, false or nothing.
+// Failures: nothing is thrown by the tree itself: a failed operation logs on Error (see each member)
+// and gives null, false or nothing.
 
 #include <cstddef>
 #include <memory>
@@ -59,7 +53,9 @@ class RQObject {
   virtual void Initialize();
   // Shuts the children down from the last to the first, removing each, then clears the parent link.
   virtual void Shutdown();
-  // The fan-outs; a childless object returns at once, inline.
+  // The fan-outs; a childless object returns at once, inline. FixedUpdate, Update and LateUpdate
+  // reach the children whose own active flag is set (never looking at ancestors' flags); Reset,
+  // Recycle, OnGUI and OnDrawGizmos reach every child.
   virtual void Reset() {
     if (HasChildren()) ResetChildren();
   }
@@ -116,8 +112,8 @@ class RQObject {
   std::shared_ptr<T> AddExistingRQComponent(std::shared_ptr<T> cmp);
 
   // Removes the child `cpnt` (searched by identity) and shuts it down. Returns whether it was
-  // removed. A null `cpnt` does nothing; one that is no child writes the plain "Error" line
-  // "The component 'cpnt<...>' does not belong ot this object", its full type name in the brackets.
+  // removed. A null `cpnt` does nothing; one that is no child is logged on Error with its full
+  // type name.
   bool RemoveRQComponent(const RQObject* cpnt);
   template <RQObjectType T>
   bool RemoveRQComponent(const std::shared_ptr<T>& cpnt) {
@@ -142,11 +138,11 @@ class RQObject {
   std::vector<std::shared_ptr<T>> GetRQComponents() const;
 
   // The nearest ancestor that is a T (this object first with considerSelf). None found, with
-  // `logError`: the red "Errors" line "<own full type name>.<T's full type name>".
+  // `logError`: a red line on Errors naming both full type names.
   template <RQObjectType T>
   T* FindRQParent(bool logError = true, bool considerSelf = false);
-  // The nearest ancestor (never this object) that is a T. None found, with `logError`: the validity
-  // line of EngineExtensions::IsValid for "<own full type name>.<T's full type name>".
+  // The nearest ancestor (never this object) that is a T. None found, with `logError`: the line of
+  // EngineExtensions::IsValid, named after both full type names.
   template <RQObjectType T>
   RQObject* FindRQObjectParent(bool logError = true);
   // The root of the tree: this object when it has no parent.
@@ -165,9 +161,7 @@ class RQObject {
  protected:
   // An object restored without running the constructor has no child list; this constructor
   // makes such an object, so that the failure paths of the tree operations stay reachable. Each
-  // list operation on it writes a plain "Error" line ("Serializaed RQObjects cannot add components",
-  // "... cannot remove components", "... cannot clear components"; the two reads write "Serialized
-  // RQObjects cannot clear components") and gives null, false or nothing.
+  // list operation on it is logged on Error and gives null, false or nothing.
   struct RestoredWithoutChildren {};
   explicit RQObject(RestoredWithoutChildren);
 

@@ -1,23 +1,16 @@
 #pragma once
 // Recycler: a per-type pool of objects, so that hot loops reuse their work lists and small objects
-// instead of allocating them again.
-//
-// Invariants:
-// - Each type T has one stack of std::shared_ptr<T>, the object given back last on top. Create<T>()
-//   pops the top when there is one and returns it exactly as it was given back (nothing is reset);
-//   otherwise it makes a new T (T needs a default constructor) and counts that construction for T.
-//   An RQObject type it makes is counted by ObjectCounter under its concrete type, through MakeRQ.
-// - A list is a std::shared_ptr<std::vector<...>> pooled under its own type: work lists are taken
-//   with Create<std::vector<E>>() and given back with ReturnList (or Return).
-// - Pools grow with every return and shrink with every take; nothing trims them.
-// - Each type's stack is found once after every reset and its address kept, so taking and giving back
-//   cost no table look-up.
+// instead of allocating them again. Each type T has one stack of std::shared_ptr<T>, the object
+// given back last on top; a list is a std::shared_ptr<std::vector<...>> pooled under its own type.
+// Invariants: an object comes out of the pool exactly as it was given back (nothing is reset).
+// Pools grow with every return and shrink with every take; nothing trims them. Each type's stack is
+// found once after every reset and its address kept, so taking and giving back cost no look-up.
 // Ownership: the pool holds one reference to each pooled object until Create hands it out again. The
 // pools and the counts are class-wide, reset through ClassResets, and never destroyed before the
 // process ends, so an object still pooled at exit is never released after the state its destructor
 // may touch. Main thread only; no locks.
-// Failures: none reported. A null object given back is ignored, so Create never hands out null;
-// nothing checks for duplicates, so giving the same object back twice pools it twice (callers must not).
+// Failures: none reported. Nothing checks for duplicates: giving the same object back twice pools
+// it twice (callers must not).
 
 #include <cstdint>
 #include <memory>
@@ -83,7 +76,8 @@ class Recycler {
 
   // --- Taking ---
 
-  // The top of T's pool, else a new T (counted in T's creation count).
+  // The top of T's pool, else a new T (T needs a default constructor), counted in T's creation
+  // count; an RQObject type is also counted by ObjectCounter, through MakeRQ. Never null.
   template <class T>
   static std::shared_ptr<T> Create();
 
@@ -115,7 +109,7 @@ class Recycler {
   // --- Reporting ---
 
   // For each type the pool constructed, in the order of its first construction, one plain line
-  // straight to the platform console: "<full type name> = <creation count>".
+  // straight to the platform console with its name and its creation count.
   static void Log();
   // How many T the pool has constructed (0 for a type it never made).
   template <class T>

@@ -1,22 +1,15 @@
 #pragma once
-// EngineExtensions: small utility operations on engine and plain values (static, stateless).
-//
-// Two kinds of objects are told apart throughout:
-// - engine objects, held through Platform::Ref<T> handles (scene objects and scripts): missing means
-//   an empty handle or one whose object was destroyed;
-// - plain objects, held through pointers or std::shared_ptr: missing means a null pointer. A pointer
-//   to a destroyed scene object is therefore present, as a plain reference.
-// In this engine one GameObject is both the scene object and its node in the hierarchy, so the
-// hierarchy, turning and moving operations take a Platform::ObjectRef.
+// EngineExtensions: small utility operations on engine and plain values (static, stateless). Two
+// kinds of objects are told apart throughout: engine objects, held through Platform::Ref<T> handles
+// (scene objects and scripts), are missing when the handle is empty or its object destroyed; plain
+// objects, held through pointers or std::shared_ptr, are missing when null (a pointer to a destroyed
+// scene object is therefore present). One GameObject is both the scene object and its node in the
+// hierarchy, so the hierarchy, turning and moving operations take a Platform::ObjectRef.
 // Invariants: nothing is kept between calls but the OBJ exporter hook (class-wide, reset through
-// ClassResets); vector operations are pure, and no operation writes a line unless its comment names
-// one.
-// Ownership: no argument is kept past the call; the pointer SafeConvert gives for a handle is for the
-// current call only. Main thread only, like the scene they read.
-// Failures: IsValid, the toolkit's validity check, answers a missing object with a red "Error" line
-// and false; a number parser answers a text that does not parse with a plain "Error" line and the
-// caller's default (both below). Where no validity check is named, a missing object is an error passed
-// to the caller: touching it throws Platform::MissingObjectError.
+// ClassResets); vector operations are pure; no operation logs unless its comment says so.
+// Ownership: no argument is kept past the call. Main thread only, like the scene they read.
+// Failures: IsValid and the number parsers log and give false or the caller's default (below).
+// Where no validity check is named, touching a missing object throws Platform::MissingObjectError.
 
 #include <cstdint>
 #include <functional>
@@ -57,8 +50,8 @@ class EngineExtensions {
   static constexpr float c_NormalizeSqrEpsilon = 1e-9f;
 
   // --- Validity: engine objects (missing = empty or destroyed) ----------------------------------------
-  // IsValid returns true when the object is present; otherwise it writes "<name> is invalid" as a red
-  // line in category "Error" with the context object attached, requests a debugger break when asked
+  // IsValid returns true when the object is present; otherwise it logs the name as invalid, a red
+  // line in category Error with the context object attached, requests a debugger break when asked
   // (an attached debugger pauses, otherwise nothing happens) and returns false, so that the caller can
   // skip its work. Default names: "Object" for engine objects, "object" for plain ones, and "Object"
   // for both in the forms that take a context and no name.
@@ -155,9 +148,8 @@ class EngineExtensions {
   // --- Checked conversion to an interface (an abstract class) ---------------------------------------------
   // 1. `obj` null, empty or not a T: null, nothing logged.
   // 2. An engine object that was destroyed (its type can no longer be read, so it is reported
-  //    whatever T is): a plain "Warning" line `The interface object null was "empty"`, and null.
-  // 3. T is not abstract: a plain "Warning" line "SafeConvert is uselesswith non-interface type -
-  //    used here: <full name of T>", and `obj` as a T.
+  //    whatever T is): a plain Warning line, and null.
+  // 3. T is not abstract: a plain Warning line naming T, and `obj` as a T.
   // 4. Otherwise `obj` as a T.
   // A handle gives the interface as a pointer for the current call, since a handle names a scene
   // object or script type, not an interface.
@@ -189,8 +181,8 @@ class EngineExtensions {
   // "NaN", "Infinity" and "-Infinity" (any letter case). Each parses straight to its own type, rounding
   // correctly once; a value outside the type's range (overflow, or a non-zero value that underflows to
   // zero) does not parse. The integer form takes a fraction of zeros only ("3.0", and "1.5e1" is 15).
-  // A text that does not parse writes "Unable to Parse <kind> from string: <text>" as a plain line in
-  // category "Error" and gives the caller's default.
+  // A text that does not parse is logged as a plain line on Error, with its kind and text, and gives
+  // the caller's default.
   static int ParseInt(std::string_view text, int defaultValue);
   // Parses with the default 0 and gives the integer as a float.
   static float ParseInt(std::string_view text);
@@ -216,11 +208,11 @@ class EngineExtensions {
 
   // --- Hierarchy and layers -------------------------------------------------------------------------------
   // The names from the top of the hierarchy down to `trans`, joined by "/" ("Root/Child/Leaf").
-  // A missing `trans` fails IsValid as "GetHierarchyAsFormatedString.trans" and gives "".
+  // A missing `trans` fails IsValid and gives "".
   static std::string GetHierarchyAsFormatedString(const ObjectRef& trans);
   // The names below `root` down to `trans`: the walk up stops at `root` (not included) or at the top,
-  // so a `root` that is no ancestor gives the full path. A missing `trans` or `root` fails IsValid as
-  // "GetHierarchyAsFormatedString.trans" or ".root" and gives ""; `trans` equal to `root` gives "".
+  // so a `root` that is no ancestor gives the full path. A missing `trans` or `root` fails IsValid and
+  // gives ""; `trans` equal to `root` gives "".
   static std::string GetHierarchyAsFormatedString(const ObjectRef& trans, const ObjectRef& root);
   // "/" and the name for every level from the top down ("/Root/Child/Leaf"); "" when missing.
   static std::string GetPath(const ObjectRef& trans);
@@ -299,8 +291,8 @@ class EngineExtensions {
 
   // The export folder is Application::DataPath() + "/../../Exports/" + `folder` + "/", the file that
   // folder + the object's name (or `name`) + ".obj"; the registered hook creates the folder and writes
-  // the mesh of the renderer or filter there. Without a hook: the red "Error" line "EngineExtensions.
-  // ToOBJ() failed - no OBJ exporter is registered" and nothing written. A missing renderer or filter
+  // the mesh of the renderer or filter there. Without a hook: a red Error line and nothing
+  // written. A missing renderer or filter
   // throws Platform::MissingObjectError; the exporter's errors (an unwritable folder, a mesh it cannot
   // write) reach the caller.
   static void ToOBJ(const Platform::Ref<Platform::SkinnedMeshRenderer>& smr, std::string_view folder);
@@ -314,8 +306,7 @@ class EngineExtensions {
 
   // --- Vectors: safe normalisation and plane normals --------------------------------------------------
   // v / |v| when the squared length is above c_NormalizeSqrEpsilon; otherwise the zero vector and,
-  // with `logError`, a plain "Error" line " Trying to normalize a Vector2.zero!"
-  // (" Trying to normalize Vector3.zero!", " Trying to normalize Vector4.zero!").
+  // with `logError`, a plain Error line.
   static Vector2 NormalizedSafe(const Vector2& v, bool logError);
   static Vector3 NormalizedSafe(const Vector3& v, bool logError);
   static Vector4 NormalizedSafe(const Vector4& v, bool logError);

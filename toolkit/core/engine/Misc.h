@@ -2,20 +2,15 @@
 // Misc: small run-time services shared by the toolkit (static): the console-platform test, resource
 // loading with a replaceable loader, type look-up by name with a replaceable fallback, enumeration
 // parsing with a default, a simulated slow frame and a few text utilities.
-//
-// Invariants:
-// - Type look-ups go through Platform::ScriptTypes, the program's registry of type names: it is the
-//   allow-list, nothing is ever looked up among the program's symbols. The hook can only answer with
-//   registered types too (an alias for a renamed type, say).
-// - Resources are shared and immutable (Platform::Resources); "instantiating" one makes a private
-//   copy, which keeps the resource's name. Instantiating a scene object clones its tree through the
-//   engine and keeps the original's name (no "(Clone)"). Texts are compared byte by byte.
+// Invariants: type look-ups go through Platform::ScriptTypes, the program's registry of type names:
+// it is the allow-list, nothing is ever looked up among the program's symbols, and the hook can only
+// answer with registered types too (an alias for a renamed type, say). Resources are shared and
+// immutable (Platform::Resources). Texts are compared byte by byte.
 // Ownership: the class-wide state is the two hooks, TypeGetter and AssetLoader, both empty at start-up
 // and reset through ClassResets. A hook is copied before it is called, so it may replace itself while
 // it runs. Main thread only.
 // Failures: a missing resource or a loader's answer of another type gives an empty pointer, silently;
-// a failed clone leaves the object as it was (the engine writes why); an unknown type name without a
-// TypeGetter writes a red "Error" line (at GetType); ParseEnum falls back to its default.
+// an unknown type name is logged (GetType); ParseEnum falls back to its default.
 
 #include <functional>
 #include <limits>
@@ -72,19 +67,19 @@ class Misc {
   template <class T>
   static void Instantiate(std::shared_ptr<const T>& obj);
   // A live object is replaced by a clone of its tree (Platform::Scene::Instantiate) that carries the
-  // original's name; a missing one is left as it is.
+  // original's name (no "(Clone)"); a missing one, or one whose clone fails (the engine logs why), is
+  // left as it is.
   static void Instantiate(Platform::ObjectRef& obj);
 
   // --- Types and enumerations -------------------------------------------------------------------------
-  // The registered type named `typeName`; else, when TypeGetter is set, its answer; else a red "Error"
-  // line "CollectionSerializer::Unserialized type: <typeName> - Maybe you should consider using the
-  // Misc.TypeGetter delegate" with `context` attached, and none.
+  // The registered type named `typeName`; else, when TypeGetter is set, its answer; else a red Error
+  // line naming the type and pointing at TypeGetter, with `context` attached, and none.
   static TypeHandle GetType(std::string_view typeName, const Platform::ObjectRef& context = {});
 
   // The member of T named `value` (exact, case-sensitive); `defaultValue` otherwise, silently.
   template <RQEnum T>
   static T ParseEnum(std::string_view value, T defaultValue);
-  // The same; on failure with `log`, a plain "Error" line "<value> is not found in <T's full name>".
+  // The same; on failure with `log`, a plain Error line naming the value and T's full name.
   template <RQEnum T>
   static T ParseEnum(std::string_view value, T defaultValue, bool log);
 

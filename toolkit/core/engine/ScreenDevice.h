@@ -1,22 +1,14 @@
 #pragma once
 // ScreenDevice: conversions between screen fractions, pixels and world units, and keeping objects on
 // screen (static, stateless).
-//
-// Invariants:
-// - The screen size W x H in pixels is read from Platform::Screen on every call; nothing is kept.
-// - Rectangles are (x min, y min, width, height) in pixels. The fraction forms of CreateRect multiply
-//   x and width by W, y and height by H; the immediate-mode debug controls are laid out with them.
-// - Screen points are the camera's: pixels from the bottom left, z the depth (Platform::Camera).
-// - The placement operations move the object's world position. Nothing given is kept past the call.
-//   Main thread only.
-// Failures:
-// - The unit conversions work for orthographic cameras only: without a camera (an empty or destroyed
-//   handle) they answer 1 ((1, 1, 1) for vectors) whatever the argument; with a perspective camera
-//   they throw std::invalid_argument("camera is not ortho"). A given height of 0 gives 0 from
-//   MeterToPixel and a non-finite result from PixelToMeter, as a float division does.
-// - The grid form of CreateRect refuses bad input with a red "Error" line (the reason, then the two
-//   vectors in their usual text form "(x.x, y.y)" joined by " / ") and the empty rectangle.
-// - A missing object or camera in a placement operation throws Platform::MissingObjectError.
+// Invariants: the screen size W x H in pixels is read from Platform::Screen on every call; nothing
+// is kept. Rectangles are (x min, y min, width, height) in pixels; the immediate-mode debug controls
+// are laid out with the fraction forms of CreateRect. Screen points are the camera's: pixels from
+// the bottom left, z the depth (Platform::Camera). Nothing given is kept past the call. Main thread
+// only.
+// Failures: the unit conversions work for orthographic cameras only (below); the grid form of
+// CreateRect refuses bad input with a red Error line and the empty rectangle; a missing object or
+// camera in a placement operation throws Platform::MissingObjectError.
 
 #include "platform/base/Ref.h"
 #include "platform/math/Rect.h"
@@ -43,7 +35,8 @@ class ScreenDevice {
   // in screen fractions. Per axis: spaceLost = (count + 1) * space, cell = (size - spaceLost) / count,
   // start = cell * idx + (idx + 1) * space + offset; the result is CreateRect(start.x, start.y,
   // cell.x * btnScale.x, cell.y * btnScale.y). Refused, in this order: a count below 1, an index not
-  // below its count, spacing that uses the whole area up (size <= spaceLost).
+  // below its count, spacing that uses the whole area up (size <= spaceLost); each logged on Error
+  // with the reason and both vectors.
   static Rect CreateRect(const Vector2& btnIdx, const Vector2& btnCount, const Vector2& areaOffset,
                          const Vector2& areaSize, const Vector2& spaceBetweenButtons);
   static Rect CreateRect(const Vector2& btnIdx, const Vector2& btnCount, const Vector2& areaOffset,
@@ -53,6 +46,9 @@ class ScreenDevice {
   static bool IsInRect(const Rect& rect, const Vector2& pos);
 
   // --- Units (orthographic cameras) -----------------------------------------------------------------
+  // Without a camera (an empty or destroyed handle) they answer 1 ((1, 1, 1) for vectors) whatever the
+  // argument; a perspective camera throws std::invalid_argument. A height of 0 gives 0 from
+  // MeterToPixel and a non-finite result from PixelToMeter, as a float division does.
   // meter * height / (2 * OrthographicSize), per component; `height` is H when not given.
   static Vector3 MeterToPixel(const Vector3& meter, const CameraRef& cam);
   static Vector3 MeterToPixel(const Vector3& meter, const CameraRef& cam, float height);
@@ -64,7 +60,7 @@ class ScreenDevice {
   static float PixelToMeter(float pixel, const CameraRef& cam);
   static float PixelToMeter(float pixel, const CameraRef& cam, float height);
 
-  // --- Keeping objects on screen --------------------------------------------------------------------
+  // --- Keeping objects on screen (they move the object's world position) ----------------------------
   // When the object's screen point s lies outside [0, W] x [0, H] (edges count as inside), s is
   // clamped into it at the same depth and the object moved to that world point; otherwise nothing.
   static void CheckScreenPosition(const Platform::ObjectRef& t, const CameraRef& cam);

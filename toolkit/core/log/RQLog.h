@@ -1,21 +1,16 @@
 #pragma once
-// RQLog: the system's category logger (static).
-//
-// Every line belongs to a category, a free-form text such as "Error" or "FSM" (the shared ones are in
-// LogCategory.h). A line is written only while the global switch `IsLog` is on and its category is in
-// the table and switched on. An enabled line goes to the platform console, at the level of its
-// colour, as "<project name><time text> - <category> - <message>", and is appended to the in-memory
-// trace as "<time text> - <category> - <message>\n" (or the bare message and "\n" when the message is
-// empty or starts with a line break, a blank or "-"). The time text is a blank and the game clock in
-// seconds with two decimals (" 3.50"), or "XX.XX" when the time is not shown.
+// RQLog: the system's category logger (static). Every line belongs to a category, a free-form text
+// such as "Error" or "FSM" (the shared ones are in LogCategory.h). A line is written only while the
+// global switch `IsLog` is on and its category is in the table and switched on; it then goes to the
+// platform console, at the level of its colour, and is appended to the in-memory trace (the forms
+// at Log).
 // Invariants: numbers are written in the invariant form, whatever the locale. The category test comes
 // before the time text and the joining of pieces; the dumps of lists, tables and values are built first.
 // Ownership: the category table, the trace and the settings are class-wide (reset through ClassResets)
 // and guarded by one lock: lines may come from a worker thread (those pass showTime false, so the game
 // clock is only read on the main thread). A context object is only handed on to the console.
-// Failures: IsLogTypeEnabled of a value that is no member writes the red "Error" line
-// "Logger.IsLogTypeEnabled.type is invalid", requests a debugger break and gives false. SaveLogs lets
-// a file error (Platform::Files::IOError) go to the caller. A console sink that throws is ignored.
+// Failures: an invalid enumeration category is logged and gives false (IsLogTypeEnabled). SaveLogs
+// lets a file error (Platform::Files::IOError) go to the caller. A console sink that throws is ignored.
 
 #include <concepts>
 #include <initializer_list>
@@ -43,6 +38,9 @@ class RQLog {
   using Context = Platform::ObjectRef;
 
   // --- Plain lines ---
+  // The console gets the project name, the time text, the category and the message; the trace the
+  // same without the project name, or the bare message when it is empty or starts with a line break,
+  // a blank or "-". The time text is the game clock in seconds with two decimals, or XX.XX untimed.
   static void Log(std::string_view str);  // category "Debug"
   template <std::same_as<bool> B>
   static void Log(std::string_view str, B showTime) {

@@ -1,20 +1,13 @@
 #pragma once
 // BehaviourPersistantSingleton<T>: a scene script of which one instance is kept for the whole run.
-//
 // T derives from BehaviourPersistantSingleton<T> and declares its names with RQ_DYNAMIC_TYPE_NAME.
-// Invariants:
-// - The first T to wake is registered: the first T script on its scene object becomes the instance.
-//   IsInstanciated goes true then (or when Instance() creates one) and never goes back.
-// - A T waking later on another scene object, while the registered one came from a scene, is removed
-//   at once without a line: the first T script of that object when the object holds other scripts
-//   too, else the whole object. A T waking on the registered instance's own object is left alone.
+// Invariants: the first T to wake is registered (the first T script on its scene object becomes the
+// instance); IsInstanciated goes true then, or when Instance() creates one, and never goes back.
 // Ownership: the engine owns the scripts and their objects; the class keeps handles only (class-wide,
 // reset through ClassResets). Instance() is a handle: once the registered script is destroyed it
 // tests as empty, and nothing new is created in its place. Main thread only.
-// Failures: a T waking after Instance() created the instance stays, and its wake raises "Must wait
-// behaviour awoken : <type>"; a wake that finds no T on its object raises "Component not found :
-// <type>". Both are std::runtime_error thrown from OnWake, which the engine writes to its console at
-// error level.
+// Failures: a misplaced wake throws std::runtime_error from OnWake (below), which the engine writes
+// to its console at error level.
 
 #include <stdexcept>
 #include <string>
@@ -35,7 +28,7 @@ class BehaviourPersistantSingleton : public RQBehaviour {
  public:
   // The registered T. While nothing has woken and T is not abstract, it is created on demand: a new
   // scene object named after T's full type name, kept across scene loads, with a T added, and a
-  // "Singleton" line "GameObject created for singleton use : <type>" attached to it.
+  // line on Singleton attached to it.
   static Platform::Ref<T> Instance();
   static void GetInstance(Platform::Ref<T>& instance) { instance = Instance(); }
   // A T has woken or been created.
@@ -47,6 +40,10 @@ class BehaviourPersistantSingleton : public RQBehaviour {
  protected:
   BehaviourPersistantSingleton() = default;
 
+  // A T waking later on another scene object, while the registered one came from a scene, is removed
+  // at once without a line: the first T script of that object when the object holds other scripts
+  // too, else the whole object; a T on the registered instance's own object is left alone. Throws
+  // when a T wakes after Instance() created the instance (that T stays) or finds no T on its object.
   void OnWake() override;
 
   // This script was turned away at its wake as a second instance (and is being destroyed).

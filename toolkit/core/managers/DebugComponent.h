@@ -7,8 +7,7 @@
 // on the "CoreSystems" root's object or adds one there, and registers it.
 // Ownership: the engine owns the scripts; the class keeps one handle (class-wide, reset through
 // ClassResets), which tests as empty once its script is destroyed. Main thread only.
-// Failures: an Inst() that had to find or add the T writes the yellow "Warning" line
-// "Missing DebugComponent '<full type name>'".
+// Failures: an Inst() that had to find or add the T writes a yellow Warning line naming T.
 
 #include <string>
 

@@ -1,22 +1,16 @@
 #pragma once
-// Finder: scene searches by object name, and the registry of named root objects (static).
-//
-// In this engine one GameObject is both the scene object and its node in the scene graph, so every
-// search takes and returns Platform::ObjectRef. Where callers know two names for one search (the
-// "SceneObject" and the "Transform" forms) both are kept and behave the same.
-// Invariants:
-// - A root argument that is empty or destroyed counts as missing. A single-result search with a
-//   missing root falls back to the whole scene: the first active object named exactly `objName`
-//   (Platform::Scene::Find, also for the contains kinds). Inactive objects are never found that way.
-// - Downward searches visit inactive objects too (except FindTransformsCA); the root itself is a
-//   candidate only with `considerRoot`. At every level of the exact search a direct child wins over
-//   deeper matches; among deeper matches the first in child order, depth first, wins.
-// - The contains kinds match a name that contains `objName`; the root that `considerRoot` admits is
-//   still tested for equality in the single-result forms.
+// Finder: scene searches by object name, and the registry of named root objects (static). One
+// GameObject is both the scene object and its node in the scene graph, so every search takes and
+// returns Platform::ObjectRef; where callers know two names for one search (the SceneObject and the
+// Transform forms) both are kept and behave the same.
+// Invariants: a root that is empty or destroyed counts as missing. Downward searches visit inactive
+// objects too (except FindTransformsCA); the root itself is a candidate only with `considerRoot`.
+// The contains kinds (suffix C) match a name that contains `objName`.
 // Ownership: the engine owns the objects; results and registry entries are handles, which test as
 // empty once their object is destroyed. The registry is class-wide (reset through ClassResets).
-// Main thread only. Failures: searches are silent: nothing found gives an empty handle or an empty
-// list. Only FindInChildren, FindAllSceneObjectsIn and the registry's checks write lines (red, "Error").
+// Main thread only.
+// Failures: searches are silent: nothing found gives an empty handle or an empty list. Only
+// FindInChildren, FindAllSceneObjectsIn and the registry's checks log (red, on Error).
 
 #include <cstddef>
 #include <optional>
@@ -36,6 +30,9 @@ class Finder {
   using ObjectList = std::vector<ObjectRef>;
 
   // --- Exact, downward (single result) ---------------------------------------------------------------
+  // A missing root falls back to the whole scene: the first active object named exactly `objName`
+  // (Platform::Scene::Find, also for the contains kinds). At every level a direct child wins over
+  // deeper matches; among deeper matches the first in child order, depth first, wins.
   static ObjectRef FindSceneObject(const ObjectRef& rootParent, std::string_view objName);
   static ObjectRef FindSceneObject(const ObjectRef& rootParent, std::string_view objName, bool considerRoot);
   static ObjectRef FindTransform(const ObjectRef& rootParent, std::string_view objName);
@@ -45,6 +42,7 @@ class Finder {
   static ObjectRef FindBrother(const ObjectRef& tr, std::string_view objName);
 
   // --- Contains, downward (single result) ------------------------------------------------------------
+  // The root that `considerRoot` admits is still tested for equality.
   static ObjectRef FindSceneObjectC(const ObjectRef& rootParent, std::string_view objName, bool considerRoot);
   static ObjectRef FindTransformC(const ObjectRef& rootParent, std::string_view objName, bool considerRoot);
   static ObjectRef FindBrotherC(const ObjectRef& tr, std::string_view objName);

@@ -1,19 +1,14 @@
 #pragma once
-// SingletonConstructor: the type-keyed registry of the toolkit's managers (static).
-//
-// Each registered type has one creator (a Construct) and at most one instance. Managers are reached
-// through Singleton<X>::Instance(), which asks this registry.
-// Invariants: the first lookup of a type calls its creator, stores the result under the type and
-// then calls the instance's Initialize, so a lookup of the same type from inside that Initialize
-// returns it and creates nothing. The table is keyed by the exact type, never by a base type. The
-// first lookup of any type registers the built-in creators first (SetBuiltInCreators).
+// SingletonConstructor: the type-keyed registry of the toolkit's managers (static). Each registered
+// type has one creator (a Construct) and at most one instance. Managers are reached through
+// Singleton<X>::Instance(), which asks this registry.
+// Invariants: the table is keyed by the exact type, never by a base type. The first lookup of any
+// type registers the built-in creators first (SetBuiltInCreators).
 // Ownership: the registry holds each instance (shared) until KillInstanceTable or ResetState, which
 // only forget it: nothing is shut down through the registry. The tables are class-wide, reset through
 // ClassResets. Main thread only; the tables are not locked.
-// Failures: a lookup of a type without a creator writes two red "Error" lines (the message, then the
-// call stack) every time, and creates nothing; a creator that gave null leaves an empty entry. With
-// EnableLog(true), "Info" lines for each creator added or updated and an "Infos" line for each
-// instance created.
+// Failures: a lookup of a type without a creator logs on Error (the message, then the call stack)
+// every time and creates nothing; a creator that gave null leaves an empty entry.
 
 #include <functional>
 #include <memory>
@@ -55,11 +50,12 @@ class SingletonConstructor : public RQObject {
   static void InitializeTables();
   // Registers the creator of `t`, replacing an existing one.
   static void PushCreatorTable(Type t, Construct ctr);
-  // Writes the registry's information lines ("Info", "Infos") while set.
+  // While set, logs each creator added or updated (on Info) and each instance created (on Infos).
   static void EnableLog(bool b);
 
   // --- Instances ---
-  // The instance of `t`, created and initialised on the first request. Null when `t` has no creator
+  // The instance of `t`, created and initialised on the first request: stored before its Initialize
+  // runs, so a lookup of `t` from inside that Initialize returns it. Null when `t` has no creator
   // (two "Error" lines) or its creator gave null (the empty entry stays: the creator is not called
   // again).
   static std::shared_ptr<RQObject> GetInstanceTable(Type t);

@@ -1,18 +1,15 @@
 #pragma once
 // BlendModes: the blend operations of the engine extensions, kept in a class of their own (static).
-//
 // Each mode combines a base channel s with a blend channel b (the rules are listed at ColorBlendMode);
 // an operation applies it to r, g and b, and to the alphas when operateAlpha is set (otherwise the
 // base alpha is kept). Some modes have their own alpha rule, whatever the channel rule. Float colours
 // follow the float rules; 32-bit colours and textures follow the 8-bit rules (at the Color32 Blend).
-// Invariants: float results are not limited; 8-bit results are clamped to [0, 255] and never come from
-// a division by zero. The array and texture forms never change their input: they return new pixels,
-// blended one by one, in the base's order.
+// Invariants: the array and texture forms never change their input: they return new pixels, blended
+// one by one, in the base's order.
 // Ownership: every form returns a new value that the caller owns (a new texture as a shared pointer);
 // nothing is kept between calls.
 // Failures: a mode value outside Replace..Exclusion returns the base colour unchanged, in both
-// versions; a float division by zero gives an infinity or NaN, as floats do; the two-texture form
-// gives null when the textures differ in width or height. Nothing is logged and nothing is thrown.
+// versions. Nothing is logged and nothing is thrown.
 
 #include <cstdint>
 #include <memory>

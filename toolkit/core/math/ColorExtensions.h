@@ -2,17 +2,10 @@
 // ColorExtensions: the colour operations of the engine extensions, kept in a class of their own
 // (static): conversions between colours, 32-bit colours, packed integers and colour texts, tolerant
 // comparison, brightness adjustment and the 8-bit channel arithmetic that BlendModes builds on.
-//
-// Invariants:
-// - A colour becomes a 32-bit colour through Platform::ToColor32: each channel clamped to [0, 1],
-//   multiplied by 255 and rounded half to even. Every operation below that takes a colour where it
-//   works on bytes converts it that way first.
-// - A packed integer is 0xRRGGBBAA, red in the most significant byte, held in a signed 32-bit
-//   integer (so an opaque colour with red >= 128 is negative); packing and unpacking are exact.
-// - Colour texts are RRGGBBAA in uppercase hexadecimal, two digits per byte.
-// - Two grey values exist and are not interchangeable: the float grey of a colour (GrayOf) is
-//   0.299 r + 0.587 g + 0.114 b; the 8-bit grey of a 32-bit colour (Grayscale) is
-//   g * 0.72 + r * 0.21 + b * 0.07 in floats, truncated and limited to 255.
+// Invariants: a colour becomes a 32-bit colour through Platform::ToColor32 (each channel clamped to
+// [0, 1], multiplied by 255 and rounded half to even); every operation that takes a colour where it
+// works on bytes converts it that way first. Two grey values exist and are not interchangeable: the
+// float grey of a colour (GrayOf) and the 8-bit grey of a 32-bit colour (Grayscale).
 // Ownership: values in, values out; nothing is kept. No state.
 // Failures: none; every input has an answer. The integer helpers have no undefined behaviour:
 // FastMultiplyBy255 wraps as unsigned 32-bit arithmetic does, FastDivideBy255 sums in 64 bits.
@@ -29,6 +22,8 @@ namespace RQTools {
 class ColorExtensions {
  public:
   // --- Packed integers ----------------------------------------------------------------------------------
+  // 0xRRGGBBAA, red in the most significant byte, held in a signed 32-bit integer (so an opaque
+  // colour with red >= 128 is negative); packing and unpacking are exact.
 
   // The bytes of 0xRRGGBBAA, each divided by 255.
   static Platform::Color ToColor(std::int32_t value) noexcept;
@@ -42,6 +37,7 @@ class ColorExtensions {
   static std::array<int, 4> ToIntArray(const Platform::Color& color) noexcept;
 
   // --- Colour texts -------------------------------------------------------------------------------------
+  // RRGGBBAA in uppercase hexadecimal, two digits per byte.
 
   // "^C" + RRGGBBAA: the inline colour code of chat-style texts.
   static std::string ToInlineColorCode(const Platform::Color32& color);

@@ -1,22 +1,16 @@
 #pragma once
 // Matht: the toolkit's static maths library on numbers, 2- and 3-vectors, colours and rectangles.
-//
-// Invariants:
-// - Everything is single precision unless a signature says double. The constants below are the
-//   rounded single-precision values the formulas use (c_Deg2Rad, c_Rad2Deg, c_Pi; Cos15 ... Cos60
-//   are rounded values, not the exact cosines).
-// - Plane variants: a name ending in XY works on the x and y components of 3-vectors, XZ on x and z,
-//   YZ on y and z. What a 3-vector result holds in its third component is stated per group.
-// - Rad in a name means radians, Deg degrees. Rotations are counter-clockwise for positive angles
-//   in the x-y plane; in the x-z plane they turn +z towards +x.
-// Ownership: every function is pure (no state, no log line, no allocation outside a throw); any thread
-// may call it. Out parameters are references written by the function (always, also on failure, unless
-// stated); the in-place operations are LimitAngleRange360 (a reference) and RotateVector (a pointer;
-// a null one does nothing).
+// Invariants: everything is single precision unless a signature says double. Plane variants: a name
+// ending in XY works on the x and y components of 3-vectors, XZ on x and z, YZ on y and z (what a
+// 3-vector result holds in its third component is stated per group). Rad in a name means radians,
+// Deg degrees; rotations are counter-clockwise for positive angles in the x-y plane, and in the x-z
+// plane they turn +z towards +x.
+// Ownership: every function is pure (no state, no log line, no allocation outside a throw); any
+// thread may call it. Out parameters are references, always written, also on failure, unless stated.
 // Failures: degenerate floating-point inputs (equal bounds of a remapping, a vertical line, a zero
 // scale) give non-finite results, as a float division does. Integer operations wrap in 32 bits; float
-// to int results saturate at the ends of the int range (NaN gives 0). Only AdjustIdx (std::domain_error
-// for a zero maxIdx) and EloRateAddition (NotImplementedError for a result that is no member) throw.
+// to int results saturate at the ends of the int range (NaN gives 0). Only AdjustIdx and
+// EloRateAddition throw.
 
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
@@ -37,6 +31,7 @@ class Matht {
                  OneRoot = 2, TwoRoots = 3, InfiniteNumberOfRoots = 4)
   RQ_NESTED_ENUM(RQTools.Matht, EEloGameResult, int, Win = 0, Lose = 1, Tie = 2)
 
+  // The rounded single-precision values the formulas use (not the exact cosines).
   static constexpr float Cos15 = 0.966f;
   static constexpr float Cos30 = 0.866f;
   static constexpr float Cos45 = 0.707f;

@@ -1,21 +1,16 @@
 #pragma once
 // BufferedRandomBase, BufferedRandom<T>, IntBufferedRandom, EnumBufferedRandom<V>: buffered random
-// draws (shuffle bags).
-//
-// A bag holds its source values (a value added n times is present n times and weighs n) and what is
-// left of the current cycle. DrawValue takes a random element out of the current cycle, refilling
-// the cycle from the source values (in source order) when it is empty, so every source element
-// comes out exactly once per cycle. Values added to the source during a cycle join from the next
-// cycle on, unless they are added to the current cycle too.
+// draws (shuffle bags). A bag holds its source values (a value added n times is present n times and
+// weighs n) and what is left of the current cycle; every source element comes out exactly once per
+// cycle (DrawValue).
 // Invariants: a bag is a child component: Initialize makes it inactive (it takes no part in updates);
 // Reset starts a fresh cycle and keeps the source values; Shutdown empties both lists and drops the
-// index source. The index of a draw comes from `Range(0, n)` when that delegate is set, otherwise
-// from the platform's random source, n being the length of the cycle it is drawn from.
+// index source.
 // Ownership: a bag owns copies of its values; a drawn value is moved out to the caller. Main thread
 // only, like every component.
 // Failures: an index outside [0, n) from the delegate throws std::out_of_range before anything is
-// taken. Drawing from a bag without source values writes an "Error" line (at BufferedRandomBase) and
-// returns T{} (0 for integers, null for pointers): test IsEmpty first when that value is a valid one.
+// taken. Drawing from a bag without source values is logged on Error and returns T{} (0 for
+// integers, null for pointers): test IsEmpty first when that value is a valid one.
 
 #include <algorithm>
 #include <cstddef>
@@ -54,13 +49,11 @@ class BufferedRandomBase : public RQObject {
 
  protected:
   // An index in [0, count) from `Range` or the platform's random source; throws std::out_of_range
-  // ("BufferedRandom.DrawValue() failed - index <index> is outside [0, <count>)") when the delegate
-  // answers outside it.
+  // when the delegate answers outside it.
   int DrawIndex(std::size_t count) const;
   // Throws std::out_of_range unless 0 <= index < count.
   static void CheckIndex(int index, std::size_t count);
-  // The plain "Error" line of a draw from a bag without source values: "BufferedRandom.DrawValue()
-  // failed - m_Buffer.Count == 0! You should consider adding valid values first by calling AddValue()".
+  // The plain Error line of a draw from a bag without source values.
   static void LogEmptyDraw();
 };
 
@@ -111,7 +104,8 @@ class BufferedRandom : public BufferedRandomBase {
   int CycleCount() const override { return static_cast<int>(m_CurrentCycle.size()); }
 
   // Appends `value` occurrenceCount times to the source values, and as many times to the current
-  // cycle when addToCurrentCycle. Nothing for occurrenceCount <= 0.
+  // cycle when addToCurrentCycle (otherwise it joins from the next cycle on). Nothing for
+  // occurrenceCount <= 0.
   void AddValue(const T& value, int occurrenceCount, bool addToCurrentCycle) {
     if (occurrenceCount <= 0) return;
     const auto count = static_cast<std::size_t>(occurrenceCount);
@@ -133,8 +127,9 @@ class BufferedRandom : public BufferedRandomBase {
     if (clearSourceValues) m_SourceValues.clear();
   }
 
-  // The next value of the current cycle (a new cycle begins when it is empty); T{} with an error
-  // line when there are no source values.
+  // A random element taken out of the current cycle, refilled from the source values (in source
+  // order) when it is empty; the index comes from `Range(0, n)` when set, else from the platform's
+  // random source, n the cycle's length. T{} with an error line when there are no source values.
   T DrawValue() {
     if (m_SourceValues.empty()) {
       LogEmptyDraw();

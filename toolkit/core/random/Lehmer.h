@@ -1,19 +1,14 @@
 #pragma once
 // RQLehmer and Lehmer: the toolkit's seedable Lehmer generator and its shared static facade.
-//
-// Invariants:
-// - Every draw advances the state: state = state * 48271 mod (2^31 - 1), the product taken in 64
-//   bits. From a state in [1, 2^31 - 2] the generator never reaches 0; a state of 0 or of the
-//   modulus itself (only reachable through SetSeedAsUint) makes every later draw 0.
-// - A range whose lower bound is not below its upper bound returns the lower bound and does not
-//   advance the state.
+// Invariants: every draw advances the state: state = state * 48271 mod (2^31 - 1), the product taken
+// in 64 bits. From a state in [1, 2^31 - 2] the generator never reaches 0; a state of 0 or of the
+// modulus itself (only reachable through SetSeedAsUint) makes every later draw 0.
 // Ownership: an RQLehmer is a plain component with its own state. Lehmer owns one shared RQLehmer,
 // created on first use (seeded from the platform's random source), and a stack of saved states; that
 // state is never destroyed at exit, and ResetState (registered with ClassResets) drops both. Main
 // thread only.
-// Failures: nothing is thrown. SetSeed refuses values the generator cannot run from (<= 0 and the
-// modulus): it writes "Lehmer.Seed failed - 0 is a forbidden seed value!" in category "Error" and
-// keeps the state; PopStack on an empty stack writes its own "Error" line (below).
+// Failures: nothing is thrown. SetSeed refuses values the generator cannot run from, and PopStack an
+// empty stack: each logs on Error and keeps the state.
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +28,7 @@ class RQLehmer : public RQObject {
   RQLehmer();
 
   // --- Draws (each advances the state once, unless stated) ---
+  // A range whose lower bound is not below its upper bound returns the lower bound, with no draw.
 
   // The new state, in [0, 2^31 - 1).
   int IntValue();
@@ -48,7 +44,7 @@ class RQLehmer : public RQObject {
   // --- State ---
 
   int Seed() const noexcept { return static_cast<int>(m_Seed); }
-  // Refuses seed <= 0 and seed == c_Mod with the error line above; any other value becomes the state.
+  // Refuses seed <= 0 and seed == c_Mod (logged on Error); any other value becomes the state.
   void SetSeed(int seed);
   std::uint32_t SeedAsUint() const noexcept { return m_Seed; }
   // The raw state, unchecked.
@@ -74,8 +70,7 @@ class Lehmer {
 
   // Saves the shared instance's state on the stack.
   static void PushSeed();
-  // Restores the last saved state (unchecked). On an empty stack writes "Lehmer.PopSeed() failed -
-  // The seed stack is empty!" in category "Error" and keeps the state.
+  // Restores the last saved state (unchecked). On an empty stack logs on Error and keeps the state.
   static void PopStack();
 
   // Drops the shared instance and the stack: the next use sets the class up again (tests).

@@ -1,17 +1,13 @@
 #pragma once
 // Pair<T1,T2>, IntPair, PairExtensions, IntPairExtensions: small reference value types of the
 // toolkit, with value equality, a 32-bit hash and a text form.
-//
 // Invariants: equality, hashing and text follow the item rules of PairItems (below), shared with
-// Triple. A pair's hash is hash(A) + HashWidth * hash(B) in wrapping 32-bit arithmetic, HashWidth
-// being one class-wide number per combination of item types (65535 until set). Recycle puts both
-// items back to their defaults.
+// Triple.
 // Ownership: pairs derive from RQObject so that they can be recycled and counted like other toolkit
 // objects, but they are plain values: never attached to a tree. Copying a pair copies its items only
-// (the copy has no parent and no children). An "absent" pair is a null std::shared_ptr;
-// std::shared_ptr keeps its own pointer comparison, and Pair::Equals(a, b) gives the value comparison
-// of two shared pairs, in which two absent pairs are equal and an absent one equals no present one.
-// Main thread only (HashWidth is class-wide, reset through ClassResets).
+// (the copy has no parent and no children). An absent pair is a null std::shared_ptr, which keeps its
+// own pointer comparison; Pair::Equals(a, b) gives the value comparison of two shared pairs. Main
+// thread only (HashWidth is class-wide, reset through ClassResets).
 // Failures: none at run time; an item type without a text form stops the compilation of ToString.
 
 #include <cmath>

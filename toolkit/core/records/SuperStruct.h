@@ -9,8 +9,8 @@
 // present when its std::shared_ptr is not null; it derives from RQObject so that it can be recycled
 // and counted, but it is never attached to a tree. Main thread only.
 // Failures: the reading forms answer "none" outside [0, count); the indexer checks its id too and
-// throws std::out_of_range ("SuperStruct item <id> is out of range"), where the caller was to stay
-// inside. The typed GetItem throws BadValueAccess for an item of another kind.
+// throws std::out_of_range, naming the id, where the caller was to stay inside. The typed GetItem
+// throws BadValueAccess for an item of another kind.
 
 #include <cstddef>
 #include <initializer_list>

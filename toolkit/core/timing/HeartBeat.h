@@ -1,16 +1,11 @@
 #pragma once
 // HeartBeat: a child component that produces a pulsing value in [0, 1] (two equal beats, then a rest),
 // cycle after cycle, through a child RQTimer. The interface's heartbeat animation scales a widget by it.
-//
 // A cycle is one growing linear run of the timer over cycleTime + pauseBetweenCycles seconds. Its
 // value t maps to the beating-part fraction u = ComputeSubT(t, 0, cycleTime / (cycleTime +
 // pauseBetweenCycles)), which reaches 1 when the beating part is over; u gives the pulse (PulseValue).
-// Invariants:
-// - Inactive (RQActive false) except while beating: from a successful StartHeartBeat until the beat
-//   ends. The timer, a child, is only updated while the heartbeat is active.
-// - At the end of a cycle the beat ends when Loop() is 0 or an end was asked for; otherwise a positive
-//   Loop() is decreased by one and the next cycle starts. So Loop() = n gives n + 1 cycles and a
-//   negative one repeats until stopped. StartHeartBeat does not reset it.
+// Invariants: inactive (RQActive false) except while beating, from a successful StartHeartBeat until
+// the beat ends. The timer, a child, is only updated while the heartbeat is active.
 // Ownership: the heartbeat owns its timer and its handlers; handlers are kept alive while they run, so
 // one may replace or clear itself. Shutting down (or dropping) a beating heartbeat raises nothing and
 // starts no cycle. Main thread only.
@@ -64,7 +59,9 @@ class HeartBeat : public RQObject {
   static float PulseValue(float u, float pausePercent) noexcept;
 
   // --- Properties ---------------------------------------------------------------------------------------
-  // The cycles still to run after the current one; -1 (at first) repeats for ever.
+  // The cycles still to run after the current one; -1 (at first) repeats for ever. At the end of a
+  // cycle the beat ends when it is 0 or an end was asked for; otherwise a positive count is decreased
+  // by one and the next cycle starts, so n gives n + 1 cycles. StartHeartBeat does not reset it.
   int Loop() const noexcept { return m_RemainingLoop; }
   void SetLoop(int loop) noexcept { m_RemainingLoop = loop; }
   // Receives each new pulse value; without it the timer's values are ignored.

@@ -1,17 +1,9 @@
 #pragma once
 // RQShaker: a child component that produces a random offset jumping between random points of a sphere
-// for a given time, then settling back to zero, through two child RQTimers.
-//
-// A shake (Shake(time, amplitude)) runs the overall timer for `time` seconds; meanwhile the shake timer
-// runs one movement after another, each from the last destination to a new one: a random direction
-// (Platform::Random::InsideUnitSphere, normalised) times the amplitude, over a random 0.005 to 0.02 s
-// (Platform::Random::Range; the timer stretches anything under RQTimer::c_MinimumTime to it). Each value
-// v of a movement sets Offset() = last + (destination - last) * clamp01(v); the square style makes it
-// start fast and slow down. When the overall timer ends, the movement that follows is the 0.15 s return
-// to (0, 0, 0), after which OnShakeEnd is raised once and dropped (it is a one-shot handler).
+// for a given time, then settling back to zero, through two child RQTimers (both in scaled time with
+// growing values, the overall one linear).
 // Invariants: while one amplitude is kept, Offset() never lies farther from zero than it: every point
-// is on the sphere of that radius or at its centre, and each movement runs along a chord. Both timers
-// run in scaled time with growing values, the overall one linear.
+// is on the sphere of that radius or at its centre, and each movement runs along a chord.
 // Ownership: the shaker owns its two timers (children made by Initialize) and its handler. Shutting
 // down a shaking shaker raises nothing and starts no movement. Main thread only.
 // Failures: nothing is logged or thrown; before Initialize (or on a tree restored without its list)
@@ -47,11 +39,15 @@ class RQShaker : public RQObject {
 
   // Stops any running timer without its end event, keeps the amplitude, starts the overall timer for
   // `time` seconds and the first movement. During a shake it restarts from the current destination.
+  // Each movement goes from the last destination to a random direction times the amplitude, over a
+  // random c_MinMoveTime to c_MaxMoveTime (stretched to RQTimer::c_MinimumTime), the square style
+  // starting fast; after the overall time, a c_SettleTime return to zero, then OnShakeEnd.
   void Shake(float time, float amplitude);
 
   // --- Properties -----------------------------------------------------------------------------------------
   const Vector3& Offset() const noexcept { return m_Offset; }
   void SetOffset(const Vector3& offset) noexcept { m_Offset = offset; }
+  // Raised once when the shake has settled, then dropped (a one-shot handler).
   const Action& OnShakeEnd() const noexcept;
   void SetOnShakeEnd(Action handler);
   float Amplitude() const noexcept { return m_Amplitude; }

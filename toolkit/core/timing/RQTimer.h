@@ -1,23 +1,16 @@
 #pragma once
 // RQTimer: a normalised countdown over a duration, the toolkit's tool for timed transitions.
-// ETimerStyle, EDeltaTime: its easings and the frame time that drives it.
-//
-// A timer is a child component: make it with owner.AddRQComponent<RQTimer>() (its Initialize leaves
-// it stopped whatever the flag given), set SetValue and OnEnd, and call StartTimer whenever a
-// transition begins. The owner's tree must be updated every frame (a scene script's container is).
-// Invariants:
-// - The timer is running exactly while its own active flag (RQActive) is set, so a stopped timer is
-//   skipped by its parent's Update and costs nothing per frame. The remaining fraction is 1 at start,
-//   falls towards 0 and is -1 while stopped.
-// - Every frame of a run (Update) lowers the remaining fraction, reports the eased value (EasedValue)
-//   and ends the run once the fraction is below 0: the last frame reports exactly the end value (1
-//   growing, 0 otherwise) before OnEnd. OnEnd may start a new run; SetValue may stop the run it
-//   reports (the frame then ends no second time).
+// ETimerStyle, EDeltaTime: its easings and the frame time that drives it. A timer is a child
+// component: make it with owner.AddRQComponent<RQTimer>(), set SetValue and OnEnd, and call
+// StartTimer whenever a transition begins. The owner's tree must be updated every frame (a scene
+// script's container is).
+// Invariants: the timer is running exactly while its own active flag (RQActive) is set, so a stopped
+// timer is skipped by its parent's Update and costs nothing per frame. The remaining fraction is 1 at
+// start, falls towards 0 and is -1 while stopped.
 // Ownership: the timer owns its callbacks, each kept alive while it runs, so a callback may replace or
 // clear itself; Shutdown drops both. Nothing is allocated per frame. Main thread only.
-// Failures: starting a running timer and stopping a stopped one are refused with a plain "Error" line
-// ("RQTimer.StartTimer() failed - Timer is already running", "RQTimer.StopTimer() failed - Timer is
-// not running") and change nothing.
+// Failures: starting a running timer and stopping a stopped one are refused with a plain Error line
+// and change nothing.
 
 #include <functional>
 #include <memory>
@@ -77,6 +70,7 @@ class RQTimer : public RQObject {
   EDeltaTime DeltaTimeKind() const noexcept { return m_DeltaTime; }
 
   // --- Life cycle ---
+  // Leaves the timer stopped whatever the flag AddRQComponent was given.
   void Initialize() override;
   // The children first; then a running timer is stopped, calling OnEnd when CallOnEndAtShutdown;
   // then both callbacks are dropped.
@@ -85,7 +79,9 @@ class RQTimer : public RQObject {
   void Reset() override;
   // The children first; then the frame time (scaled or unscaled as the run asked, capped at
   // MaxDeltaTime when that is above 0) divided by the duration is taken from the remaining fraction,
-  // the value is reported and the run is ended once the fraction is below 0.
+  // the value is reported and the run is ended once the fraction is below 0: the last frame reports
+  // exactly the end value (1 growing, 0 otherwise) before OnEnd. OnEnd may start a new run; SetValue
+  // may stop the run it reports (the frame then ends no second time).
   void Update() override;
 
   // The eased value for a remaining fraction `t`: v = clamp01(t), eased (Linear v, Square v*v,

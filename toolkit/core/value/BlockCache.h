@@ -2,7 +2,6 @@
 // BlockCache, CachedAllocator: a per-thread cache of small heap blocks in front of the general
 // allocator, for the many small objects of value trees (tables, their entry storage, lists), which
 // are built and freed in bursts.
-//
 // Invariants: blocks are grouped by size in steps of 16 bytes up to c_MaxBlockBytes; larger requests
 // (and empty ones) go straight to the general allocator. Under AddressSanitizer every block goes to
 // the general allocator, so misuse stays visible.

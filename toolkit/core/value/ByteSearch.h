@@ -1,14 +1,6 @@
 #pragma once
 // ByteSearch: finding the next byte of a small set in a text sixteen bytes at a time, for a scanner
 // that passes over long runs of plain text (the localisation's cleaning).
-//
-// A search is given two forms of its set: `flagsOf(p)`, the flags of the sixteen bytes from `p` (a
-// Flags of 0 or -1 per byte, made by comparing Blocks: `(block == '&') | (block < 0x20)`), and
-// `isByte(c)`, the test of one byte for the first bytes of the text, before a block can look back.
-// Each must take every byte the caller has to stop at; either may take more (the caller then finds
-// nothing to do there), so the block test may look at the bytes around a byte where the single test
-// cannot. The last block is tested on a copy padded with NUL bytes, which the block test sees as the
-// bytes after the text.
 // Invariants: a Block is the compilers' portable vector of sixteen bytes (GCC and Clang), which they
 // turn into the machine's vector instructions (SSE2, NEON) or plain code where there are none; the
 // first flag of a block is found whatever the byte order.
@@ -74,7 +66,11 @@ inline std::uint32_t FlagMask(Flags flags) noexcept {
 #endif
 }
 
-// The index of the first byte of `text` from `at` on that the search takes, or the text's size.
+// The index of the first byte of `text` from `at` on that the search takes, or the text's size. The
+// set comes in two forms: `flagsOf(p)`, the flags of the sixteen bytes from `p` (a Flags of 0 or -1
+// per byte, made by comparing Blocks: `(block == '&') | (block < 0x20)`), and `isByte(c)`, the test
+// of one byte for the first bytes of the text, before a block can look back. Each must take every
+// byte the caller has to stop at; either may take more (the caller then finds nothing to do there).
 // `flagsOf` may read `Before` bytes before its block and `After` bytes after it; the last block is
 // tested on a copy, with NUL bytes after the text's end.
 template <std::size_t Before = 0, std::size_t After = 0, class FlagsOf, class IsByte>

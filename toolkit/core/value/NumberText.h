@@ -1,14 +1,11 @@
 #pragma once
 // NumberText: invariant number text, numbers written and read with "." as the decimal point whatever
 // the machine's locale, in the forms a managed runtime's default ToString gives.
-//
-// Invariants (every writer):
-// - Rounding works on the exact binary value and rounds half away from zero: 2.675 (binary
-//   2.67499999...) gives "2.67" with two decimals, 0.125 (exact) gives "0.13".
-// - Not-a-number is "NaN" (whatever its sign bit), the infinities "Infinity" and "-Infinity".
-// - Negative zero, and a negative value whose written digits are all zero, are written without
-//   a minus sign: -0.0 gives "0", -0.001 with two decimals gives "0.00".
-// - No locale-dependent path is used (integer arithmetic, std::to_chars / std::from_chars only).
+// Invariants (every writer): rounding works on the exact binary value and rounds half away from zero
+// (2.675, binary 2.67499999..., gives "2.67" with two decimals; 0.125 gives "0.13"). Not-a-number is
+// "NaN" (whatever its sign bit), the infinities "Infinity" and "-Infinity". Negative zero, and a
+// negative value whose written digits are all zero, are written without a minus sign. No
+// locale-dependent path is used (integer arithmetic, std::to_chars / std::from_chars only).
 // Ownership: pure functions on constant tables; the in-place writers touch only the caller's buffer.
 // Any thread.
 // Failures: nothing is thrown or logged. A precision or a count of decimals out of its range is

@@ -6,8 +6,8 @@
 // splits a multi-byte character; a byte sequence that is no well-formed character counts as one
 // character per ill-formed part and is copied unchanged. For ASCII text a character is a byte.
 // Ownership: every operation returns a new string; nothing is kept. Any thread.
-// Failures: ReplaceAt throws std::out_of_range ("StrExtensions.ReplaceAt failed - idx <idx> is outside
-// a text of <count> characters") for a position outside the text; the others always answer.
+// Failures: ReplaceAt throws std::out_of_range for a position outside the text; the others always
+// answer.
 
 #include <string>
 #include <string_view>

@@ -1,15 +1,11 @@
 #pragma once
-// TaggedStorage: one object of a fixed list of types, chosen by index, held in a buffer of its own.
-//
-// The subset of std::variant that Value needs (index, construction in place, emplace, typed
-// access, visiting), with one difference that matters for value trees: moving, copying and
-// destroying a member of a trivially copyable type is inline (a byte copy, or nothing), and so are
-// moving and destroying a std::string (the usual table key); only the other types go through a
-// switch on the index. Building, moving and freeing trees of values is then mostly plain stores
-// instead of a call through a table per value.
+// TaggedStorage: one object of a fixed list of types, chosen by index, held in a buffer of its own:
+// the subset of std::variant that Value needs (index, construction in place, emplace, typed access,
+// visiting). Moving, copying and destroying a member of a trivially copyable type is inline (a byte
+// copy, or nothing), and so are moving and destroying a std::string (the usual table key); only the
+// other types go through a switch on the index, so value trees are built and freed with plain stores.
 // Invariants: the first type is std::monostate (the empty state); every type is nothrow move
-// constructible; a TaggedStorage always holds an object (an emplace whose construction throws
-// leaves the empty state, never a valueless one). At most 32 types.
+// constructible; a TaggedStorage always holds an object (never a valueless one). At most 32 types.
 // Ownership: the storage owns the object in its own buffer; a pointer from Ptr or GetIf stays valid
 // until the next emplace, assignment or destruction. A moved-from storage keeps its index and holds
 // the moved-from object.

@@ -1,17 +1,10 @@
 #pragma once
 // TextEncoding: the text encodings, UTF-8 (the text of every interface), UTF-16 (where a format
 // demands it) and ASCII bytes, and the conversions between them.
-//
-// Invariants (every conversion):
-// - Input is never trusted. Ill-formed UTF-8 (stray continuation bytes, truncated or overlong
-//   sequences, encoded surrogates, values above U+10FFFF, the bytes C0, C1, F5..FF) and lone
-//   UTF-16 surrogates become U+FFFD, one per maximal ill-formed subpart as Unicode recommends;
-//   nothing is read past the end of the input.
-// - Output is always well-formed.
-// - UTF-16 byte forms are little-endian without a byte-order mark; an odd trailing byte of
-//   such input becomes one U+FFFD.
-// - ASCII output has one byte per code point: those outside ASCII (and each U+FFFD of
-//   ill-formed input) become '?'. ASCII input bytes above 0x7F become '?'.
+// Invariants (every conversion): input is never trusted. Ill-formed UTF-8 (stray continuation bytes,
+// truncated or overlong sequences, encoded surrogates, values above U+10FFFF, the bytes C0, C1,
+// F5..FF) and lone UTF-16 surrogates become U+FFFD, one per maximal ill-formed subpart as Unicode
+// recommends; nothing is read past the end of the input. Output is always well-formed.
 // Ownership: pure functions; the Append forms add to the caller's buffer and touch nothing else. Any
 // thread. Failures: none; every input has an answer, and nothing is thrown but std::bad_alloc.
 
@@ -42,6 +35,9 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 std::size_t Utf16Length(std::string_view utf8) noexcept;
 
 // --- Byte forms ---
+// UTF-16 bytes are little-endian without a byte-order mark; an odd trailing byte of such input
+// becomes one U+FFFD. ASCII output has one byte per code point: those outside ASCII (and each U+FFFD
+// of ill-formed input) become '?'; ASCII input bytes above 0x7F become '?'.
 
 std::vector<std::uint8_t> ToUtf16LeBytes(std::string_view utf8);
 void AppendUtf16LeBytes(std::vector<std::uint8_t>& out, std::string_view utf8);

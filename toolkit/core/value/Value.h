@@ -1,23 +1,16 @@
 #pragma once
-// Value, ValueList, ValueTable: the dynamically typed values of saves, serialisers and messages.
-//
-// A Value holds one of the kinds of EValueKind: null, bool, 8/16/32/64-bit integers (signed and
-// unsigned), float, double, a UTF-16 code unit, a string, a string flagged "store as UTF-16",
-// 2- and 3-vectors, byte/int/float arrays, a list, a table, an enumeration member, a callable
-// taking no argument or a callable taking one Value.
-// ValueList is an ordered list of Values, ValueTable a key-to-value table that keeps insertion order
-// (both described at their classes).
+// Value, ValueList, ValueTable: the dynamically typed values of saves, serialisers and messages. A
+// Value holds one of the kinds of EValueKind (null, bool, integers of every width, float, double, a
+// UTF-16 code unit, strings, vectors, arrays, a list, a table, an enumeration member, callables);
+// ValueList is an ordered list of Values, ValueTable a key-to-value table that keeps insertion order.
 // Invariants: a Value is at most 40 bytes; scalars, vectors, enumeration members and strings are held
-// by value (no heap allocation for scalars; short strings use the string's own buffer). Equality (also
-// for table keys) is strict about kinds and consistent with std::hash<Value> (see operator==). Text
-// forms never depend on the machine's locale.
+// by value. Equality (also for table keys) is strict about kinds and consistent with std::hash<Value>
+// (see operator==). Text forms never depend on the machine's locale.
 // Ownership: arrays, lists, tables and callables are shared by reference, as in a managed language:
-// copying a Value copies the reference, so a change through one copy shows through the other. A
-// reference to a held string or scalar lasts until the Value changes; a pointer to a shared object
-// lasts while anything holds that object. Nothing is locked.
-// Failures: a Value of a shared kind always holds an object: a null pointer (or an empty std::function)
-// gives the Null kind instead. Typed getters throw BadValueAccess, a std::bad_variant_access, on any
-// other kind; the Try forms give nullopt or nullptr instead.
+// copying a Value copies the reference. A reference to a held string or scalar lasts until the Value
+// changes; a pointer to a shared object lasts while anything holds that object. Nothing is locked.
+// Failures: a null pointer (or an empty std::function) gives the Null kind. Typed getters throw
+// BadValueAccess, a std::bad_variant_access, on any other kind; the Try forms give nullopt or nullptr.
 
 #include <concepts>
 #include <cstddef>
@@ -42,6 +35,7 @@
 namespace RQTools {
 
 // The kind of a Value; the numbers follow the declaration order and are not a storage format.
+// StringUtf16 is a string flagged to be stored as UTF-16; Action takes no argument, Action1 a Value.
 RQ_ENUM(RQTools, EValueKind, std::uint8_t, Null, Bool, SByte, Byte, Short, UShort, Int, UInt, Long, ULong,
         Float, Double, Char, String, StringUtf16, Vector2, Vector3, ByteArray, IntArray, FloatArray, List,
         Table, Enum, Action, Action1)

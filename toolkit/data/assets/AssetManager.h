@@ -1,26 +1,16 @@
 #pragma once
-// AssetManager: the toolkit's resource loader, a manager singleton (ManagerBase: its scene object
-// "AssetManager" hangs under "CoreSystems"; it is not ticked). It maps folder ids to sub-paths of the
-// engine's resource store (Platform::Resources), loads resources by path, typed or not, and clones
-// templates (Prefabs, scene-object trees) into the scene: singly, in batches, under a parent, at a
-// placement, or without their wrapping root.
-//
-// Invariants:
-// - A folder id is any Value with equality (the game uses enumeration members); its text has no
-//   leading "/" and ends with "/", except the empty text, which stays empty. Each operation that takes
-//   a folder builds GetPathFromFolder(folder) + resPath and then behaves as its form without one.
-// - T = Platform::GameObject stands for templates: LoadResource<GameObject> gives the Prefab at the
-//   path and InstantiateResource<GameObject> the handle of a new instance. Every other T is a resource
-//   type: loads give the shared, immutable resource, InstantiateResource a private copy of it.
-// - Clones are named after their template or resource ("BlackFader", no "(Clone)") and join the loaded
-//   scene; the manager holds nothing of them.
-// - Failures log and give "" or null, as each operation says (category "Error" unless noted); only the
-//   ...Ex loaders throw (ResourceLoadError, whose message is the logged text). A resource of another
-//   type than asked is missing; a resource that is no template instantiates as null.
-// - Folder ids and string paths: pass a string id as Value("UI"), never as a bare literal, so that it
-//   is not taken for a path (the literal forms that would be ambiguous are deleted).
-// Created by the singleton registry (Singleton<AssetManager>::Instance(); its CreateInstance is the
-// registry's creator). Main thread only; loads are synchronous and read no file.
+// AssetManager: the toolkit's resource loader, a manager singleton (ManagerBase; not ticked). It maps
+// folder ids to sub-paths of the engine's resource store (Platform::Resources), loads resources by
+// path, typed or not, and clones templates (Prefabs, scene-object trees) into the scene: singly, in
+// batches, under a parent, at a placement, or without their wrapping root.
+// Invariants: each operation that takes a folder builds GetPathFromFolder(folder) + resPath and then
+// behaves as its form without one. T = Platform::GameObject stands for templates (the Prefab, and the
+// handle of a new instance); every other T is a resource type (the shared, immutable resource, and a
+// private copy). Clones are named after their template or resource, with no "(Clone)", and join the
+// loaded scene; the manager holds nothing of them. Main thread only; loads read no file.
+// Failures: logged (on Error unless noted), giving "" or null; only the ...Ex loaders throw
+// (ResourceLoadError, whose message is the logged text). A resource of another type than asked is
+// missing; a resource that is no template instantiates as null.
 
 #include <functional>
 #include <memory>
@@ -82,17 +72,18 @@ class AssetManager : public ManagerBase<AssetManager> {
   AssetManager() = default;
 
   // --- Folders ------------------------------------------------------------------------------------
+  // A folder id is any Value with equality (the game uses enumeration members). Pass a string id as
+  // Value("UI"), never as a bare literal, so that it is not taken for a path (the literal forms that
+  // would be ambiguous are deleted).
   // Registers or replaces the folder of `id`: one leading "/" removed, a "/" appended unless the text
   // is empty or ends with one ("/UI", "UI" and "UI/" all give "UI/"). A null id fails the validity
-  // check "AssetManager.AddFolder.id" (red line) and nothing is registered.
+  // check (red line) and nothing is registered.
   void AddFolder(const Value& id, std::string_view path);
-  // The folder's text. "" for a null id (validity check "AssetMAnager.GetPathFromFolder.id") and for
-  // an unknown one ("Tools.Asset:: Unable to find folder for <id's text>").
+  // The folder's text. "" for a null id (validity check) and for an unknown one (logged).
   std::string GetPathFromFolder(const Value& id) const;
 
   // --- Typed resources ----------------------------------------------------------------------------
-  // The resource of type T at the path, or null; a miss logs "Tools.Asset:: Unable to load <path>"
-  // when `log` is set.
+  // The resource of type T at the path, or null; a miss is logged with the path when `log` is set.
   template <class T>
   Loaded<T> LoadResource(std::string_view resPath, bool log = true) const;
   template <class T>
@@ -124,7 +115,7 @@ class AssetManager : public ManagerBase<AssetManager> {
   static Instance<T> InstantiateInternal(const Loaded<T>& resource);
 
   // --- Templates: whatever resource is at the path ------------------------------------------------
-  // The resource, or null with "Tools.Scene.LoadResource:: Unable to load <path>".
+  // The resource, or null with the miss logged.
   ResourcePtr LoadTemplate(std::string_view resPath) const;
   ResourcePtr LoadTemplate(const Value& folder, std::string_view resPath) const;
   // Whether a resource is at the path; nothing is logged.
@@ -195,8 +186,8 @@ class AssetManager : public ManagerBase<AssetManager> {
                         const ObjectRef& parent, ESpace space, ResourcePtr& resource) const;
 
   // A clone whose root holds exactly one child: that child, made a root (keeping its world placement),
-  // and the clone's root destroyed at once. Any other case ("Warning" "Attempt to destroy the root of
-  // an instanciated resources which does have one child: <path>"): the clone itself, or null.
+  // and the clone's root destroyed at once. Any other case (logged on Warning with the path): the
+  // clone itself, or null.
   ObjectRef InstantiateTemplateNoRoot(std::string_view resPath) const;
   ObjectRef InstantiateTemplateNoRoot(const Value& folder, std::string_view resPath) const;
 

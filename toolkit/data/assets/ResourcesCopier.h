@@ -1,22 +1,16 @@
 #pragma once
 // ResourcesCopier: writes text resources out to files (static): the files a descriptor resource lists,
 // one per line, from the resource store to the same relative paths under an output folder.
-//
-// Invariants:
-// - A listed file "sub/a.txt" is the text resource ResourcesBaseDirectory + "sub/a" (its extension
-//   removed) and is written to OutputBaseDirectory + "sub/a.txt", its folder created when missing.
-// - Nothing is written outside the output folder: a line that is empty, absolute (a leading "/"), or
-//   holds a backslash or a ".." segment names no resource (Platform::Resources::IsValidPath), so it is
-//   reported missing and skipped.
-// - A missing descriptor or resource fails the validity check (the red "Error" line "<name> is
-//   invalid", named after the resource path) and is skipped; CopyFiles of a missing descriptor copies
-//   nothing and gives false.
-// - An existing target is kept unless `overwrite` is set, in which case it is replaced. Writes are
-//   whole-file writes (IO, Platform::Files): a failure raises Platform::Files::IOError to the caller
-//   and leaves the old file as it was.
-// - The two folders are class-wide state ("" at start-up, registered with ClassResets); their setters
-//   store the value through EnsureBaseDirectory, so they always end with "/" once set.
+// Invariants: a listed file "sub/a.txt" is the text resource ResourcesBaseDirectory + "sub/a" (its
+// extension removed) and is written to OutputBaseDirectory + "sub/a.txt", its folder created when
+// missing. Nothing is written outside the output folder: a line that is empty, absolute (a leading
+// "/"), or holds a backslash or a ".." segment names no resource (Platform::Resources::IsValidPath),
+// so it is reported missing and skipped. Writes are whole-file writes (IO, Platform::Files).
+// Ownership: the two folders are class-wide state ("" at start-up, registered with ClassResets).
 // Main thread only; the folders are not locked.
+// Failures: a missing descriptor or resource fails the validity check (a red Error line named after
+// the resource path) and is skipped. A failed write raises Platform::Files::IOError to the caller and
+// leaves the old file as it was.
 
 #include <optional>
 #include <span>
@@ -36,13 +30,13 @@ class ResourcesCopier {
 
   // --- Copying ------------------------------------------------------------------------------------
   // Every file the descriptor lists, in order, then the descriptor itself; false, with nothing
-  // copied, when the descriptor is missing.
+  // copied, when the descriptor is missing. An existing target is kept unless `overwrite` is set.
   static bool CopyFiles(std::string_view descPath, bool overwrite);
   static void CopyFiles(std::span<const std::string> sourceFiles, bool overwrite);
   static void CopyFile(std::string_view sourceFile, bool overwrite);
   // The descriptor's lines, split at every line feed and trimmed of surrounding white space (empty
-  // lines stay); nullopt, after the validity check "ResourcesCopier.LoadDescriptor() - <resources
-  // folder><descPath>", when it is missing.
+  // lines stay); nullopt, after the validity check (named after the descriptor's path), when it is
+  // missing.
   static std::optional<std::vector<std::string>> LoadDescriptor(std::string_view descPath);
 
   // --- Paths --------------------------------------------------------------------------------------
@@ -51,6 +45,7 @@ class ResourcesCopier {
   // Every backslash made "/", and a "/" appended unless the text ends with one ("" becomes "/").
   static void EnsureBaseDirectory(std::string& str);
 
+  // The setters store the value through EnsureBaseDirectory, so a set folder always ends with "/".
   static const std::string& ResourcesBaseDirectory();
   static void SetResourcesBaseDirectory(std::string value);
   static const std::string& OutputBaseDirectory();

@@ -1,22 +1,15 @@
 #pragma once
 // IO: the toolkit's thin layer over the platform's files and folders, with the platform guard.
-//
 // Invariants: the guarded platforms are the web player (WebPlayer) and the consoles PS4, XboxOne and
-// Switch; there an operation does nothing or gives its fixed answer, as each says below. The web
-// guards every operation but the text form of LoadAllFiles, which is guarded nowhere; the consoles
-// guard only the reads, the writes, CreateDirectory, DeleteFile and RenameFile (the file test,
-// GetFilePathes and the copies work there as anywhere). Every write, copies included, is a whole-file
-// write through Platform::Files: a temporary file in the same folder, flushed and renamed over the
-// target, so no reader ever sees a torn file. Text is ASCII (a character outside ASCII is written as
-// '?', a byte above 127 reads as '?'), except SaveFile with a seek origin, which writes UTF-8. Paths
-// are joined with '/'; listings are sorted by name (Files.h); patterns are file-name wildcards with
-// "*" and "?".
+// Switch; there an operation does nothing or gives its fixed answer, as each says below. Every
+// write, copies included, is a whole-file write through Platform::Files: a temporary file in the
+// same folder, flushed and renamed over the target, so no reader ever sees a torn file. Text is
+// ASCII (a character outside ASCII is written as '?', a byte above 127 reads as '?'), except SaveFile
+// with a seek origin, which writes UTF-8. Paths are joined with '/'; listings are sorted by name.
 // Ownership: stateless; results are the caller's own (each out-parameter is replaced), and every
 // operation blocks until its file work is done.
 // Failures: nothing logs. Platform errors (Platform::Files::IOError and its FileNotFoundError and
-// DirectoryNotFoundError) reach the caller; a failed write leaves the old file as it was. On the web,
-// DisplayWarning, and the UTF-8 SaveFile and the base write which call it, raise IOError with
-// c_WebWarning.
+// DirectoryNotFoundError) reach the caller; a failed write leaves the old file as it was.
 
 #include <cstdint>
 #include <optional>
@@ -61,8 +54,9 @@ class IO {
   // The same bytes as ASCII text; the empty text when there are none (guarded platforms).
   static void LoadFile(const std::string& path, std::string& content);
 
-  // The folder's files matching `searchPattern` and their ASCII texts, in the same order; `content`
-  // is nullopt when no file matches. A missing folder is created and both are nullopt.
+  // Patterns are file-name wildcards with "*" and "?". The folder's files matching `searchPattern`
+  // and their ASCII texts, in the same order; `content` is nullopt when no file matches. A missing
+  // folder is created and both are nullopt. Guarded nowhere, not even on the web.
   static void LoadAllFiles(const std::string& path, const std::string& searchPattern,
                            std::optional<std::vector<std::string>>& content,
                            std::optional<std::vector<std::string>>& filespaths);
@@ -103,16 +97,14 @@ class IO {
   // False on the guarded platforms or when the source is missing; else copies the source onto the
   // destination (replacing it) and removes the source; true.
   static bool RenameFile(const std::string& sourceFileName, const std::string& destFileName);
-  // Nothing on the web. A missing source raises DirectoryNotFoundError("Source directory does not
-  // exist or could not be found: <source>"). Else creates the destination when missing and copies
-  // every file into it under its own name, replacing; with copySubDirs the same for every
-  // sub-folder into the destination's sub-folder of the same name. A destination inside the
-  // source is not copied into itself.
+  // Nothing on the web. A missing source raises DirectoryNotFoundError, naming it. Else creates the
+  // destination when missing and copies every file into it under its own name, replacing; with
+  // copySubDirs the same for every sub-folder into the destination's sub-folder of the same name. A
+  // destination inside the source is not copied into itself.
   static void CopyDirectory(const std::string& sourceDirName, const std::string& destDirName,
                             bool copySubDirs);
   // Nothing on the web. When the source file exists, copies it into `destDirName` (created when
-  // missing) under its own name, replacing; else raises DirectoryNotFoundError("Source file does
-  // not exist or could not be found: <source>").
+  // missing) under its own name, replacing; else raises DirectoryNotFoundError, naming it.
   static void CopyFile(const std::string& sourceFileName, const std::string& destDirName);
 
   // Raises Platform::Files::IOError with c_WebWarning.

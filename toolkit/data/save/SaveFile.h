@@ -1,20 +1,16 @@
 #pragma once
-// SaveFile: a named, revisioned save file of keyed values with defaults and per-key revisions.
-//
-// The owner declares the keys with their defaults and revisions (the pattern), calls Initialize once,
+// SaveFile: a named, revisioned save file of keyed values with defaults and per-key revisions. The
+// owner declares the keys with their defaults and revisions (the pattern), calls Initialize once,
 // reads and writes values by key and calls WriteSave when the application pauses or quits. Where the
 // file lies, the table it holds, how a load merges it and the stored texts: docs/formats/save-json.md.
 // Invariants: a live entry always carries its declared "Rev"; loading and SetValue only replace
-// "Value". The live table is rebuilt from the pattern (CreateSaveTable) with the pattern's very
-// default objects: a table or list default is shared with the live table until a load or SetValue
-// replaces it, so changing it in place changes the default too. A save is never lost through its own
-// format: the dirty flag clears only once the data is handed over (see WriteSave) or by DeleteSave.
+// "Value". A save is never lost through its own format: the dirty flag clears only once the data is
+// handed over (see WriteSave) or by DeleteSave.
 // Ownership: the save owns its pattern and live table; GetValue gives the live value itself (a table
 // or list is shared, not copied). The class-wide state (CustomSavePath and the four hooks) is
 // registered with ClassResets. Main thread only.
-// Failures: messages go through RQLog, load and upgrade notes on c_Tag ("Save"), failures on
-// "Error". Initialize catches the exceptions of the load (see LoadSave) and WriteSave those of the
-// write; file errors while deleting reach the caller of DeleteSave and ResetSave.
+// Failures: logged through RQLog (load and upgrade notes on c_Tag, failures on Error). Initialize and
+// WriteSave catch the exceptions of the load and of the write; a delete's file errors reach the caller.
 
 #include <concepts>
 #include <cstdint>
@@ -134,15 +130,17 @@ class SaveFile : public RQObject {
 
   // Declares a key with its default and revision. Refused with a line on "Error" when the key is
   // already declared or once Reference is set. A declaration made after Initialize takes effect at
-  // the next rebuild of the live table (DeleteSave, ResetSave, a deprecated file).
+  // the next rebuild of the live table (DeleteSave, ResetSave, a deprecated file). The live table
+  // holds the default object itself: a table or list default is shared with it until a load or
+  // SetValue replaces it, so changing it in place changes the default too.
   void AddPatternEntry(const std::string& key, Value defaultValue, int revision = 0);
 
   // --- Life-cycle -----------------------------------------------------------------------------------
 
   // Builds the live table from the pattern, loads the file when it exists (LoadSave) and writes the
   // result when it is dirty: a new file, a deprecated file revision, removed, added, upgraded or
-  // reset keys, or a load that raised (the partly merged table is written after the "Error" line
-  // "SaveFile.LoadSave() failed - Recreating deprecated save file: '<reference>' - <reason>").
+  // reset keys, or a load that raised (the partly merged table is written after the failure is logged
+  // on Error with the reason).
   void Initialize() override;
 
   // Reads the file in the current mode and merges it into the live table: stored keys at their

@@ -1,7 +1,6 @@
 #pragma once
 // BinarySerializer: single values in a compact untagged form (the reader must know what it reads),
 // and IBinarySerializer, the interface of classes that write and read their own fields that way.
-//
 // The stored form, byte for byte (the 1/2/4/5-byte varint and the form of every type):
 // docs/formats/varint.md.
 // Invariants: the writer always takes the shortest varint. Every reader reads at `idx` and moves it
@@ -12,10 +11,6 @@
 // failure lines are timed log lines, which RQLog takes on the main thread only.
 // Failures: data that ends early (or an `idx` past the end) raises BoundsError and leaves `idx` where
 // it was. The typed writers do not fail (but a string of 4 GiB or more raises std::length_error).
-// SerializeB(Value) raises std::invalid_argument for a Null value and for an enumeration member
-// beyond 32 bits, and NotImplementedError with the type's full name for a kind without a form here
-// (UShort, SByte, Char, StringUtf16, arrays, lists, tables and callables). The object readers log
-// instead of raising (see UnSerializeB(Value) and the generic UnSerializeB).
 
 #include <concepts>
 #include <cstddef>
@@ -100,7 +95,9 @@ class BinarySerializer {
     AppendVarint(out, static_cast<std::uint32_t>(EnumToUnderlying(value)));
   }
   // A dynamic value, by its kind: an enumeration member, bool, UInt, Int, Byte, Short, Long, ULong,
-  // Float, Double, String, Vector2, Vector3 (the raising kinds are listed at the top).
+  // Float, Double, String, Vector2, Vector3. Raises std::invalid_argument for a Null value and for
+  // an enumeration member beyond 32 bits, and NotImplementedError with the type's full name for a
+  // kind without a form here (UShort, SByte, Char, StringUtf16, arrays, lists, tables, callables).
   template <std::same_as<Value> V>
   static void AppendB(Bytes& out, const V& value) {
     AppendObject(out, value);
@@ -138,17 +135,15 @@ class BinarySerializer {
   static void UnSerializeB(Buffer buffer, std::size_t& idx, Platform::Quaternion& res);
 
   // The object form: `res` gives the type. An enumeration member is replaced by the Int read as a
-  // varint (an Int, not the enumeration). Any other kind logs in yellow on "Errors"
-  // "Serializer::Unserialized (object) - <full type name> is undefined", a Null one in red
-  // "Serializer::Unserialized - NullReff Passed by ref"; both then break into an attached debugger.
+  // varint (an Int, not the enumeration). Any other kind is logged in yellow on Errors with its full
+  // type name, a Null one in red; both then break into an attached debugger. Nothing is raised.
   static void UnSerializeB(Buffer buffer, std::size_t& idx, Value& res);
   // An object that reads itself in place.
   static void UnSerializeB(Buffer buffer, std::size_t& idx, IBinarySerializer& res);
 
   // The generic form: an enumeration T reads the varint as a 32-bit integer converted to T; a T
   // derived from IBinarySerializer is made anew and reads itself; any other T (which must declare
-  // its names, TypeName.h) logs in yellow on "Errors" "Serializer::Unserialized (T)- <T's full
-  // name> is undefined" and gives a default T.
+  // its names, TypeName.h) is logged in yellow on Errors with T's full name and gives a default T.
   template <class T>
   static void UnSerializeB(Buffer buffer, std::size_t& idx, T& res) {
     if constexpr (IsRQEnum<T>) {

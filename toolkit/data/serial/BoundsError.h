@@ -16,7 +16,7 @@ class BoundsError : public std::out_of_range {
  public:
   using std::out_of_range::out_of_range;
 
-  // "<what>: <needed> bytes needed at <position>, <available> left".
+  // Raises with a message naming `what`, the bytes needed, the position and the bytes left.
   [[noreturn]] static void Raise(std::string_view what, std::size_t position, std::size_t needed,
                                  std::size_t available);
 };

@@ -1,22 +1,16 @@
 #pragma once
 // CollectionSerializer: tables, typed collections and typed dictionaries as XML elements (on
-// pugixml's document model), and the entry points to the JSON text and typed binary forms
-// (static, stateless). XmlKind: what a "Type" tag names.
-//
-// The XML form, byte for byte (elements, attributes, type tags, what a tag resolves to):
-// docs/formats/xml-collection.md; each item's text is StringSerializer's.
+// pugixml's document model), and the entry points to the JSON text and typed binary forms (static,
+// stateless). XmlKind: what a "Type" tag names. The XML form, byte for byte (elements, attributes,
+// type tags, what a tag resolves to): docs/formats/xml-collection.md; item texts are StringSerializer's.
 // Invariants: every kind the writer writes reads back as itself, except an enumeration member (an
 // Int, its number) and a table of a class derived from ValueTable (a plain table). Tables nest at
-// most c_MaxDepth levels (the outermost is level 1), written or read. The fixed type names are one
-// table in CollectionSerializer.cpp, shared by the writer and the reader. Readers look at element
-// children only and never read outside the document.
+// most c_MaxDepth levels, written or read. Readers look at element children only and never read
+// outside the document.
 // Ownership: writers append under a node of the caller's document; readers look at the nodes during
-// the call only and give new tables and values. Main thread only (the log lines and the type
-// registry are).
-// Failures: a write throws CollectionSerializerError and removes what it appended, so the document
-// is left as it was (the cases: above the table's ToXML). A read logs what it refuses and gives null
-// or Null, and throws CollectionSerializerError for malformed data (the lines and the cases: above
-// HashtableFromXML).
+// the call only and give new tables and values. Main thread only (the log and the type registry are).
+// Failures: a write throws CollectionSerializerError and leaves the document as it was; a read logs
+// what it refuses, gives null or Null, and throws for malformed data (the cases: at ToXML and below).
 
 #include <concepts>
 #include <cstddef>
@@ -246,20 +240,17 @@ class CollectionSerializer {
   // null when the node is refused, an empty or null node included.
   // This reader and every XML reader below fail this way (lines through RQLog, red unless said
   // otherwise; "break" asks an attached debugger to pause):
-  // - A node refused as a table (named other than "Hashtable" and without child elements): "Error"
-  //   "XMLNode read as Hastable <name> is invalid, please check it's loading way", break, null. The
-  //   typed forms refuse as "ICollection" / "IDictionary" (no break) and read nothing.
-  // - An element without the "Type" it needs: "Errors" "CollectionSerializer::Unserialized - No type
-  //   Attribute Found", break. A tag that does not resolve: Misc::GetType's line, then "Errors"
-  //   "CollectionSerializer::Unserialized - <tag> is unsupported", break. The element is not read:
-  //   the read throws CollectionSerializerError.
+  // - A node refused as a table (named other than "Hashtable" and without child elements): a line
+  //   on Error naming it, break, null. The typed forms refuse as "ICollection" / "IDictionary" (no
+  //   break) and read nothing.
+  // - An element without the "Type" it needs: a line on Errors, break. A tag that does not resolve:
+  //   Misc::GetType's line, then one on Errors naming the tag, break. The element is not read: the
+  //   read throws CollectionSerializerError.
   // - A kind with no reader (Color and Quaternion outside the typed forms, callables, containers, a
-  //   type only the registry knows, a tag naming the untyped object kind itself): "Errors"
-  //   "CollectionSerializer::Unserialized - Type Need to be Hardcoded, or need Constructor(void) :
-  //   <full name>", break; the element reads as Null.
+  //   type only the registry knows, a tag naming the untyped object kind itself): a line on Errors
+  //   naming its full name, break; the element reads as Null.
   // - A Value kind the string serializer has no text form for (SByte, UInt16, UInt64, Char, the
-  //   arrays, ArrayList) reads as its empty instance after the string serializer's yellow
-  //   "... is undefined" line.
+  //   arrays, ArrayList) reads as its empty instance after the string serializer's yellow line.
   // - The read throws CollectionSerializerError, after the lines above if any, for: a repeated key, a
   //   Null key, nesting deeper than c_MaxDepth, a text the string serializer cannot read (a bad \u
   //   escape, a vector with too few components), an item whose own tag does not name the item type

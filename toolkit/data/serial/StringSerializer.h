@@ -1,21 +1,16 @@
 #pragma once
 // StringSerializer: one value as a short text, and read back from a position in a longer text, so
 // that one text can hold several values one after another. It is the text of every key and value
-// in the XML form of tables (static).
-//
-// The forms and the reading rules, byte for byte: docs/formats/string-forms.md.
+// in the XML form of tables (static). The forms and the reading rules, byte for byte:
+// docs/formats/string-forms.md.
 // Invariants: numbers are written in the invariant form ("." as the decimal point) and strings as
 // printable ASCII. Readers work on a UTF-8 buffer with a byte index `idx` that each moves past what
 // it read; nothing is ever read outside the buffer (only its first INT_MAX - 1 bytes are looked at).
 // Ownership: results are the caller's own; an IStringSerializer writes and reads itself. Stateless;
 // any thread, except that the failure lines are timed log lines, which RQLog takes on the main thread.
-// Failures: reading goes on after a bad token. A bad integer or bool token logs two red "Error" lines
-// ("<kind> is invalid, please check it's loading way", then the token), asks an attached debugger to
-// pause and reads 0 / false; a bad float or double token logs EngineExtensions' "Unable to Parse
-// float from string: <token>" (or double) and reads 0. A string without its end: see UnSerializeS.
-// StringSerializerError is raised for a \u escape that is not hexadecimal, too few components of a
-// vector, colour or quaternion, and a read into an empty Value; NotImplementedError by SerializeS for
-// a kind without a form.
+// Failures: reading goes on after a bad token (logged, see the scalar readers). StringSerializerError
+// is raised for a read that cannot go on; NotImplementedError by SerializeS for a kind without a
+// form.
 
 #include <concepts>
 #include <cstdint>
@@ -93,7 +88,9 @@ class StringSerializer {
 
   // Scalars: one token, from idx to the first of c_Separators or the end; idx ends one past that
   // separator (the buffer length plus one at the end, and for an idx outside the buffer, whose empty
-  // token fails like any bad token). The failures: at the top of this file.
+  // token fails like any bad token). A bad integer or bool token logs two red Error lines (the kind,
+  // then the token), asks a debugger to pause and reads 0 / false; a bad float or double token logs
+  // EngineExtensions' parse failure and reads 0.
   static void UnSerialize(std::string_view buffer, int& idx, std::uint8_t& result);
   static void UnSerialize(std::string_view buffer, int& idx, std::int16_t& result);
   static void UnSerialize(std::string_view buffer, int& idx, bool& result);
@@ -118,7 +115,7 @@ class StringSerializer {
   // quote whatever it is. Escapes \" \/ \\ \b \f \n \r \t and \uXXXX (any letter case; escaped
   // surrogate pairs form one character again, a lone surrogate becomes U+FFFD); any other escaped
   // character is dropped with its backslash. Characters of the buffer are taken as they are.
-  // A string without its end logs two red "Error" lines (the message, then the buffer), asks for a
+  // A string without its end logs two red Error lines (the message, then the buffer), asks for a
   // debugger break, reads "" and leaves idx at the end of the buffer (where it was when idx was
   // outside the buffer).
   static void UnSerializeS(std::string_view buffer, int& idx, std::string& result);
@@ -126,16 +123,15 @@ class StringSerializer {
   // Reads by the kind `result` holds now and replaces it with what was read: String (StringUtf16
   // stays StringUtf16), Byte, Short, Bool, UInt, Int or enumeration member (read as an Int, so the
   // result holds an Int), Long, Float, Double, Vector2, Vector3. An empty `result` logs a red
-  // "Errors" line, asks for a debugger break and throws StringSerializerError. Any other kind logs
-  // a yellow "Errors" line "... <full type name> is undefined", asks for a debugger break and
-  // leaves `result` as it was.
+  // line on Errors, asks for a debugger break and throws StringSerializerError. Any other kind logs
+  // a yellow line on Errors naming its full type name, asks for a debugger break and leaves
+  // `result` as it was.
   static void UnSerializeS(std::string_view buffer, int& idx, Value& result);
 
   // Reads by the type T: bool, std::uint8_t, std::int16_t, std::uint32_t, std::int32_t, an
   // enumeration (read as a 32-bit integer), float, double, Color, Vector2, Vector3, Quaternion,
   // or a type derived from IStringSerializer (a default T that reads itself). Any other T (strings
-  // and 64-bit integers included) logs a yellow "Errors" line "... <type name> is undefined" and
-  // gives a default T.
+  // and 64-bit integers included) logs a yellow line on Errors naming the type and gives a default T.
   template <class T>
   requires std::default_initializable<T>
   static void UnSerializeS(std::string_view buffer, int& idx, T& result);

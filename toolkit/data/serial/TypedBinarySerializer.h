@@ -1,22 +1,16 @@
 #pragma once
 // TypedBinarySerializer: dynamic values (numbers, strings, vectors, arrays, lists and tables, nested
 // freely) as bytes in which every value starts with a one-byte type tag (EType), and back: the form
-// of Binary save files and network messages, and the input of the list checksum (static).
-//
-// The stored form, byte for byte, and the reading rules: docs/formats/typed-binary.md.
+// of Binary save files and network messages, and the input of the list checksum (static). The stored
+// form, byte for byte, and the reading rules: docs/formats/typed-binary.md.
 // Invariants: everything written can be read back; both ways follow at most c_MaxDepth levels of
 // containers that hold elements. Every reader takes the data, a position `index` that it moves past
 // what it read, and an error flag that it clears and then sets on a failure it logs (in an element too).
 // Ownership: ToBinary gives a new byte list, AppendBinary appends to the caller's; readers look at
 // the data during the call only and give values of their own. Stateless; any thread, except that the
 // failure lines are timed log lines, which RQLog takes on the main thread only.
-// Failures: a wrong or unexpected tag logs on "Error", sets the flag and gives a default or Null (the
-// lines: at the readers below). Data that ends early, a length or count beyond the data, a negative
-// string length and nesting deeper than c_MaxDepth raise BoundsError before anything is allocated,
-// `index` at the read that ran short; a repeated table key raises std::invalid_argument. Writers
-// raise std::overflow_error for a typed UInt above 2147483647 and std::length_error for nesting deeper
-// than c_MaxDepth (a list or table that holds itself) or a string, list or table of more than
-// 2147483647 bytes or elements. A kind without a form is logged and marked (see ToBinary).
+// Failures: a wrong tag is logged on Error, sets the flag and gives a default or Null; malformed data
+// raises BoundsError before anything is allocated; a writer raises for what the form cannot hold.
 
 #include <concepts>
 #include <cstddef>
@@ -55,11 +49,14 @@ class TypedBinarySerializer {
   static constexpr int c_MaxDepth = 256;
 
   // --- Writing: each call gives a new byte list; typed defaults to true ---------------------------
+  // Writers raise std::overflow_error for a typed UInt above 2147483647 and std::length_error for
+  // nesting deeper than c_MaxDepth (a list or table that holds itself) or a string, list or table of
+  // more than 2147483647 bytes or elements.
 
   // By the value's kind. A kind without a form (Null, Bool, SByte, UShort, Long, ULong, Char,
-  // enumeration members, callables), also inside a list or table, logs on "Error" (untimed)
-  // "object.ToBinary() - Unknown type: <text> - <full type name>" and writes the Count tag in its
-  // place; HasForm tells beforehand.
+  // enumeration members, callables), also inside a list or table, is logged on Error (untimed)
+  // with its text and full type name, and the Count tag is written in its place; HasForm tells
+  // beforehand.
   template <std::same_as<Value> V>
   static Bytes ToBinary(const V& obj, bool typed = true) {
     Bytes out;
@@ -89,25 +86,28 @@ class TypedBinarySerializer {
   static void AppendBinary(Bytes& out, const Value& obj, bool typed = true);
 
   // True when the value and everything inside it has a form of its own, so that writing it logs
-  // no "Unknown type" and writes no Count tag in its place (a table's Null values are skipped by
+  // nothing and writes no Count tag in its place (a table's Null values are skipped by
   // the writer and pass; a nesting deeper than c_MaxDepth does not).
   static bool HasForm(const Value& value);
 
   // --- Reading ------------------------------------------------------------------------------------
+  // Data that ends early, a length or count beyond the data, a negative string length and nesting
+  // deeper than c_MaxDepth raise BoundsError before anything is allocated, `index` at the read that
+  // ran short; a repeated table key raises std::invalid_argument.
 
-  // The dispatcher: the reader of the tag at `index` (not consumed). 5, 6, 17 and bytes above log
-  // "Unexpected type <member name or number>", set `error` and give Null.
+  // The dispatcher: the reader of the tag at `index` (not consumed). 5, 6, 17 and bytes above are
+  // logged as unexpected, set `error` and give Null.
   static Value ParseBinary(Data data, bool typed, std::size_t& index, bool& error);
   static Value ParseBinary(Data data, std::size_t& index, bool& error) {
     return ParseBinary(data, true, index, error);
   }
-  // The root of a saved file: the typed value at 0 when it is a table; otherwise logs "Binary file
-  // error: base type is not Hashtable but <short type name or <null>>" and gives nullptr.
+  // The root of a saved file: the typed value at 0 when it is a table; otherwise logs the root's
+  // type and gives nullptr.
   static std::shared_ptr<ValueTable> ParseBinary(Data data);
 
-  // Per-type readers. Typed, a wrong tag logs "Can't parse binary: <kind> type was expected (got
-  // <member name>)", sets `error` and gives the type's default: 0, the empty text, an empty
-  // StringUtf16, a zero vector, nullptr for arrays, an empty table or list.
+  // Per-type readers. Typed, a wrong tag logs the kind expected and the tag found, sets `error` and
+  // gives the type's default: 0, the empty text, an empty StringUtf16, a zero vector, nullptr for
+  // arrays, an empty table or list.
   static std::uint8_t ParseBinaryByte(Data data, bool typed, std::size_t& index, bool& error);
   static std::int16_t ParseBinaryShort(Data data, bool typed, std::size_t& index, bool& error);
   static std::uint32_t ParseBinaryUInt(Data data, bool typed, std::size_t& index, bool& error);
@@ -183,8 +183,8 @@ class TypedBinarySerializer {
 
   // The per-type reader chosen by T: std::uint8_t, std::int16_t, std::uint32_t, std::int32_t,
   // float, double, std::string, StringUtf16, Vector2, Vector3, the shared arrays, tables and lists
-  // (as std::shared_ptr); an enumeration is read as an Int. Any other T logs on "Error"
-  // "ParseBinaryTemplated: unhandled type <T's name>" and gives a default T.
+  // (as std::shared_ptr); an enumeration is read as an Int. Any other T is logged on
+  // Error with its name and gives a default T.
   template <class T>
   static T ParseBinaryTemplated(Data data, bool typed, std::size_t& index, bool& error);
 

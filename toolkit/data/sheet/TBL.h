@@ -2,21 +2,15 @@
 // TBL: the toolkit's access point to the sheet data (static). It loads the asset "Tablino/TBL" on
 // first use, hands out the rows of a sheet as records, pulls every sheet from the server on request
 // and then tells the registered listeners.
-//
-// Invariants:
-// - Initialize runs once, at the first Initialized, GetSheet or PullData, even when it fails; without
-//   the asset (the validity check's red line) every sheet is empty and pulls do nothing.
-// - The access point works on its own copy of the resource, initialised with no parent script (so
-//   pulls are synchronous, bounded by TBLFetchRequest::HttpSettings) and the default serializer with
-//   a TBLConverterAOT.
-// - After a successful pull the listeners registered for row classes run first, then the others,
-//   each list in registration order, on a copy taken before the first call. Listeners are identified
-//   by an owner key; unregistering removes the first callback of that owner from the list its last
-//   registration named, and an owner never registered changes nothing.
+// Invariants: Initialize runs once, at the first Initialized, GetSheet or PullData, even when it
+// fails; without the asset (the validity check's red line) every sheet is empty and pulls do
+// nothing. The access point works on its own copy of the resource, initialised with no parent script
+// (so pulls are synchronous, bounded by TBLFetchRequest::HttpSettings) and the default serializer
+// with a TBLConverterAOT.
 // Ownership: the class-wide state (the asset, the flag, the listener lists) is reset through
 // ClassResets. Rows are shared with the asset: changing one changes the cached row. Main thread only.
-// Failures: a failed pull writes the engine error "TBLManager.PullData() failed"; errors raised by
-// the asset (TBLFormatError, TBLTypeError) reach the caller.
+// Failures: a failed pull is logged as an engine error; errors raised by the asset (TBLFormatError,
+// TBLTypeError) reach the caller.
 
 #include <functional>
 #include <map>
@@ -45,7 +39,11 @@ class TBL {
   static void PullData();
 
   // Adds `callback` under `owner` to the listeners of row classes (`forTBLObjects`) or to the others.
+  // After a successful pull the listeners of row classes run first, then the others, each list in
+  // registration order, on a copy taken before the first call.
   static void RegisterOnPullSuccess(const void* owner, Callback callback, bool forTBLObjects);
+  // Removes the first callback of `owner` from the list its last registration named; an owner never
+  // registered changes nothing.
   static void UnregisterOnPullSuccess(const void* owner);
 
   // The access point's asset (after Initialize), for inspection.

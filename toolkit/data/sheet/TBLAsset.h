@@ -1,22 +1,16 @@
 #pragma once
 // TBLAsset: the sheet-data asset "Tablino/TBL": the editor's settings (server, spreadsheet, sheets,
-// version id, baked JSON text), the device cache and the pull. TBLSheetDesc: one listed sheet.
-//
-// The cache ("TBL/TBL.bin", "TBL/Version.bin", docs/formats/sheet-data.md) is described at Init.
-// Invariants:
-// - The rows in use always hold every listed sheet whose row class is known: a cache that cannot be
-//   read, is not sheet data or lacks such a sheet gives an engine error, and the baked text is used
-//   and written back to the cache; a pull answer that lacks one changes nothing and fails.
-// - A pull answer is read into a fresh result first and replaces rows, cache (and, when caching, the
-//   baked text) only once it is whole. Cache writes are crash-safe; a failed one is an engine error
-//   and nothing more.
-// - On consoles, and while the engine is not playing, no file is read or written.
+// version id, baked JSON text), the device cache and the pull. TBLSheetDesc: one listed sheet. The
+// cache (docs/formats/sheet-data.md) is described at Init.
+// Invariants: the rows in use always hold every listed sheet whose row class is known: a cache that
+// cannot be read, is not sheet data or lacks such a sheet gives an engine error, and the baked text
+// is used and written back to the cache; a pull answer is read into a fresh result first and replaces
+// rows, cache (and, when caching, the baked text) only once it is whole, else changes nothing.
 // Ownership: a resource; TBL works on its own copy. Rows are shared with the lists handed out. An
 // asynchronous pull that ends after its asset is gone only calls the completion, with false.
-// Failures: engine console lines (warnings: unknown sheets and ids; errors: cache, pulls), "Failed to
-// convert save to JSON file" on "Error" for an empty version id or text. Raised to the caller:
-// TBLFormatError for baked text or an answer that is not sheet data (or repeats a row id),
-// TBLTypeError for rows asked for as another class. Main thread only.
+// Failures: engine console lines (warnings: unknown sheets and ids; errors: cache, pulls). Raised:
+// TBLFormatError for text that is not sheet data (or repeats a row id), TBLTypeError for rows asked
+// for as another class. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -89,25 +83,26 @@ class TBLAsset : public Platform::Resource {
   TBLAsset& operator=(const TBLAsset&) = delete;
 
   // --- Start-up -----------------------------------------------------------------------------------
-  // The cache is the folder "TBL" of the persistent data folder: "TBL.bin" (the JSON text, UTF-16LE
-  // without byte-order mark) and "Version.bin" (the version id of the baked text it started from,
-  // ASCII, no line break). Init takes the baked text, copies it into the cache on the first run and
-  // whenever the version id changed, and otherwise reads the cache (so earlier pulls stay in use).
-  // Keeps both (no serializer: the engine message "[TBLAsset] Init : Initializing default TBL
-  // serializer 'TBLSerializerDefaultLit'" and a default one), chooses the text (InitJsonSave, with the
-  // cache guard) and reads it (DeserializeData).
+  // On consoles, and while the engine is not playing, no file is read or written. Cache writes are
+  // crash-safe; a failed one is an engine error and nothing more. The cache is the folder "TBL" of the
+  // persistent data folder: "TBL.bin" (the JSON text, UTF-16LE without byte-order mark) and "Version.bin"
+  // (the version id of the baked text it started from, ASCII, no line break). Init takes the baked text,
+  // copies it into the cache on the first run and whenever the version id changed, and otherwise reads the
+  // cache (so earlier pulls stay in use). Keeps both (no serializer: an engine message and a default one),
+  // chooses the text (InitJsonSave, with the cache guard) and reads it (DeserializeData).
   bool Init(Platform::ScriptRef parent, std::shared_ptr<ITBLSerializer> serializer);
   void InitJsonSave();
   bool NeedJsonSave();
   void LoadSave();
+  // SaveData and SaveVersionID log on Error for an empty text or version id.
   void SaveData(std::string_view data);
   void SaveVersionID();
   static std::string GetCacheFilePath(bool addFileName, std::string_view filename = {});
   static void DeleteFile(std::string_view filename);
   static void ClearSaves();
 
-  // Reads `data` into the rows in use: false for an empty text or without a serializer (with the
-  // engine warning "[TBLAsset] DeserializeData : _serialized is null"); raises TBLFormatError.
+  // Reads `data` into the rows in use: false for an empty text or without a serializer (with an
+  // engine warning); raises TBLFormatError.
   bool DeserializeData(std::string_view data);
 
   // --- Pulls --------------------------------------------------------------------------------------
@@ -119,8 +114,8 @@ class TBLAsset : public Platform::Resource {
   std::string RequestData() const;
 
   // --- Rows ---------------------------------------------------------------------------------------
-  // Every row of the sheet in data order (Skip rows included); empty without data, and with the
-  // engine warning "[TBLAsset] GetSheet : Cannot to find '{0}' in cached data ..." for an unknown sheet.
+  // Every row of the sheet in data order (Skip rows included); empty without data, and with an
+  // engine warning for an unknown sheet.
   template <class T>
   std::vector<std::shared_ptr<T>> GetSheet(std::string_view sheet) const;
   // The row of that id (engine warnings for an unknown sheet or id), or of that position; null when

@@ -2,11 +2,6 @@
 // TBLFetchRequest: the HTTP GET of the sheet server. TBLFetchRequestSync waits for the answer on the
 // calling thread; TBLFetchRequestAsync starts it and lets a per-frame task (TBLFetchTask, a script it
 // adds to the caller's object) poll it, which removes itself once done.
-//
-// Requests: "{server}getSheets?spreadsheetId={id}&requestData={escaped request data}" (Fetch) and
-// "{server}getData?spreadsheetId={id}&sheetName={escaped sheet name}" (FetchSheet); the server URL
-// always ends with "/", the spreadsheet id goes in as it is, the rest through the HTTP service's
-// query escaping, so the server reads the text back unchanged.
 // Invariants: every GET has the class-wide HTTP settings (HttpSettings(): connect 10 s, total 30 s, 5
 // redirects, 16 MiB by default), so no pull waits beyond its bound. The completion gets (true, body)
 // for an answer and, for the asynchronous request only, (false, "{}") for a failure; the synchronous
@@ -14,10 +9,8 @@
 // Ownership: a request is its creator's; the asynchronous task holds what it needs (URL, completion)
 // and lives on the caller's object until it is done or the object goes (then no completion comes).
 // The settings are class-wide state, reset through ClassResets. Main thread only.
-// Failures are engine console lines: "[TBLFetchRequestSync] FetchSheet : Server returned '{0}'" and
-// "[TBLFetchRequestAsync] RequestCoroutine : Server returned '{0}'" with the error text (a timeout,
-// "HTTP 500", ...); a missing caller gives "[TBLFetchRequestAsync] Fetch : Invalid caller passed, a
-// valid script must be given" and no request.
+// Failures are engine console lines with the server's error text (a timeout, an HTTP status); a
+// missing caller is logged and makes no request.
 
 #include <functional>
 #include <memory>
@@ -45,7 +38,9 @@ class TBLFetchRequest {
   static std::unique_ptr<TBLFetchRequest> Create(std::string serverURL, std::string spreadsheetId,
                                                  Platform::ScriptRef caller);
 
-  // The getSheets request; FetchSheet the getData request of one sheet.
+  // The getSheets request, "{server}getSheets?spreadsheetId={id}&requestData={escaped request data}";
+  // FetchSheet the getData request of one sheet, "{server}getData?spreadsheetId={id}&sheetName=
+  // {escaped sheet name}". The id goes in as it is, the rest through the HTTP query escaping.
   virtual bool Fetch(OnCompleted onCompleted) = 0;
   virtual bool FetchSheet(const std::string& sheetName, OnCompleted onCompleted) = 0;
 

@@ -1,20 +1,16 @@
 #pragma once
 // TBLRowTypes: the registry of sheet row classes by class name, standing in for reflection. TBLType:
 // the type of one member, as the cell converter sees it. TBLRowType: one registered row class, its
-// factory and its members.
-//
-// A row class derives from BaseTBL, names itself with RQ_TYPE_NAME and is declared with RQ_TBL_ROW
-// beside its class (at the macro, below). Member types: bool, 16/32/64-bit integers, float, double,
-// std::string, RQ_ENUM enumerations, and std::vector (a list) or std::array (a fixed array) of them.
+// factory and its members. A row class derives from BaseTBL, names itself with RQ_TYPE_NAME and is
+// declared with RQ_TBL_ROW beside its class (at the macro, below).
 // Invariants: a class is found by its full name ("DEZuri.SettingsTBL") or, when no other registered
-// class shares it, by its short name ("SettingsTBL"). Its members are its properties, then BaseTBL's
-// Skip (an inherited property), then its fields, each in declaration order. Registering a name again
-// replaces the entry; entries handed out stay valid.
+// class shares it, by its short name ("SettingsTBL"). Registering a name again replaces the entry;
+// entries handed out stay valid.
 // Ownership: entries are shared (std::shared_ptr<const TBLRowType>); the registry is never destroyed
 // and is not reset between tests (it is the program's list of types, filled before main). Main thread
 // only, apart from the registrations made during static initialisation.
-// Failures: Find answers nullptr for an unknown name; a setter given a value of another kind stores the
-// member's default.
+// Failures: Find answers nullptr for an unknown name; a setter given a value of another kind stores
+// the member's default.
 
 #include <array>
 #include <concepts>
@@ -71,7 +67,8 @@ class TBLRowType {
 
 class TBLRowTypes {
  public:
-  // Registers T with its properties and fields (names and members in declaration order). Returns
+  // Registers T with its properties and fields: its properties, then BaseTBL's Skip (an inherited
+  // property), then its fields, each in declaration order. Returns
   // true, so that it can initialise a flag during static initialisation (RQ_TBL_ROW).
   template <class T>
   static bool Register(std::vector<TBLMember> properties, std::vector<TBLMember> fields);
@@ -222,7 +219,8 @@ bool TBLRowTypes::Register(std::vector<TBLMember> properties, std::vector<TBLMem
 
 // RQ_TBL_ROW(Class, (properties...), fields...): registers the row class Class (written as declared,
 // in its own namespace) with its members. Either list may be empty: RQ_TBL_ROW(LevelTBL, (), Time).
-// Another member type stops the compilation. For example:
+// Member types: bool, 16/32/64-bit integers, float, double, std::string, RQ_ENUM enumerations, and
+// std::vector (a list) or std::array (a fixed array) of them; another type stops the compilation:
 //   class SettingsTBL : public RQTools::BaseTBL {
 //     RQ_TYPE_NAME(DEZuri, SettingsTBL)
 //    public:

@@ -1,22 +1,14 @@
 #pragma once
 // The sheet text read into records. ITBLSerializer: JSON text to rows. TBLSerializerDefaultLit: the
-// serializer of the program, on nlohmann-json's event reader. SheetSerializeDesc: one sheet to read and
-// its row class. TBLSheetRows: one sheet's rows by id, in data order. TBLStringExt: sheet names.
-//
-// The text is one JSON object; each member is a sheet (its name may carry a range after "!", which
-// is dropped) whose value is an array of row objects, column name to cell. Members are taken in text
-// order; a sheet without a description is skipped. Each row becomes a new record of the row class:
-// every member whose name is a column (exact case) is set from the cell's text through the converter.
-// A cell's text is a string's characters, an integer's digits, another number's invariant text with
-// 15 digits (3.0 gives "3"), "True" or "False"; null, list and object cells give the empty text. The
-// row's id is the text of the last id member (its name "id" in any case) in member order whose value
-// is not Null, else the row's position ("0", "1", ...); a repeated column takes its last cell.
+// serializer of the program, on nlohmann-json's event reader. SheetSerializeDesc: one sheet to read
+// and its row class. TBLSheetRows: one sheet's rows by id, in data order. TBLStringExt: sheet names.
+// The text and how it is read, cell by cell: docs/formats/sheet-data.md.
 // Invariants: a sheet whose description names no row class (TargetType null) reads as empty; the
 // reader never recurses on the text, so nesting costs no stack. Nothing is kept between calls.
 // Ownership: the result owns its records (shared pointers, handed out to the callers of GetSheet).
 // Failures: a text that is not JSON, not an object of arrays of row objects, or that repeats a row id
 // within a sheet raises TBLFormatError and gives no result at all. Cells that do not parse give
-// defaults silently. GetCleanSheetName writes the engine message "NoNeed" for a name without "!".
+// defaults silently.
 
 #include <cstddef>
 #include <map>
@@ -79,10 +71,13 @@ class TBLSerializerDefaultLit final : public ITBLSerializer {
   RQ_TYPE_NAME(RQTools, TBLSerializerDefaultLit)
 
  public:
-  // Without a converter it writes the engine message "[TBLSerializerDefaultLit] Creating default
-  // converter 'TBLConverterDefault' ..." and uses the converter the package has, TBLConverterAOT.
+  // Without a converter it writes an engine message and uses the converter the package has,
+  // TBLConverterAOT.
   explicit TBLSerializerDefaultLit(std::shared_ptr<const ITBLConverter> converter);
 
+  // Members are taken in text order, a sheet without a description skipped; each row becomes a new
+  // record whose members named after a column (exact case) are set from the cell's text through the
+  // converter. The row's id is its last non-Null "id" member (any case), else its position.
   TBLSheetData Deserialize(const std::vector<SheetSerializeDesc>& sheetDesc,
                            std::string_view szData) override;
 
@@ -92,8 +87,8 @@ class TBLSerializerDefaultLit final : public ITBLSerializer {
 
 class TBLStringExt {
  public:
-  // The text before the first "!"; a name without one comes back unchanged, after the engine message
-  // "NoNeed".
+  // The text before the first "!" (a range after it is dropped); a name without one comes back
+  // unchanged, after an engine message.
   static std::string_view GetCleanSheetName(std::string_view str);
 };
 

@@ -1,23 +1,16 @@
 #pragma once
 // RQHashtable: a ValueTable that tracks whether it was modified and passes that news up to the tables
 // that hold it, so that a change deep inside a tree of tables marks the root.
-//
-// Invariants:
-// - Every operation of ValueTable is kept as it is; only SetValue (and a typed read that stores its
-//   default) runs the modification step: this table takes the given state and tells each parent,
-//   which takes the state, tells its own parents and commits the child. After a change the root
-//   holds the modified state and the tables on the way up to it are Clean.
-// - Parent links are weak (a child never keeps its parent alive) and are dropped at the next change
-//   once the parent no longer holds the child (directly or inside a list value). A change walk stops
-//   at a table already on its way, so a table holding itself, or a cycle, ends.
-// - Tables copied from a plain table (FromTable) are converted: nested tables become RQHashtables
-//   linked to their new parent, lists and arrays new lists; the copy is Clean and tells no one. The
-//   copy goes at most c_MaxDepth levels deep; a value below that is kept as it is, with a line.
-// Ownership: shared through Value by std::shared_ptr; a table can only be a parent while it is owned by
-// a std::shared_ptr (std::make_shared, FromTable), since the link is a weak pointer to it. Main
+// Invariants: every operation of ValueTable is kept as it is; only SetValue (and a typed read that
+// stores its default) runs the modification step. Parent links are weak (a child never keeps its
+// parent alive) and are dropped at the next change once the parent no longer holds the child
+// (directly or inside a list value). A change walk stops at a table already on its way, so a table
+// holding itself, or a cycle, ends.
+// Ownership: shared through Value by std::shared_ptr; a table can only be a parent while it is owned
+// by a std::shared_ptr (std::make_shared, FromTable), since the link is a weak pointer to it. Main
 // thread only.
-// Failures: the two lines of the typed read (GetValue), the depth line of the copy, all on "Error";
-// everything else behaves as ValueTable does (a Null key raises std::invalid_argument).
+// Failures: the typed read (GetValue) and the depth bound of the copy log on Error; everything else
+// behaves as ValueTable does (a Null key raises std::invalid_argument).
 
 #include <concepts>
 #include <cstddef>
@@ -50,7 +43,9 @@ class RQHashtable : public ValueTable, public std::enable_shared_from_this<RQHas
   ~RQHashtable() override = default;
 
   // A new T (RQHashtable or a derived table) holding every entry of `table` (none when it is null)
-  // under its key, each value converted by T's CheckEntry. Clean; no parent is told.
+  // under its key, each value converted by T's CheckEntry: nested tables become RQHashtables linked
+  // to their new parent, lists and arrays new lists. Clean; no parent is told. The copy goes at most
+  // c_MaxDepth levels deep; a value below that is kept as it is, with a line.
   template <std::derived_from<RQHashtable> T = RQHashtable>
   static std::shared_ptr<T> FromTable(const ValueTable* table) {
     auto result = std::make_shared<T>();
@@ -60,7 +55,9 @@ class RQHashtable : public ValueTable, public std::enable_shared_from_this<RQHas
 
   // --- Changing with tracking ---------------------------------------------------------------------
   // Stores the value as it is (no conversion) and runs the modification step with the default
-  // modified state, or with `modifiedState`.
+  // modified state, or with `modifiedState`: this table takes the state and tells each parent, which
+  // takes it, tells its own parents and commits the child, so the root ends modified and the tables
+  // on the way up to it Clean.
   void SetValue(Value key, Value value);
   void SetValue(Value key, Value value, EState modifiedState);
   // State becomes Clean.
@@ -68,7 +65,7 @@ class RQHashtable : public ValueTable, public std::enable_shared_from_this<RQHas
 
   // --- Reading ------------------------------------------------------------------------------------
   // The value of `key` when it is a T (T as SystemExtensions::Holds takes it, or
-  // std::shared_ptr<RQHashtable>). A Null key, or a value of another type, logs on "Error" and gives
+  // std::shared_ptr<RQHashtable>). A Null key, or a value of another type, logs on Error and gives
   // the default; a missing key stores a default that is not null (SetValue) and gives it.
   template <class T>
   T GetValue(const Value& key, T defaultValue);

@@ -2,7 +2,6 @@
 // SystemExtensions: utility operations on tables, lists, numbers and dates (static): typed reads from
 // tables with defaults, range tests, clamping converters that log when they clamp, epoch time, list
 // helpers and the byte checksum of a list's typed binary form.
-//
 // Invariants: tables are ValueTable (a derived, change-tracking table works the same), untyped lists
 // ValueList; values compare by Value's own equality. Typed reads never convert: a stored value of
 // another type is logged and the default is given. Dates are local clock readings (DateTime, 100 ns
@@ -10,13 +9,8 @@
 // Ownership: every operation works on the caller's tables and lists and keeps nothing of them; the
 // only class-wide state is the date origin, fixed at first use. Randomize draws from the engine's
 // random source (Platform::Random). Main thread only.
-// Failures: logged are a typed read of another type ("Error" "Hastable.ReadValue - Trying to convert
-// '<stored full type name>' to '<V's full type name>'"), a Null key of a checked read (the red
-// "Error" "<name> is invalid" of EngineExtensions::IsValid), a clamp ("Warning" "byte overflow - 300"
-// and the like) and, by Checksum, elements without a typed binary form. Raised: std::invalid_argument
-// by the unchecked ReadValue for a Null key; std::out_of_range by Dequeue and Pop on an empty list and
-// by a date beyond the ticks' range; BadValueAccess by ToList for an element neither a T nor Null;
-// std::length_error by CheckDiff for nesting deeper than 256; by Checksum, the typed writer's errors.
+// Failures: a typed read of another type (on Error, both full type names), a Null key of a checked
+// read (the validity check), a clamp (on Warning) are logged; each operation names what it raises.
 
 #include <algorithm>
 #include <chrono>
@@ -54,12 +48,12 @@ class SystemExtensions {
   // under the key when `addIfMissing` and gives `defaultValue`. A Null key raises
   // std::invalid_argument.
   static Value ReadValue(ValueTable& table, const Value& key, const Value& defaultValue, bool addIfMissing);
-  // The same after the key check "Hashtable.ReadValueSimple.key": a Null key gives `defaultValue`.
+  // The same after the key check (EngineExtensions::IsValid): a Null key gives `defaultValue`.
   static Value ReadValueSimple(ValueTable& table, const Value& key, const Value& defaultValue,
                                bool addIfMissing);
   // Typed reads, V being a type a Value holds (bool, an integer of the exact kind, float, double,
   // std::string, a vector, an enumeration, std::shared_ptr of a list, table or array, or Value).
-  // A Null key (checked as "Hashtable.ReadValue.key") gives `defaultValue`; a stored Null gives
+  // A Null key (the validity check) gives `defaultValue`; a stored Null gives
   // V's zero value; a stored V gives it; a stored value of another type logs and gives
   // `defaultValue`, leaving it in place; a missing key is added with `defaultValue` when
   // `addIfMissing`.
@@ -67,7 +61,7 @@ class SystemExtensions {
   static V ReadValue(ValueTable& table, const Value& key, V defaultValue, bool addIfMissing) {
     return TypedRead<V>(table, key, std::move(defaultValue), addIfMissing, "Hashtable.ReadValue.key");
   }
-  // The same, with the key check "Hashtable.ReadRQValue.key".
+  // The same, under a key check of its own name.
   template <class T>
   static T ReadRQValue(ValueTable& table, const Value& key, T defaultValue, bool addIfMissing) {
     return TypedRead<T>(table, key, std::move(defaultValue), addIfMissing, "Hashtable.ReadRQValue.key");
@@ -79,7 +73,8 @@ class SystemExtensions {
   static Value GetKey(const ValueTable& table, const Value& value);
   // The entries of `table` that `other` lacks or holds with a different value, in `table`'s order.
   // A value that is itself a table is preceded by its own differences against what `other` holds
-  // under the key (an empty table when that is not a table).
+  // under the key (an empty table when that is not a table). Nesting deeper than 256 raises
+  // std::length_error.
   static std::vector<ValueTable::Entry> CheckDiff(const ValueTable& table, const ValueTable& other);
 
   // --- Range tests and comparisons ----------------------------------------------------------------

@@ -2,9 +2,9 @@
 // ArgumentError, ArgumentRangeError: what an operation of the text utilities raises for an argument
 // it cannot take; TextFormatError: what it raises for a text that is not in the form it reads.
 //
-// The message (what()) is the operation's own text, exactly ("must be less or egal to 4"); the
-// argument errors also carry the name of the parameter at fault ("lastCharBitLength"), so that a
-// caller can tell two refusals of one operation apart without parsing the message.
+// The message (what()) is the operation's own text, exactly; the argument errors also carry the name of the
+// parameter at fault ("lastCharBitLength"), so that a caller can tell two refusals of one operation apart
+// without parsing the message.
 
 #include <stdexcept>
 #include <string>

@@ -1,8 +1,6 @@
 #pragma once
 // Reader: a cursor over a text, read one UTF-16 code unit at a time (the localisation loader hands one
-// to its XML reader, which consumes it through Peek and Read).
-//
-// Invariants:
+// to its XML reader, which consumes it through Peek and Read). Invariants:
 // - The text is held as UTF-16 code units, converted once from the UTF-8 given (ill-formed bytes
 //   become U+FFFD); Length() counts those units. Texts that Reader hands back are UTF-8 again.
 // - The cursor is an index of the next unit to read, 0 at first. Seek sets it unchecked, to any

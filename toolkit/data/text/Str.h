@@ -2,21 +2,15 @@
 // Str: text conversions (static): vectors and quaternions as comma-separated numbers, dates in the
 // sortable form with "Z", minute and hour timers, flag names between angle brackets, three-digit
 // character codes, an e-mail address check, the decoding of "\uXXXX" escapes and small helpers.
-//
-// Invariants:
-// - Texts are UTF-8 at the interface. Where an operation counts or reorders characters it works on
-//   UTF-16 code units (character codes, sorting, the e-mail length, escapes), as its line says.
-// - Numbers are written and read in the invariant form: floats with 7 significant digits and "."
-//   whatever the machine's locale, so a vector's text always reads back.
-// - Dates (StrDate) are std::chrono seconds, written and read as they are: no time-zone change; the
-//   sortable form holds the years 0001 to 9999.
-// - Every FromString gives its default for a text it cannot read; only the float-based forms log
-//   (EngineExtensions::ParseFloat's "Error" line). FormatNumericToChar refuses a length that is no
-//   multiple of 3 (ArgumentError) and logs each group that is no character code; DecodeUnicode refuses
-//   an escape whose four characters are not hexadecimal (TextFormatError); ToStringTimer refuses a
-//   format it cannot fill (TextFormatError).
-// - The two patterns (s_EmailRegex, s_UnicodeRegex) are compiled once, on first use, and kept; they
-//   are immutable, so any thread may use them.
+// Invariants: texts are UTF-8 at the interface; where an operation counts or reorders characters it
+// works on UTF-16 code units, as its line says. Numbers are written and read in the invariant form
+// (floats with 7 significant digits and "."), so a vector's text always reads back. Dates (StrDate)
+// are std::chrono seconds, written and read with no time-zone change; the sortable form holds the
+// years 0001 to 9999.
+// Ownership: the two patterns (s_EmailRegex, s_UnicodeRegex) are compiled once, on first use, and
+// kept; they are immutable, so any thread may use them.
+// Failures: every FromString gives its default for a text it cannot read (only the float-based forms
+// log, through EngineExtensions::ParseFloat); the others' refusals are stated at each.
 
 #include <chrono>
 #include <cstdint>
@@ -89,10 +83,9 @@ class Str {
   // Every UTF-16 code unit as its decimal value of at least three digits: "AB" gives "065066".
   static std::string FormatCharToNumeric(std::string_view text);
   // The reverse: groups of three UTF-16 units, each a decimal integer (sign and white space allowed)
-  // giving the character of that code. A length that is no multiple of 3 raises ArgumentError "The
-  // length of the text must be a multiple of 3"; a group that reads as no integer, or as a negative
-  // one, adds nothing and logs the warning-coloured "Error" line "The given text is not only composed
-  // of numeric characters", once per such group.
+  // giving the character of that code. A length that is no multiple of 3 raises ArgumentError; a
+  // group that reads as no integer, or as a negative one, adds nothing and logs a warning-coloured
+  // line on Error, once per such group.
   static std::string FormatNumericToChar(std::string_view text);
 
   // --- Checks and escapes -------------------------------------------------------------------------

@@ -1,19 +1,12 @@
 #pragma once
 // BatteryProfile: one battery profile's settings: for each performance setting, a vertical-sync
 // count, a frame-rate cap and whether the cameras go off.
-//
 // Invariants: three tables of c_SettingCount entries indexed by EPerfSetting (Count is no entry),
 // filled with 1, -1 (the platform's default rate) and false by Initialize and again by Shutdown.
-// The camera flag can be set only for Static, and never on a web player (WebPlayer, WebGL), whose
-// page goes blank without a camera.
 // Ownership: a child component of the battery saver's container (BatterySaver.h); plain values.
 // Main thread only.
-// Failures: lines through RQLog, nothing thrown. A camera flag asked for another setting than Static
-// writes "BatterProfile.SetSetting() failed - noCamera is prohibited with: <setting>" on "Error", on a
-// web player "BatterProfile.SetSetting() failed - noCamera is prohibited on WebGL" on "Info"; false
-// is stored, the other two values are. A setting outside Static..Custom2 is refused by every
-// operation with "BatteryProfile.<operation>() failed - Unhandled EPerfSetting.<setting>" on "Error";
-// the reads then give the defaults.
+// Failures: lines through RQLog, nothing thrown. A setting outside Static..Custom2 is refused by
+// every operation on Error; the reads then give the defaults.
 
 #include <array>
 #include <cstddef>
@@ -40,7 +33,9 @@ class BatteryProfile : public RQObject {
   // The base's, then the defaults again.
   void Shutdown() override;
 
-  // Stores the three values for the setting; the camera flag only where it is allowed (see above).
+  // Stores the three values for the setting. The camera flag can be set only for Static (refused on
+  // Error otherwise) and never on a web player (WebPlayer, WebGL; refused on Info), whose page goes
+  // blank without a camera: false is stored then, the other two values are.
   void SetSetting(EPerfSetting setting, int vsync, int framerateCap, bool noCamera);
   int GetVSync(EPerfSetting setting) const;
   // Frames per second; -1 for the platform's default rate.

@@ -1,29 +1,16 @@
 #pragma once
-// MobileMain: the abstract base of the one scene script that lives for the whole run, the game's entry
-// script. It keeps itself across scene loads, owns the application state machine "Application", makes
-// the ticked managers through the singleton registry and ticks, every frame, its own components, the
-// managers and the machine in that order; it switches on the base log categories, applies the editor's
-// forced language and missing-text policy, takes screenshots on a key and relays the application's quit,
-// pause and focus notices to class-wide events.
-//
-// Invariants:
-// - Wake, once per run (the first root): keep across loads, the machine, the objects to deactivate, the
-//   persistent-singleton wake (parented under "CoreSystems", a named root), the screenshot counter from
-//   the preference under the base name, OnAwake, InitializeLogger, ForceLanguage. A root waking later
-//   (a scene holding one loaded again) destroys its own object at once and only calls OnReloadScene on
-//   the first, which keeps its machine, managers and counter.
-// - Begin: the machine named "Application" and initialised, MissingText, the managers (CreateManagers:
-//   the asset manager, made but never ticked; then the ticked ones in tick order, the sound manager,
-//   the music manager and the input layer, each only when it could be obtained), StartApplication.
-// - Frame: the component tree, the editor-only options (UpdatePublicData), the screenshot key, Update
-//   on each ticked manager in order, then the machine's Update while its own active flag is set; the
-//   physics step and the late frame do the same with FixedUpdate and LateUpdate (without the options
-//   and the key). In the editor, with the option set, an orientation faker hangs under the input layer.
+// MobileMain: the abstract base of the one scene script that lives for the whole run, the game's
+// entry script. It keeps itself across scene loads, owns the application state machine "Application",
+// makes the ticked managers through the singleton registry and ticks, every frame, its own components,
+// the managers and the machine in that order; it switches on the base log categories, applies the
+// editor's forced language and missing-text policy, takes screenshots on a key and relays the
+// application's quit, pause and focus notices to class-wide events.
+// Invariants: one root per run: the first to wake; a root waking later destroys its own object.
 // Ownership: the engine owns the script; it shares the machine and the managers with the registry. The
 // class-wide flag and events are reset through ClassResets. Main thread only.
-// Failures: a manager that cannot be obtained gets the validity line "<class> is invalid" ("Error") and
-// is left out of the tick list. Exceptions are not caught here: the game's entry script guards its own
-// frame. CaptureScreenshot without a root gives "" and captures nothing.
+// Failures: a manager that cannot be obtained fails the validity check (on Error) and is left out of
+// the tick list. Exceptions are not caught here: the game's entry script guards its own frame.
+// CaptureScreenshot without a root gives "" and captures nothing.
 
 #include <memory>
 #include <string>
@@ -97,8 +84,18 @@ class MobileMain : public BehaviourManagerBase<MobileMain> {
   MobileMain() = default;
 
   // --- Engine callbacks -----------------------------------------------------------------------------
+  // Once per run (the first root): keep across loads, the machine, the objects to deactivate, the
+  // persistent-singleton wake (under "CoreSystems", a named root), the screenshot counter, OnAwake,
+  // InitializeLogger, ForceLanguage. A later root (a scene holding one loaded again) destroys its own
+  // object at once and only calls OnReloadScene on the first, which keeps its machine and managers.
   void OnWake() override;
+  // The machine named "Application" and initialised, MissingText, the managers (CreateManagers: the
+  // asset manager, made but never ticked; then the ticked ones in tick order, each only when it could
+  // be obtained), StartApplication.
   void OnBegin() override;
+  // The component tree, the editor-only options (UpdatePublicData), the screenshot key, Update on
+  // each ticked manager in order, then the machine's Update while its own active flag is set; the
+  // physics step and the late frame do the same with FixedUpdate and LateUpdate (no options, no key).
   void OnFrame() override;
   void OnPhysicsStep() override;
   void OnLateFrame() override;
@@ -111,7 +108,8 @@ class MobileMain : public BehaviourManagerBase<MobileMain> {
   virtual void OnAwake() {}
   // A later root woke in a reloaded scene (and was destroyed).
   virtual void OnReloadScene() {}
-  // The input layer, added to `list` when obtained, with the orientation faker in the editor.
+  // The input layer, added to `list` when obtained; in the editor, with the option set, an orientation
+  // faker hangs under it.
   virtual void InitializeDurazad(ManagerList& list);
   // A new machine with that reference, named after it.
   virtual std::shared_ptr<FSM> CreateApplicationFSM(const Value& reference);

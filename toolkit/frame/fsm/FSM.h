@@ -1,22 +1,16 @@
 #pragma once
-// FSM: the stacked, hierarchical state machine of the application and of the game flow.
-//
-// States (FSMState) are registered under a reference (a Value: an enumeration member or a string).
-// A change request (SetState, SetVolatileState) queues one record, a CState; a change pass carries
-// out at most one request, the oldest, and pushes its state onto the stack (index 0 is the top). Its
-// options decide who is asked to exit (EStack) and whether it waits for the stacked states' consent.
+// FSM: the stacked, hierarchical state machine of the application and of the game flow. States
+// (FSMState) are registered under a reference (a Value: an enumeration member or a string). A request
+// (SetState, SetVolatileState) queues a record (CState); a change pass carries out the oldest and
+// pushes its state onto the stack (index 0 is the top), its options deciding who exits (EStack).
 // Invariants: a state leaves the stack when it is dead (its Enter or Exit threw) or over (EndState,
-// or an IsOver override), in the dead-state removal of a pass, or in ClearStates. One pass at a time
-// per machine (see EMode), on the main thread only. Loops that call into states walk the live list by
+// IsOver). One pass at a time per machine (EMode). Loops that call into states walk the live list by
 // index, re-reading its length, and hold the state they call, so a hook may change its machine.
-// Ownership: the machine shares ownership of its registered states, its request records and the
-// state last announced as top. A state it takes (RegisterState, SetVolatileState) is bound to it (its
-// Fsm link) until unregistered or shut down, or until the machine goes; links back to the machine and
-// to a parent state are plain pointers, and hooks and events get FSMState pointers for the call only.
-// Failures: refusals are log lines on "Error" and change nothing, but a push refused in a pass (its
-// state already stacked) drops its request. A state whose Enter or Exit throws is logged
-// ("<reference> has crashed on <hook>()"), marked dead and sent to ExceptionThown; an exception from
-// another hook reaches the caller of the pass, and later passes stay free.
+// Ownership: the machine shares ownership of its registered states, its request records and the last
+// announced top; a state it takes is bound to it (its Fsm link) until unregistered or shut down, or
+// the machine goes. Links back are plain pointers; hooks get FSMState pointers for the call only.
+// Failures: refusals are logged on Error and change nothing (a push refused in a pass drops its
+// request). An exception from Enter or Exit kills the state (ReportCrash); others reach the caller.
 
 #include <cstddef>
 #include <exception>
@@ -43,9 +37,9 @@ class FSM : public RQObject {
   // --- Options ---
 
   // When a request is processed: at once, or by the next Update (the default). A pass asked for
-  // while a pass of the same machine runs (a request from a state's hook in Immediate mode) is
-  // refused with the "Error" line "You're trying to change the state at a forbidden time ..." and
-  // the request stays queued for the next pass. The pass lock is released however a pass ends.
+  // while a pass of the same machine runs (a request from a state's hook in Immediate mode) is refused
+  // with an Error line and the request stays queued for the next pass. The pass lock is released
+  // however a pass ends.
   RQ_NESTED_ENUM(RQTools.FSM, EMode, int, Immediate = 0, OneFrameDelay = 1)
   // What happens to the queue when a request is added: emptied first, or appended to.
   RQ_NESTED_ENUM(RQTools.FSM, EQueue, int, Clear = 0, Push = 1)
@@ -99,15 +93,15 @@ class FSM : public RQObject {
   // After a machine announced a new top state (the former one may be null).
   static TopStateEvent& OnTopStateChanged();
   // When a state's Enter or Exit threw; a thrown object that is no std::exception arrives as a
-  // std::runtime_error "Unknown exception".
+  // std::runtime_error.
   static ExceptionEvent& ExceptionThown();
   // Removes every handler of the four notifications (tests; registered with ClassResets).
   static void ResetStatics();
 
   // --- Construction ---
 
-  // A null reference logs "FSM must have a non null reference identifier is invalid"; the machine
-  // is still built. The one-argument form is named after the reference's text.
+  // A null reference fails the validity check; the machine is still built. The one-argument form is
+  // named after the reference's text.
   FSM(Value reference, std::string name);
   explicit FSM(Value reference);
   ~FSM() override;
@@ -129,7 +123,7 @@ class FSM : public RQObject {
 
   // --- Requests ---
 
-  // Queues a request for a registered state. Logs "Set State <reference>" in category "FSMState";
+  // Queues a request for a registered state, logged in category FSMState;
   // an unknown reference or a null registered entry is logged and queues nothing.
   void SetState(const Value& reference, EQueue queue, EStack stack, EExit exit, bool pushOnTop);
   // The shorter forms take the missing options from the default record and push on top unless
@@ -225,11 +219,10 @@ class FSM : public RQObject {
 
   // --- Dumps ---
 
-  // Category "FSMDump", only while it is enabled: "<reference> at <i> - in Stack\n" per stacked
-  // state, the same "in Next" for the queue and "in Dead" for the dead list, then
-  // "FSM: <reference> - Name: <name> \n".
+  // Category FSMDump, only while it is enabled: a line per stacked, queued and dead state (its
+  // reference, index and list), then the machine's reference and name.
   void LogStack() const;
-  // Category "FSMDump": "<n> states\n", then "<reference>:\t\t<state type name>\n" per entry.
+  // Category FSMDump: the count, then a line per entry with its reference and state type name.
   void LogStateTable() const;
   // The machine's reference on a line of indentLevel + 1 tabs (none for a null reference), then the
   // outline of every stacked state at indentLevel + 2.
@@ -265,8 +258,9 @@ class FSM : public RQObject {
   // Calls `call` on every stacked state in index order, re-reading the stack at every step.
   template <class Call>
   void ForEachStacked(Call&& call);
-  // Logs "<reference> has crashed on <hook>()" with the message and the call stack, marks the state
-  // dead and raises ExceptionThown.
+  // Logs the crash (reference, hook, message and call stack), marks the state dead and raises
+  // ExceptionThown; an exception from another hook reaches the caller of the pass, and later passes
+  // stay free.
   void ReportCrash(FSMState& state, std::string_view hook, const std::exception& e);
 
   std::string m_Name;

@@ -1,22 +1,16 @@
 #pragma once
-// FSMState: the base of every state of every state machine (FSM), and the exchange table.
-//
-// The machine drives the flags (Active: in a stack; the over flag; NeedToExit; IsDead; the stack
-// index) and calls the hooks below; every hook has a default behaviour. Each frame is split into a
-// front update, while the state is the top of the whole hierarchy (at index 0 of its machine, and so
-// is every owning state up to the root machine), and a background update otherwise.
+// FSMState: the base of every state of every state machine (FSM), and the exchange table. The
+// machine drives the flags (Active: in a stack; the over flag; NeedToExit; IsDead; the stack index)
+// and calls the hooks below; every hook has a default behaviour.
 // Invariants: the exchange table is one static table shared by all states and machines, where a
 // state leaves values (keys and values are Values) for the states that follow it. It lives for the
 // whole run; only ClearExchangeTable (and the class reset of tests) empties it. Typed reads never
 // convert. Main thread only.
-// Ownership: a state owns its sub-machines: it updates each whose component flag is set (while it is
-// not top, only those whose ExecuteBackgroundUpdates flag is set too) and shuts them down when it is
-// shut down. It does not own the machine it belongs to; the links to its machine and from a
-// sub-machine back to it are plain pointers, cleared when the other side goes.
-// Failures: nothing raises but the hooks. Notes go to category "FSMState" as joined pieces
-// (RQLog::LB). A Null reference (the state is still built), exchange key or sub-machine and a
-// sub-machine reference already attached are red lines on "Error", and the call changes nothing else;
-// a typed read of another type is logged on "Error" and gives the default.
+// Ownership: a state owns its sub-machines and shuts them down when it is shut down. It does not own
+// the machine it belongs to; the links to its machine and from a sub-machine back to it are plain
+// pointers, cleared when the other side goes.
+// Failures: nothing raises but the hooks. Notes go to category FSMState as joined pieces (RQLog::LB);
+// a Null argument or a repeated sub-machine reference is logged on Error and changes nothing else.
 
 #include <memory>
 #include <string>
@@ -47,22 +41,23 @@ class FSMState : public RQObject {
 
   // Not stacked (index -1), over, inactive, no reference.
   FSMState();
-  // The same with a reference; a null one logs "FSMState must have a non null reference
-  // identifier is invalid" and the state is still built.
+  // The same with a reference; a null one fails the validity check and the state is still built.
   explicit FSMState(Value reference);
   ~FSMState() override;
 
   // --- Life cycle (called by the machine) ---
 
-  // Checks the reference ("FSMState.Reference") and names the state
+  // Checks the reference (the validity check) and names the state
   // "<type name> - <reference type name>.<reference text>".
   void Initialize() override;
   // Shuts the sub-machines down, forgets the machine, then the component base's shutdown.
   void Shutdown() override;
   void Reset() override;
 
-  // Front or background update, then the sub-machines (see the top of this file). Update also adds
-  // the frame time to StateTime.
+  // The front update while the state is the top of the whole hierarchy (at index 0 of its machine,
+  // and so is every owning state up to the root machine), the background update otherwise; then each
+  // sub-machine whose component flag is set (while not top, only those whose ExecuteBackgroundUpdates
+  // is set too). Update also adds the frame time to StateTime.
   void Update() override;
   void FixedUpdate() override;
   void LateUpdate() override;
@@ -72,9 +67,9 @@ class FSMState : public RQObject {
 
   // --- Hooks ---
 
-  // Logs "Enter: <name>", then LoadDataFromExchangeTable().
+  // Logs the entry, then LoadDataFromExchangeTable().
   virtual void Enter();
-  // Logs "Exit: <name>", then UnloadDataFromExchangeTable().
+  // Logs the exit, then UnloadDataFromExchangeTable().
   virtual void Exit();
   // On each stacked state before another state is pushed, and after (the new state too).
   virtual void OnStateWillEnter(FSMState* enteringState);
@@ -128,23 +123,21 @@ class FSMState : public RQObject {
 
   // --- Exchange table (static) ---
 
-  // Stores the value under the key, replacing any earlier value; a Null key fails the check
-  // "Hashtable.WriteValue.key" and stores nothing.
+  // Stores the value under the key, replacing any earlier value; a Null key fails the validity
+  // check and stores nothing.
   static void WriteValue(const Value& key, Value value);
-  // Typed reads, for V a scalar, a string, a vector or an enumeration. A null key fails the check
-  // "Hashtable.ReadValue.key" and gives the default; a stored null gives V's zero value (false, 0,
-  // ""); a stored V is returned; a stored value of another type logs
-  // "Hastable.ReadValue - Trying to convert '<stored type>' to '<V>'" in category "Error" and gives
-  // the default; an absent key gives the default, stored first when addIfMissing is set.
+  // Typed reads, for V a scalar, a string, a vector or an enumeration. A null key fails the validity
+  // check and gives the default; a stored null gives V's zero value (false, 0, ""); a stored V is
+  // returned; a stored value of another type is logged on Error with both types and gives the default;
+  // an absent key gives the default, stored first when addIfMissing is set.
   template <class V>
   static V ReadValue(const Value& key, V defaultValue, bool addIfMissing = false);
-  // The same for the shared kinds (ValueList, ValueTable and the arrays), whose zero value is null;
-  // the key check is "Hashtable.ReadRQValue.key".
+  // The same for the shared kinds (ValueList, ValueTable and the arrays), whose zero value is null.
   template <class T>
   static std::shared_ptr<T> ReadRQValue(const Value& key, std::shared_ptr<T> defaultValue,
                                         bool addIfMissing = false);
-  // The stored value whatever its type (a stored null included); a null key fails the check
-  // "Hashtable.ReadValueSimple.key"; an absent key gives the default, stored first when
+  // The stored value whatever its type (a stored null included); a null key fails the validity
+  // check; an absent key gives the default, stored first when
   // addIfMissing is set.
   static Value ReadValueSimple(const Value& key, Value defaultValue, bool addIfMissing = false);
   static void ClearExchangeTable();
@@ -155,9 +148,9 @@ class FSMState : public RQObject {
  protected:
   // --- Hooks of the front and back moves and of the top-state announcements ---
 
-  // Logs "FrontToBack: <name>"; called when the state leaves stack index 0 for another index.
+  // Logs the move; called when the state leaves stack index 0 for another index.
   virtual void FrontToBack();
-  // Logs "BackToFront: <name>"; called when it comes back to index 0 from another index.
+  // Logs the move; called when it comes back to index 0 from another index.
   virtual void BackToFront();
   // Logs the new top state; called on every stacked state when its machine's top state changes.
   virtual void OnTopStateChanged(FSMState* topState);
@@ -168,8 +161,8 @@ class FSMState : public RQObject {
   // --- Sub-machines ---
 
   // Attaches the machine under its reference, makes this state its parent and (by default)
-  // initialises it. A null machine fails the check "AdvancedFSMState.PushSubFsm() - fsm"; a null or
-  // already attached reference is logged on "Error"; nothing changes then.
+  // initialises it. A null machine fails the validity check; a null or already
+  // attached reference is logged on Error; nothing changes then.
   void PushSubFsm(const std::shared_ptr<FSM>& fsm) { PushSubFsm(fsm, true); }
   void PushSubFsm(const std::shared_ptr<FSM>& fsm, bool initialize);
   // Detaches the machine (shutting it down when asked) and returns it; null when the identifier is

@@ -1,22 +1,15 @@
 #pragma once
 // ContinuousGesture: a gesture component that turns the tracked finger into step-wise directional
 // moves, one per Move() pixels travelled, and a lift without a move into a short, medium or long tap.
-//
-// Invariants:
-// - Gesture() is reset to None at the start of every update and holds at most one output of that
-//   update: LeftMove, RightMove, UpMove or DownMove when the finger went Move() pixels beyond the
-//   reference (only FirstMoveCoef() of that for the first step), StationaryMove once when it stops
-//   after moving, ShortTap, MediumTap or LongTap when it lifts without having moved (by the seconds
-//   it was updated: under c_MediumTapTime, under c_LongTapTime, or more).
-// - After a move the reference advances Move() pixels towards the finger, so a long drag gives one
-//   move per Move() pixels, frame after frame. Directions are turned by -Rotation() degrees before
-//   they are tested (a screen held sideways), and so is the lift position about the zone's centre.
-// - Move() is a quarter inch at start (the input manager's density / 4), or, with
-//   ComputeMoveFromHeight(), the screen height divided by HeightSubdivision() (whole pixels) at
-//   every update. A subdivision is always at least 1.
+// Invariants: Gesture() holds at most one output per update: LeftMove, RightMove, UpMove or DownMove
+// when the finger went Move() pixels beyond the reference (only FirstMoveCoef() of that for the first
+// step), StationaryMove once when it stops after moving, ShortTap, MediumTap or LongTap when it lifts
+// without having moved (by the seconds it was updated: under c_MediumTapTime, under c_LongTapTime, or
+// more). After a move the reference advances Move() pixels towards the finger, so a long drag gives
+// one move per Move() pixels, frame after frame.
 // Ownership: a child of the Durazad instance (GestureBaseComponent). Main thread only.
-// Failures: ComputeMoveFromHeightSubdivision and SetHeightSubdivision refuse counts of 0 or less
-// with an "Error" line and keep Move() and the subdivision as they were.
+// Failures: ComputeMoveFromHeightSubdivision and SetHeightSubdivision refuse counts of 0 or less with
+// an Error line and keep Move() and the subdivision as they were.
 
 #include "toolkit/core/base/Enum.h"
 #include "toolkit/frame/input/GestureBaseComponent.h"
@@ -44,19 +37,21 @@ class ContinuousGesture : public GestureBaseComponent {
   EContinuousGesture Gesture() const noexcept { return m_Gesture; }
   void SetGesture(EContinuousGesture gesture) noexcept { m_Gesture = gesture; }
   int HeightSubdivision() const noexcept { return m_HeightSubdivision; }
-  // Refuses 0 or less with an "Error" line.
+  // At least 1: 0 or less is refused with an Error line.
   void SetHeightSubdivision(int subdivision);
   bool ComputeMoveFromHeight() const noexcept { return m_ComputeMoveFromHeight; }
   void SetComputeMoveFromHeight(bool compute) noexcept { m_ComputeMoveFromHeight = compute; }
   float FirstMoveCoef() const noexcept { return m_FirstMoveCoef; }
   void SetFirstMoveCoef(float coef) noexcept { m_FirstMoveCoef = coef; }
-  // Degrees.
+  // Degrees: directions are turned by -Rotation() before they are tested (a screen held sideways),
+  // and so is the lift position about the zone's centre.
   float Rotation() const noexcept { return m_Rotation; }
   void SetRotation(float degrees) noexcept { m_Rotation = degrees; }
-  // The step length in pixels.
+  // The step length in pixels: a quarter inch at start (the input manager's density / 4), or, with
+  // ComputeMoveFromHeight(), the screen height / HeightSubdivision() (whole pixels) at every update.
   float Move() const noexcept { return m_Move; }
 
-  // Move() = screen height / eltCount in whole pixels; 0 or less is refused with an "Error" line.
+  // Move() = screen height / eltCount in whole pixels; 0 or less is refused with an Error line.
   void ComputeMoveFromHeightSubdivision(int eltCount);
   // Ends the first step: Gesture() = g.
   void SetMoveGesture(EContinuousGesture g) noexcept;

@@ -1,19 +1,16 @@
 #pragma once
-// Controller: the abstract controller of one player, which hands actions to their listeners.
-//
-// An action is any non-Null value (an enumeration member, a text, a number); each has its listeners,
+// Controller: the abstract controller of one player, which hands actions to their listeners. An
+// action is any non-Null value (an enumeration member, a text, a number); each has its listeners,
 // called in registration order with the arguments of the action. A concrete controller decides when
-// an action fires (TrigAction); HumanController (HumanController.h) polls keys, axes and gestures for
-// it. The manager (ControllerManager.h) updates the registered controllers whose Enabled is set.
-// Invariants: a controller starts disabled with player id -1. Enabled calls OnEnable or OnDisable only
-// on a change. A raise calls the listeners registered when it began, so one may unregister itself (or
-// another) during the call; a listener added during it is first called by the next raise.
-// Ownership: the controller owns its listeners (std::function); a listener is identified by the token
-// RegisterListener gives, or by the owner pointer given with it (only compared, never followed).
-// Main thread only.
-// Failures: a Null action is refused by the listener operations with the red "Error" line of the
-// validity check ("Controller.RegisterListener.action is invalid", "Controller.UnRegisterListener.action
-// is invalid"); an unknown action or token removes nothing; an action without listeners fires nothing.
+// an action fires (TrigAction): HumanController polls keys, axes and gestures for it; the manager
+// (ControllerManager.h) updates the registered ones whose Enabled is set.
+// Invariants: a controller starts disabled with player id -1. A raise calls the listeners registered
+// when it began, so one may unregister itself (or another) during the call; a listener added during
+// it is first called by the next raise.
+// Ownership: the controller owns its listeners; a listener is identified by the token RegisterListener
+// gives, or by the owner pointer given with it (only compared, never followed). Main thread only.
+// Failures: a Null action is refused by the listener operations with the validity check's red Error
+// line; an unknown action or token removes nothing; an action without listeners fires nothing.
 
 #include <functional>
 #include <span>

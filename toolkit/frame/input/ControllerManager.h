@@ -1,30 +1,16 @@
 #pragma once
-// ControllerManager: the toolkit manager of the players' controllers and key bindings.
-//
-// It holds a table of default bindings for 16 players x 4 controller kinds x 7 buttons (a key code, a
-// touch gesture or an axis), keeps the bindings and each player's controller kind in the save
-// "Controllers", and updates the registered controllers.
-// Invariants:
-// - A binding value is an integer key code (Platform::EKeyCode), an integer gesture
-//   (EContinuousGesture) or an axis list [axis name, axis sign]; enumeration members are always
-//   stored as their integers, since saves keep numbers.
-// - The default table has c_DefaultKeyCount entries, index player x 28 + kind x 7 + button, filled at
-//   Initialize: 0 everywhere, then the keyboard keys of players 0 and 1, the joystick buttons of
-//   players 0-15 for game pads and arcade sticks, the touch gestures of every player.
-// - The save "Controllers" (Json, revision 3) declares, player by player, the player's 28 binding keys
-//   "<player>-<kind>-<button>-Key" (kind by kind, button by button; the table's default, key
-//   revision 0), then "<player>-Controller" (the kind's integer; TouchScreen on Android and iOS,
-//   Keyboard elsewhere; key revision 1). A save of another revision is recreated with the defaults.
-//   Every setter writes the save at once.
-// - Update reaches the registered controllers whose Enabled is set, in registration order, from the
-//   list as it was when the call began (a controller may unregister itself). The application root
-//   does not tick this manager.
-// Ownership: a registry singleton (ManagerBase) with the scene object "ControllerManager" under
-// "CoreSystems"; it shares ownership of the registered controllers and owns its save. Main thread only.
-// Failures: lines on "Error", nothing thrown. The default table is reached only with a player 0-15, a
-// kind Keyboard..TouchScreen and a button Left..Start (otherwise refused; a read gives Null). The save
-// reports keys it does not declare ("SaveFile.SaveTable does not contain key: <key>"). A stored value
-// of the wrong type or, for a kind, outside 0-3 (an edited save) gives the key's default with a line.
+// ControllerManager: the toolkit manager of the players' controllers and key bindings. It holds a
+// table of default bindings for 16 players x 4 controller kinds x 7 buttons (a key code, a touch
+// gesture or an axis), keeps the bindings and each player's controller kind in the save
+// "Controllers", and updates the registered controllers. The application root does not tick it.
+// Invariants: a binding value is an integer key code (Platform::EKeyCode), an integer gesture
+// (EContinuousGesture) or an axis list [axis name, axis sign]; enumeration members are always stored
+// as their integers, since saves keep numbers. Every setter writes the save at once.
+// Ownership: a registry singleton (ManagerBase) whose scene object hangs under "CoreSystems"; it
+// shares ownership of the registered controllers and owns its save. Main thread only.
+// Failures: lines on Error, nothing thrown. The default table is reached only with a player 0-15, a
+// kind Keyboard..TouchScreen and a button Left..Start (otherwise refused; a read gives Null). A stored
+// value of the wrong type or, for a kind, outside 0-3 (an edited save) gives the key's default.
 
 #include <array>
 #include <cstddef>
@@ -70,11 +56,18 @@ class ControllerManager : public ManagerBase<ControllerManager> {
 
   // --- Life cycle -----------------------------------------------------------------------------------
   // The manager's scene object, the default table, then the save declared and loaded (or created).
+  // The table (index player x 28 + kind x 7 + button): 0 everywhere, then the keyboard keys of
+  // players 0 and 1, the joystick buttons of players 0-15 for game pads and arcade sticks, the touch
+  // gestures of every player. The save (Json, c_SaveRevision) declares, player by player, the 28
+  // binding keys (GetSaveKey, kind by kind, button by button; the table's default, key revision 0),
+  // then GetControllerSaveKey (the kind's integer; TouchScreen on Android and iOS, Keyboard
+  // elsewhere; key revision 1). A save of another revision is recreated with the defaults.
   void Initialize() override;
   // While the scene object exists: the root "ControllerManager" removed, the object destroyed at
   // once. The controllers are not shut down.
   void Shutdown() override;
-  // Its own children, then the enabled controllers.
+  // Its own children, then the registered controllers whose Enabled is set, in registration order,
+  // from the list as it was when the call began (a controller may unregister itself).
   void Update() override;
   void Clear() override;
 

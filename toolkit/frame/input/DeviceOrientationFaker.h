@@ -1,17 +1,11 @@
 #pragma once
-// DeviceOrientationFaker: an editor tool that raises the input manager's device-orientation events from
-// the keyboard, as if a phone had been turned (the application root hangs it under Durazad in the
-// editor when its fake-orientation option is set).
-//
-// Invariants:
-// - Each Update, after its own children's, reads the keys only while left shift is held: the first of
-//   left, right, up, down arrow, page up, page down that went down this frame names the orientation, by
-//   the table of the device kind (DefaultIsLandscape: a landscape device, true at first; or a portrait
-//   one). Page up is FaceUp and page down FaceDown on both.
-// - A new orientation (not Unknown, not the current one) raises Durazad::OnDeviceOrientationChanged
-//   (current, new) when the game filter allows the new one, and OnDeviceOrientationGUIChanged when the
-//   interface filter does; then it becomes the current one, so holding or pressing it again raises
-//   nothing. The filters themselves are never changed.
+// DeviceOrientationFaker: an editor tool that raises the input manager's device-orientation events
+// from the keyboard, as if a phone had been turned (the application root hangs it under Durazad in
+// the editor when its fake-orientation option is set).
+// Invariants: a new orientation (not Unknown, not the current one) raises
+// Durazad::OnDeviceOrientationChanged (current, new) when the game filter allows the new one, and
+// OnDeviceOrientationGUIChanged when the interface filter does; then it becomes the current one, so
+// holding or pressing it again raises nothing. The filters themselves are never changed.
 // Ownership: a plain component, owned by its parent (the input manager). Main thread only.
 // Failures: none; without an input manager both filters answer false and no event is raised.
 
@@ -32,6 +26,9 @@ class DeviceOrientationFaker : public RQObject {
   // The orientation last raised (Unknown until one is).
   EDeviceOrientation CurrentOrientation() const noexcept { return m_CurrentOrientation; }
 
+  // After its own children's update, reads the keys only while left shift is held: the first of
+  // left, right, up, down arrow, page up, page down that went down this frame names the orientation,
+  // by the table of the device kind (page up is FaceUp and page down FaceDown on both).
   void Update() override;
 
  private:

@@ -2,22 +2,15 @@
 // Durazad: the toolkit's input manager. It turns the platform's touches (phones) or the three mouse
 // buttons (elsewhere) into one array of touch records, recognises taps, swipes and pinches, and keeps
 // the keyboard, motion, orientation and screen state, with class-wide events for each change.
-//
-// Invariants:
-// - A manager (ManagerBase): made once through the singleton registry, ticked once per frame by the
-//   application root; a second Update in the same frame does nothing. Its RQObject children (gesture
-//   components and the like) are updated first, so they see the previous frame's records.
-// - Three fixed arrays of c_MaxTouchCount records: this frame's and the previous frame's slots, indexed
-//   by finger id and swapped by reference, and the compacted final array whose first TouchCount
-//   entries are valid (the rest keep stale records). Nothing allocates per frame.
-// - A tap is a single record in Leave whose Moved is false. A record taken away from the game (over an
-//   interface control, or by InvalidateTouch) stays Invalid until it ends (InvalidLeave).
-// - The static operations act on the singleton instance; without one they do nothing and give
-//   defaults. Events are raised from Update on the main thread, only when handlers are set.
+// Invariants: a manager (ManagerBase), ticked once per frame by the application root. Three fixed
+// arrays of c_MaxTouchCount records: this frame's and the previous frame's slots, indexed by finger
+// id and swapped by reference, and the compacted final array; nothing allocates per frame. A tap is a
+// single record in Leave whose Moved is false. The static operations act on the singleton instance;
+// without one they do nothing and give defaults. Events are raised from Update, only when handlers
+// are set. Main thread only.
 // Failures log and carry on: a per-touch failure (a finger id outside 0..19 included) is caught and
-// logged, the other touches are read; indices and counts outside their ranges are refused with an
-// "Error" line; missing interface hooks are reported each frame they are needed.
-// Main thread only.
+// logged, the other touches are read; indices and counts outside their ranges are refused on Error;
+// missing interface hooks are reported each frame they are needed.
 
 #include <array>
 #include <cstdint>
@@ -170,7 +163,9 @@ class Durazad : public ManagerBase<Durazad> {
 
   // The manager's scene object, then the orientation, screen and touch starts.
   void Initialize() override;
-  // The per-frame step, once per engine frame.
+  // The per-frame step, once per engine frame (a second call in the same frame does nothing). The
+  // RQObject children (gesture components and the like) are updated first, so they see the previous
+  // frame's records.
   void Update() override;
   void Shutdown() override;
   void Clear() override;
@@ -182,16 +177,17 @@ class Durazad : public ManagerBase<Durazad> {
 
   // --- Touches --------------------------------------------------------------------------------------
   static int TouchCount();
-  // Refuses counts outside 0..c_MaxTouchCount with an "Error" line.
+  // Refuses counts outside 0..c_MaxTouchCount with an Error line.
   static void SetTouchCount(int count);
-  // The final array: the first TouchCount records are this frame's.
+  // The final array: the first TouchCount records are this frame's (the rest keep stale records).
   static const TouchArray& Touches();
   static void SetTouches(const TouchArray& touches);
   static int LastTouchCount();
   // False when one of the current records is Invalid or InvalidLeave.
   static bool AreTouchesValid();
   // Takes final record i away from the game / gives it back; i outside [0, TouchCount) is refused
-  // with an "Error" line.
+  // with an Error line. A record taken away (over an interface control, or by InvalidateTouch)
+  // stays Invalid until it ends (InvalidLeave).
   static void InvalidateTouch(int i);
   static void CancelTouchInvalidation(int i);
   static float ContinuousFingerTolerance();

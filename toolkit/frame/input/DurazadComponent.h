@@ -1,8 +1,6 @@
 #pragma once
 // DurazadComponent: the base of every component that hangs under the input manager (the gestures,
-// the mouse limiter).
-//
-// A user adds the component as an RQObject child of the Durazad instance
+// the mouse limiter). A user adds the component as an RQObject child of the Durazad instance
 // (Durazad::Instance()->AddRQComponent<ContinuousGesture>()); the manager updates its children at the
 // start of its own update, before it reads the frame's input, so a component works on the final
 // touch records of the previous frame.

@@ -1,18 +1,11 @@
 #pragma once
-// GestureBaseComponent: the shared part of the gesture components. It follows one finger of the input
-// manager's final touch records and hands its life to four virtual steps: enter, update (with the
-// direction from the reference position), set the reference position, and leave.
-//
-// Invariants:
-// - The component is idle (no finger, FingerId -1), tracking one finger, or invalid (Valid false).
-//   Idle -> tracking on an accepted Began; tracking -> idle on that finger's Leave; tracking -> invalid
-//   when that finger turns Invalid, or when a second finger begins in the zone under Invalidate;
-//   invalid -> idle once no touch is current. While invalid it reads nothing.
-// - A finger is taken only when it begins inside the constraint zone (relative screen coordinates,
-//   both edges included, a negative width or height accepted); with ConstraintTouchUpdate it must also
-//   stay inside to be updated. What a second finger beginning in the zone does is SecondTouchBehaviour.
-// - It reads Durazad::Touches() from its Update, which the manager calls before it reads the new
-//   input: the records are those of the previous frame. The touch count is read once per update.
+// GestureBaseComponent: the shared part of the gesture components. It follows one finger of the
+// input manager's final touch records and hands its life to four virtual steps: enter, update (with
+// the direction from the reference position), set the reference position, and leave.
+// Invariants: the component is idle (no finger, FingerId -1), tracking one finger, or invalid (Valid
+// false). Idle -> tracking on an accepted Began; tracking -> idle on that finger's Leave; tracking ->
+// invalid when that finger turns Invalid, or when a second finger begins in the zone under
+// Invalidate; invalid -> idle once no touch is current. While invalid it reads nothing.
 // Ownership: a child of the Durazad instance (DurazadComponent). Main thread only.
 // Failures: none; a zone of zero width or height gives 0 on that axis in GetConstraintRelativePos.
 
@@ -37,11 +30,15 @@ class GestureBaseComponent : public DurazadComponent {
 
   ~GestureBaseComponent() override = 0;
 
-  // Its own children first, then the tracking of this update (see the top of the file).
+  // Its own children first, then the tracking of this update. It reads Durazad::Touches(), which the
+  // manager has not yet refreshed: the records are those of the previous frame. The touch count is
+  // read once per update.
   void Update() override;
 
   // --- Settings -------------------------------------------------------------------------------------
-  // x min, y min, width, height in relative screen coordinates; (0, 0, 1, 1) at first.
+  // x min, y min, width, height in relative screen coordinates; (0, 0, 1, 1) at first. A finger is
+  // taken only when it begins inside (both edges included, a negative width or height accepted);
+  // with ConstraintTouchUpdate it must also stay inside to be updated.
   const Platform::Rect& ConstraintZone() const noexcept { return m_ConstraintZone; }
   void SetConstraintZone(const Platform::Rect& zone) noexcept { m_ConstraintZone = zone; }
   bool ConstraintTouchUpdate() const noexcept { return m_ConstraintTouchUpdate; }

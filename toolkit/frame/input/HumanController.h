@@ -1,26 +1,15 @@
 #pragma once
 // HumanController: the abstract controller of a human player, which polls its bound keys, axes or
 // gestures every update and hands them to its subclass.
-//
-// Invariants:
-// - Ctrl() is the controller kind polled: Keyboard, GamePad and ArcadeStick poll the axis table, then
-//   the key table; TouchScreen hands on the touch actions; any other kind polls nothing.
-// - The key table maps an action to a key code (held, and whether it went down or up this frame), to a
-//   gesture, or to a custom key (CheckCustomKey); the axis table maps an action to [platform axis
-//   name, signed threshold, last value]. An axis is pressed when its value has the threshold's sign
-//   and is beyond it (a value at the threshold is not); OnAxis also tells whether that changed since
-//   the previous update. Both tables keep registration order, and a poll goes through the table as it
-//   was when it began, so a handler may register or unregister actions.
-// - With the touch style ContinuousGesture the controller keeps one ContinuousGesture under the input
-//   manager, active, from SetTouchStyle until ClearTouchStyle (Shutdown clears it), and hands on each
-//   action whose gesture is the gesture's output of this update; with Custom it hands on each action
-//   whose custom key CheckCustomKey accepts. The style is changed only through SetTouchStyle.
-// Ownership: the controller keeps a weak link to the controller manager, which holds it, and shares its
-// gesture with the input manager. Main thread only.
-// Failures: lines on "Error", nothing thrown. The style's property setter is refused with
-// "Use SetTouchStyle() instead". Registering an action again keeps its first binding; a Null action
-// and an axis binding that is not [text, integer] are refused. Without an input manager a
-// ContinuousGesture style keeps no gesture (the registry writes its lines) and hands on nothing.
+// Invariants: Ctrl() is the controller kind polled: Keyboard, GamePad and ArcadeStick poll the axis
+// table, then the key table; TouchScreen hands on the touch actions; any other kind polls nothing.
+// Both tables keep registration order, and a poll goes through the table as it was when it began, so
+// a handler may register or unregister actions. The style is changed only through SetTouchStyle.
+// Ownership: the controller keeps a weak link to the controller manager, which holds it, and shares
+// its gesture with the input manager. Main thread only.
+// Failures: lines on Error, nothing thrown. Registering an action again keeps its first binding; a
+// Null action and an axis binding that is not [text, integer] are refused. Without an input manager
+// a ContinuousGesture style keeps no gesture (the registry writes its lines) and hands on nothing.
 
 #include <functional>
 #include <memory>
@@ -57,12 +46,14 @@ class HumanController : public Controller {
   virtual void RegisterInputs() = 0;
 
   // --- Touch style ----------------------------------------------------------------------------------
-  // Clears the current style, then takes this one; ContinuousGesture adds its gesture.
+  // Clears the current style, then takes this one. ContinuousGesture keeps one active gesture under
+  // the input manager until ClearTouchStyle and hands on each action whose gesture is its output of
+  // this update; Custom hands on each action whose custom key CheckCustomKey accepts.
   void SetTouchStyle(ETouchStyle touchStyle);
   // Takes the kept gesture out of the input manager and forgets it.
   void ClearTouchStyle();
   ETouchStyle TouchStyle() const noexcept { return m_TouchStyle; }
-  // The property's setter: refused with the line "Use SetTouchStyle() instead".
+  // The property's setter: refused with an Error line pointing at SetTouchStyle.
   void TouchStyle(ETouchStyle touchStyle);
   // The kept gesture; null unless the style is ContinuousGesture.
   const std::shared_ptr<RQTools::ContinuousGesture>& ContinuousGesture() const noexcept {
@@ -86,11 +77,13 @@ class HumanController : public Controller {
   // Whether a custom key of the key table is active now; false here.
   virtual bool CheckCustomKey(const Value& key);
 
-  // A key code (Platform::EKeyCode), a gesture (EContinuousGesture) or a custom key for the action.
+  // A key code (Platform::EKeyCode: held, and whether it went down or up this frame), a gesture
+  // (EContinuousGesture) or a custom key (CheckCustomKey) for the action.
   void RegisterKey(const Value& action, int key);
   void UnRegisterKey(const Value& action);
   // `axisData` is a saved axis binding [axis name, axis sign]; the table keeps [name, |threshold| x
-  // sign, 0].
+  // sign, 0]. An axis is pressed when its value has the threshold's sign and is beyond it (a value at
+  // the threshold is not); OnAxis also tells whether that changed since the previous update.
   void RegisterAxis(const Value& action, const Value& axisData, float threshold);
   void UnRegisterAxis(const Value& action);
 

@@ -2,20 +2,11 @@
 // MouseLimiter: a component under the input manager that settles two or three mouse buttons going
 // down in the same frame on a desktop, by taking away (invalidating) the touches of the buttons that
 // lose according to a priority table.
-//
-// Invariants:
-// - Active only on the desktop editors and players that read the mouse as touches (macOS editor and
-//   player, Windows editor and player, Linux player), decided at Initialize; elsewhere (phones, the
-//   Linux editor) its Update does nothing.
-// - Each update reads the final records of the previous frame (it runs before the manager reads the
-//   new input) and collects those in Began; a record's button is its FingerID. With exactly two, the
-//   losers of their rule are invalidated by final index; with three or more all are; with fewer,
-//   nothing. An invalidated touch was Began in the frame it went down and is Invalid from the next
-//   frame until its button is released.
-// - A rule is kept for the ordered pair (lower button, higher button), whichever order AddLimit got;
-//   a later rule for the pair replaces it. As a priority, None makes both buttons lose; Count is the
-//   answer of GetPriority for a pair without a rule, which makes neither lose.
-// Ownership: a child of the Durazad instance (DurazadComponent); the table is its own. Main thread only.
+// Invariants: a rule is kept for the ordered pair (lower button, higher button), whichever order
+// AddLimit got; a later rule for the pair replaces it. As a priority, None makes both buttons lose;
+// Count is the answer of GetPriority for a pair without a rule, which makes neither lose.
+// Ownership: a child of the Durazad instance (DurazadComponent); the table is its own. Main thread
+// only.
 // Failures: none; a pair without a rule invalidates nothing.
 
 #include <map>
@@ -34,9 +25,13 @@ class MouseLimiter : public DurazadComponent {
   // The mouse button numbers (0 to 2), None (both lose) and Count (no rule).
   RQ_NESTED_ENUM(RQTools.MouseLimiter, EMouseButton, int, Left = 0, Right = 1, Middle = 2, None = 3, Count = 4)
 
-  // The base's, then whether this platform reads the mouse as touches.
+  // The base's, then whether this platform reads the mouse as touches: the macOS and Windows editors
+  // and players and the Linux player; elsewhere (phones, the Linux editor) Update does nothing.
   void Initialize() override;
-  // While active: its own children, then the conflict check of this update.
+  // While active: its own children, then the conflict check on the previous frame's final records:
+  // those in Began, a record's button being its FingerID. With exactly two, the losers of their rule
+  // are invalidated by final index; with three or more all are; with fewer, nothing. An invalidated
+  // touch is Invalid from the next frame until its button is released.
   void Update() override;
 
   // The rule for the pair, in either order: `priority` keeps that button and takes the other away,

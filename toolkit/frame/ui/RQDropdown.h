@@ -1,23 +1,14 @@
 #pragma once
-// RQDropdown: a scene script that opens and closes a container by animating its vertical scale.
-//
-// States: Closed -> Opening (Open, Toggle) -> Opened (the scale reached 1) -> Closing (Close, Toggle)
-// -> Closed (the scale reached 0, the container deactivated); Closing -> Opening on Open or Toggle.
-// Invariants:
-// - The container's local scale is (1, y, 1) with y from 0 (closed) to 1 (open), written on every
-//   step; it is active from the start of an opening to the end of a closing.
-// - Each frame a moving state steps y towards its target by min(1, frame time x 12) of the distance
-//   (a frame of 1/12 s or more lands at once). A step that no longer changes y in single precision
-//   lands on the target, so every opening and closing ends; a frame time of 0 changes nothing.
-// - Before the start call an immediate Open or Close sets StartOpened and drops any move asked for
-//   earlier, whatever the state, so the start call shows the last request at once; a plain Open (or
-//   Toggle) leaves the state Opening, and the start call then shows the container at scale 0 and
-//   lets it open from there.
-// - The container is set in the scene (m_Container) or, when none is, asked of the
-//   UIWrapper::GetVerticalLayoutGroupContainer hook at the start call; without either the states
-//   still run. The registered script type "RQTools.RQDropdown" (UIScriptTypes.h) takes m_StartOpened
-//   and m_Container by name; a clone drives the copy of a container that lies in the cloned tree.
-// Main thread only.
+// RQDropdown: a scene script that opens and closes a container by animating its vertical scale:
+// Closed -> Opening (Open, Toggle) -> Opened (the scale reached 1) -> Closing (Close, Toggle) ->
+// Closed (the scale reached 0, the container deactivated); Closing -> Opening on Open or Toggle.
+// Invariants: the container's local scale is (1, y, 1) with y from 0 (closed) to 1 (open), written
+// on every step; it is active from the start of an opening to the end of a closing.
+// Ownership: the container is set in the scene (m_Container) or, when none is, asked of the
+// UIWrapper::GetVerticalLayoutGroupContainer hook at the start call; without either the states still
+// run. The registered script type "RQTools.RQDropdown" (UIScriptTypes.h) takes m_StartOpened and
+// m_Container by name; a clone drives the copy of a container that lies in the cloned tree. Main
+// thread only.
 
 #include "platform/base/Ref.h"
 #include "platform/math/Vector.h"
@@ -36,6 +27,9 @@ class RQDropdown : public RQBehaviour {
 
   // Closed or Closing: Open(false); Opening or Opened: Closing.
   void Toggle();
+  // Before the start call an immediate Open or Close sets StartOpened and drops any move asked for
+  // earlier, so the start call shows the last request at once; a plain Open (or Toggle) leaves the
+  // state Opening, and the start call then shows the container at scale 0 opening from there.
   void Open(bool immediate);
   void Close(bool immediate);
 
@@ -52,6 +46,9 @@ class RQDropdown : public RQBehaviour {
 
  protected:
   void OnBegin() override;
+  // A moving state steps y towards its target by min(1, frame time x c_Speed) of the distance (a frame
+  // of 1/12 s or more lands at once); a step that no longer changes y in single precision lands on
+  // the target, so every move ends. A frame time of 0 changes nothing.
   void OnFrame() override;
 
  private:

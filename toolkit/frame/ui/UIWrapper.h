@@ -1,15 +1,6 @@
 #pragma once
 // UIWrapper: the five hooks through which the toolkit asks the interface layer what it cannot know
 // itself (static; the toolkit does not depend on the interface package).
-//
-// - IsPointerOverUI: is the mouse pointer over an interface control (the input layer's filter on
-//   desktops);
-// - IsPointerOverUIWithParam(pointerId): is that finger over a control (the filter on phones);
-// - LocalizeText(object, overridenTextId): localise the text control of that object; with an empty id
-//   the control's own text serves as the id (TextLocalizer);
-// - GetVerticalLayoutGroupContainer(object): the vertically laid-out container in the object or below
-//   it, or an empty handle (RQDropdown);
-// - CurrentEventSystemIsNull: no interface event dispatcher exists at the moment (the input layer).
 // Invariants: every hook is empty until the game fills it at start-up; a hook holds several handlers
 // and answers with the last one's result (Hook.h). Callers test IsBound where an empty hook matters.
 // The hooks are class-wide state: ResetState empties them (registered with ClassResets on first
@@ -43,10 +34,16 @@ class UIWrapper {
 
   UIWrapper() = default;
 
+  // Is the mouse pointer over an interface control (the input layer's filter on desktops).
   static IsPointerOverUIHook& IsPointerOverUI();
+  // Is that finger over a control (the filter on phones).
   static IsPointerOverUIWithParamHook& IsPointerOverUIWithParam();
+  // Localise the text control of that object; with an empty id the control's own text serves as the
+  // id (TextLocalizer).
   static LocalizeTextHook& LocalizeText();
+  // The vertically laid-out container in the object or below it, or an empty handle (RQDropdown).
   static GetVerticalLayoutGroupContainerHook& GetVerticalLayoutGroupContainer();
+  // No interface event dispatcher exists at the moment (the input layer).
   static CurrentEventSystemIsNullHook& CurrentEventSystemIsNull();
 
   // Every hook empty again, as at start-up (tests).

@@ -1,27 +1,13 @@
 #pragma once
 // BSpline: a uniform quadratic B-spline through a chain of control points (the children of a scene
-// object, or a given list), sampled at a fixed number of points per segment, measured, followed step by
-// step by another object, and drawn as debug shapes in the editor.
-//
-// Invariants:
-// - With N control points there are S = N - 2 segments on an open curve (from (P0 + P1) / 2 to
-//   (P(N-2) + P(N-1)) / 2) and S + 2 on a looped or clamped one (segments -1 to S: closed, or from P0 to
-//   P(N-1)). Each segment gives D + 1 curve points at t = i / D, i = 0 to D, so the joint of two
-//   segments appears twice. A curve point is the sum of B_k(t) P[idx(s + k)], k = 0 to 2, with the
-//   uniform quadratic basis B_0 = (1 - t)^2 / 2, B_1 = (1 + 2t - 2t^2) / 2, B_2 = t^2 / 2; an index
-//   below 0 is N - 1 on a looped curve and 0 otherwise, one at N - 1 or beyond is N - 1 on a clamped
-//   curve, and any other index is taken modulo N.
-// - D, the discretization, is at least 1: a smaller count is raised to 1 with a "Warning" line (the
-//   first time the curve is computed with it), so no curve point divides by zero.
-// - A curve needs more than two control points (m_CanCompute); without them the length is 0 and the
-//   starting point (0, 0, 0). The curve is built once (IsInitialized), by a factory or when the script
-//   first runs; the debug drawing reads the points and computes the curve again each time it draws.
-// - A movement step moves the item by speed times the vector of the curve's segment it is on (never
-//   past the end of that segment, counted in length travelled) and turns it a share of the way to the
-//   target rotation; see MoveAlongSpline.
+// object, or a given list), sampled at a fixed number of points per segment, measured, followed step
+// by step by another object, and drawn as debug shapes in the editor.
+// Invariants: a curve needs more than two control points (m_CanCompute); without them the length is 0
+// and the starting point (0, 0, 0). The curve is built once (IsInitialized), by a factory or when the
+// script first runs; the debug drawing reads the points and computes the curve again each time.
 // Ownership: a scene script on its object; the control points are read from the children of the
-//   object or of m_Spline (held by handle). Main thread only.
-// Failures: "Warning" lines, as each operation says; nothing throws.
+// object or of m_Spline (held by handle). Main thread only.
+// Failures: Warning lines, as each operation says; nothing throws.
 
 #include <optional>
 #include <string_view>
@@ -54,8 +40,7 @@ class BSpline : public RQBehaviour {
   // Only the component: the curve is built when the script first runs.
   static Platform::Ref<BSpline> Create(const ObjectRef& attachedTo);
   // The given points. The rotations are used (m_UseInheritedRotation set) only when there are as many as
-  // points, else the "Warning" line "Create BSpline: Control points list and rotation list should have
-  // same length. Rotations will not be used."; no list at all is ignored silently.
+  // points, else a Warning line and no rotations; no list at all is ignored silently.
   static Platform::Ref<BSpline> Create(const ObjectRef& attachedTo, std::vector<Vector3> controlPoints,
                                        int discretization, std::optional<std::vector<Vector3>> controlPointsRotation,
                                        bool useTrajectoryRotations, bool doLoop, bool doClamp, bool yIsForward);
@@ -77,10 +62,9 @@ class BSpline : public RQBehaviour {
 
   // --- Following and reading the curve ----------------------------------------------------------------
   // One movement step of `movingItem` after `lengthTraveled` along the curve; returns the new length
-  // travelled. Without an item, a curve or a built curve: the "Warning" line "No transform provided:
-  // movement aborted.", "No B-Spline computed: can't move." or "Attempts to use a bspline which is not
-  // initialized yet!" and 0. From a length of m_CurveLength on: m_CurveLength, the item left as it is.
-  // Otherwise A and B are the pair of curve points whose running length first passes `lengthTraveled`;
+  // travelled. Without an item, a curve or a built curve: a Warning line naming which, and 0. From a
+  // length of m_CurveLength on: m_CurveLength, the item left as it is. Otherwise A and B are the pair
+  // of curve points whose running length first passes `lengthTraveled`;
   // the item moves by (B - A) * speed, cut short so that the length travelled does not pass B; its
   // rotation moves the share f = clamp(c_TargetDt / frame time * smoothRotation, 0, 1) (0 for a frame
   // time of 0 or less) of the way, component by component, to the rotation of the Euler angles
@@ -100,6 +84,13 @@ class BSpline : public RQBehaviour {
   static float ComputeBSplineCoeff(int k, int m, float t);
 
   // --- Fields (set on the component, or by the factories) -----------------------------------------------
+  // With N control points there are S = N - 2 segments on an open curve (from (P0 + P1) / 2 to
+  // (P(N-2) + P(N-1)) / 2) and S + 2 on a looped or clamped one (segments -1 to S: closed, or from P0
+  // to P(N-1)). Each segment gives D + 1 curve points at t = i / D, i = 0 to D (D the discretization,
+  // at least 1: a smaller count is raised to 1 with a Warning line), so the joint of two segments
+  // appears twice. A curve point is the sum of B_k(t) P[idx(s + k)], k = 0 to 2, with B_0 = (1 - t)^2
+  // / 2, B_1 = (1 + 2t - 2t^2) / 2, B_2 = t^2 / 2; an index below 0 is N - 1 on a looped curve and 0
+  // otherwise, one at N - 1 or beyond is N - 1 on a clamped curve, and any other is taken modulo N.
   bool m_DisplayOnOffMode = false;
   bool m_DisplayOnRuntime = false;
   bool m_DisplayBSplinePoints = true;

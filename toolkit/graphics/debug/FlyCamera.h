@@ -1,21 +1,15 @@
 #pragma once
 // FlyCamera: a scene script that turns its object, as a rule a camera, into a free-flying debug
 // viewpoint: the arrows and Page Up / Down move it, the mouse turns it, Shift scales the move, + and -
-// change that scale, the right mouse button locks it, and F1 to F12 store (Control), recall (Shift) and
-// preview (held alone) up to twelve viewpoints kept in the stored preferences. It can sit on a parent
-// object and keep looking at a target. A help text is drawn over the screen.
-//
-// Invariants:
-// - Each frame, in order: the right button pressed toggles the lock; + / - scale m_Shift by
-//   1 +- m_ShiftModulation; unless locked the camera moves and turns; the function keys; H toggles the
-//   help. m_LastMouse takes the mouse position every frame, locked or not, so unlocking never jumps.
-// - The viewpoint of key K ("F1" ... "F12") is the string preferences K + "Pos" (Str::ToString of the
-//   position) and K + "Rot" (of the rotation); it exists when K + "Pos" does. The preferences carry no
-//   object name: every fly camera shares them.
-// - Positions and rotations are the object's world ones.
+// change that scale, the right mouse button locks it, and F1 to F12 store (Control), recall (Shift)
+// and preview (held alone) up to twelve viewpoints kept in the stored preferences. It can sit on a
+// parent object and keep looking at a target. A help text is drawn over the screen.
+// Invariants: positions and rotations are the object's world ones. The viewpoint of key K (KeyName)
+// is the string preferences K + "Pos" (Str::ToString of the position) and K + "Rot" (of the
+// rotation); it exists when K + "Pos" does. They carry no object name: every fly camera shares them.
 // Ownership: holds handles to the parent and target objects. Main thread only.
-// Failures: unreadable stored values fall back to the position (0, 1, 0) and the identity rotation; a
-// function key without a viewpoint does nothing without Control.
+// Failures: unreadable stored values fall back to the position (0, 1, 0) and the identity rotation;
+// a function key without a viewpoint does nothing without Control.
 
 #include <string>
 
@@ -67,6 +61,9 @@ class FlyCamera : public RQBehaviour {
  protected:
   void OnBegin() override;
   void OnActivated() override;
+  // In order: the right button pressed toggles the lock; + / - scale the shift by 1 +- its modulation;
+  // unless locked the camera moves and turns; the function keys; H toggles the help. The last mouse
+  // position is taken every frame, locked or not, so unlocking never jumps.
   void OnFrame() override;
   void OnGUI() override;
 

@@ -1,22 +1,15 @@
 #pragma once
-// GUIHelper: lays the widgets of debug panels out on one grid of equal cells over the screen, so that a
-// panel names cells instead of pixels: a button at cell (2, 3), a slider at cell (2, 4).
-//
-// Invariants:
-// - One grid for the whole application (static state, reset through ClassResets): 3 x 5 cells at first,
-//   over the whole screen, with a gap of 0.0035 of the screen between the cells and along the edges.
-// - Cell (i, j): column i from the left, row j from the top, both from 0; its rectangle is
-//   ScreenDevice::CreateRect's grid cell in GUI pixels (from the top left, y down). The single-index
-//   forms take cell (1, idx): the second column.
-// - Every widget draws one control of the engine's immediate-mode GUI (Platform::GUI) in its cell and
-//   must be called from the GUI pass. Widgets keep no state: the caller passes its values in every pass.
-// - The coloured forms draw with the given background colour and set the GUI's background colour back
-//   to white afterwards.
+// GUIHelper: lays the widgets of debug panels out on one grid of equal cells over the screen, so that
+// a panel names cells instead of pixels: a button at cell (2, 3), a slider at cell (2, 4).
+// Invariants: one grid for the whole application (static state, reset through ClassResets): 3 x 5
+// cells at first, over the whole screen, with a gap of 0.0035 of the screen between the cells and
+// along the edges. Every widget draws one control of the engine's immediate-mode GUI (Platform::GUI)
+// in its cell and must be called from the GUI pass; widgets keep no state: the caller passes its
+// values in every pass.
 // Ownership: nothing is kept but the grid. Main thread only.
-// Failures: a preset outside the table logs "SetItemCount - Unhandled parameter <value>" on "Error" and
-// keeps the grid size (the preset fields are updated already); a cell outside the grid gets
-// ScreenDevice's "Error" line and an empty rectangle; a text that does not parse leaves FloatField and
-// IntField at their value.
+// Failures: a preset outside the table is logged on Error and keeps the grid size (the preset fields
+// are updated already); a cell outside the grid gets ScreenDevice's Error line and an empty
+// rectangle; a text that does not parse leaves FloatField and IntField at their value.
 
 #include <string>
 #include <string_view>
@@ -53,10 +46,14 @@ class GUIHelper {
   static void RevertItemCount();
   static EItemCount CurrentItemCount();
   static EItemCount PreviousItemCount();
-  // The pixel rectangle of cell (i, j), scaled from its top-left corner.
+  // The pixel rectangle of cell (i, j), scaled from its top-left corner: column i from the left, row j
+  // from the top, both from 0; ScreenDevice::CreateRect's grid cell in GUI pixels (from the top left,
+  // y down).
   static Rect CellRect(float i, float j, const Vector2& scale = Vector2{1.0f, 1.0f});
 
   // --- Widgets ------------------------------------------------------------------------------------------
+  // The single-index forms take cell (1, idx), the second column. The coloured forms draw with the
+  // given background colour and set the GUI's background colour back to white afterwards.
   static std::string TextField(int idx, std::string_view text);
   static std::string TextField(int i, int j, std::string_view text);
   static float FloatField(int i, int j, float value);

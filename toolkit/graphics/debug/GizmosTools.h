@@ -1,21 +1,12 @@
 #pragma once
 // GizmosTools: arrows and crosses drawn as debug-shape lines (Platform::Gizmos), all points in world
 // space.
-//
-// Invariants:
-// - The arrow frame: f is the unit vector from the origin to the target; u is the world up made
-//   perpendicular to f and normalised; s = Cross(f, u), the unit vector perpendicular to both. The heads
-//   and the wide shafts lie in the plane of f and s, which is horizontal for a horizontal arrow.
-// - An arrow along the world up (or down), where the up has nothing perpendicular to f, takes the world
-//   forward as its reference instead. An arrow of no length (no direction: Normalized gives zero) draws
-//   one line, origin to target, and nothing else: no head and no second shaft. No line ever carries a
-//   NaN made here.
-// - A head of size k is two lines, target -> target - k(f - s), then target -> target - k(f + s), drawn
-//   after the shaft or shafts.
-// - The margin forms shorten an arrow by `margin` at each end (along f) when its squared length exceeds
-//   4 margin^2, and draw it unchanged otherwise; the frame is that of the unshortened arrow.
-// - The lines are drawn in the current gizmo colour, which the arrows leave alone; DrawCross sets it to
-//   its colour and leaves it so.
+// Invariants: the arrow frame: f is the unit vector from the origin to the target; u is the world up
+// made perpendicular to f and normalised (the world forward for an arrow along the up); s = Cross(f,
+// u). The heads and the wide shafts lie in the plane of f and s. An arrow of no length draws one line,
+// origin to target, and nothing else; no line ever carries a NaN made here. A head of size k is two
+// lines, target -> target - k(f - s), then target -> target - k(f + s), drawn after the shafts.
+// Lines are drawn in the current gizmo colour, which the arrows leave alone.
 // Ownership: stateless. Main thread only (Gizmos is).
 // Failures: none; outside a debug-shape pass nothing is drawn (Gizmos' rule), though DrawCross still
 // sets the colour.
@@ -41,7 +32,8 @@ class GizmosTools {
   // head of size arrowSize.
   static void DrawWideArrow(const Vector3& origin, const Vector3& target, float arrowSize);
 
-  // The same after the margin step.
+  // The same, shortened by `margin` at each end (along f) when the squared length exceeds 4 margin^2,
+  // unchanged otherwise; the frame is that of the unshortened arrow.
   static void DrawArrow(float margin, const Vector3& origin, const Vector3& target);
   static void DrawWideArrow(float margin, const Vector3& origin, const Vector3& target);
   static void DrawArrow(float margin, const Vector3& origin, const Vector3& target, float arrowSize);

@@ -1,16 +1,10 @@
 #pragma once
-// Gene, CharGene, FloatingGene: the genes of the genetic search. A gene holds one value; it can take a
-// random value, be copied, give a fresh random gene of its kind (a mutation), go back to the object
+// Gene, CharGene, FloatingGene: the genes of the genetic search. A gene holds one value; it can take
+// a random value, be copied, give a fresh random gene of its kind (a mutation), go back to the object
 // recycler and tell its distance to another gene, 0 (same) to 1 (different).
-//
-// Invariants:
-// - Every gene is made through Recycler::Create<kind>() (a pooled gene or a fresh one) and given back
-//   with ReturnToRecycler, which pushes it onto its kind's pool as it is; Duplicate and Mutate take new
-//   genes from the recycler.
-// - CharGene: one 16-bit character, random in 0..254; distance 0 to a CharGene with the same character,
-//   1 to anything else (nothing, or another kind). Its text form is the character (UTF-8).
-// - FloatingGene: a float, random in [0, 1]; distance |a - b| to a FloatingGene, else 1. Its text form is
-//   the float's invariant text.
+// Invariants: every gene is made through Recycler::Create<kind>() (a pooled gene or a fresh one) and
+// given back with ReturnToRecycler, which pushes it onto its kind's pool as it is; Duplicate and
+// Mutate take new genes from the recycler.
 // Ownership: genes are shared (std::shared_ptr, made by the recycler, so shared_from_this works); a
 // genome owns its genes' references. Main thread only (the engine's random source).
 // Failures: none.
@@ -42,6 +36,8 @@ class Gene : public RQObject, public std::enable_shared_from_this<Gene> {
   Gene() = default;
 };
 
+// One 16-bit character, random in 0..254; distance 0 to a CharGene with the same character, 1 to
+// anything else (nothing, or another kind). Its text form is the character (UTF-8).
 class CharGene final : public Gene {
  public:
   RQ_DYNAMIC_TYPE_NAME(RQTools, CharGene)
@@ -64,6 +60,8 @@ class CharGene final : public Gene {
   char16_t m_Value = 0;
 };
 
+// A float, random in [0, 1]; distance |a - b| to a FloatingGene, else 1. Its text form is the
+// float's invariant text.
 class FloatingGene final : public Gene {
  public:
   RQ_DYNAMIC_TYPE_NAME(RQTools, FloatingGene)

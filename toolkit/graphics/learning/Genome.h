@@ -1,21 +1,12 @@
 #pragma once
-// Genome and IGenomeAgent: a genome is a list of genes with the scores of its evaluations; an agent is
-// whatever evaluates a genome over time (the toolkit has none of its own).
-//
-// Invariants:
-// - AddGene appends and counts the gene as verified (m_VerifiedGenes + 1); only the leading verified
-//   genes count in the genome distance.
-// - Scores: -1 means not evaluated (m_Score) and no evaluation yet (m_MinScore).
-// - Distance (Dif): n = min(smaller gene count, larger m_VerifiedGenes); 1 when n <= 0; else the mean
-//   distance of genes 0..n-1, plus 1 - smaller count / larger count when the counts differ, clamped to
-//   [0, 1].
-// - Recycle gives every gene back to the recycler, empties the list and returns every field to its
-//   first value but m_Iteration and AdditionalScore, and detaches the agent.
-// Ownership: a genome shares ownership of its genes and of its agent; an agent only points back at its
-// genome (AttachedGenome is a plain pointer that the genome clears when it lets the agent go). Main
-// thread only.
-// Failures: AttachAgent's two "Error" lines ("Genome.AttachAgent() semi failed() - ..."), each with a
-// debugger break request; the attachment goes on.
+// Genome and IGenomeAgent: a genome is a list of genes with the scores of its evaluations; an agent
+// is whatever evaluates a genome over time (the toolkit has none of its own).
+// Invariants: scores: -1 means not evaluated (m_Score) and no evaluation yet (m_MinScore).
+// Ownership: a genome shares ownership of its genes and of its agent; an agent only points back at
+// its genome (AttachedGenome is a plain pointer that the genome clears when it lets the agent go).
+// Main thread only.
+// Failures: AttachAgent logs on Error, with a debugger break request, an agent that already has an
+// owner and a previous agent that does not know it was attached; the attachment goes on.
 
 #include <memory>
 #include <string>
@@ -51,14 +42,19 @@ class Genome final : public RQObject {
 
   Genome();
 
+  // Appends and counts the gene as verified; only the leading verified genes count in Dif.
   void AddGene(std::shared_ptr<Gene> gene);
   // m_Score = max(m_Score, newScore).
   void MaximizeScore(float newScore) noexcept;
+  // n = min(smaller gene count, larger VerifiedGenes); 1 when n <= 0; else the mean distance of genes
+  // 0..n-1, plus 1 - smaller count / larger count when the counts differ, clamped to [0, 1].
   float Dif(const Genome& other) const;
   void AttachAgent(std::shared_ptr<IGenomeAgent> agent);
   // The genes' text forms joined (UTF-8), and the same as UTF-16 code units.
   std::string ToString() const;
   std::u16string ToUtf16() const;
+  // Gives every gene back to the recycler, empties the list, returns every field to its first value
+  // but Iteration and AdditionalScore, and detaches the agent.
   void Recycle() override;
 
   const std::vector<std::shared_ptr<Gene>>& Genes() const noexcept { return m_Genes; }

@@ -1,28 +1,13 @@
 #pragma once
-// GenomePool: the evaluated genomes kept sorted by score, best first, diverse, and the genomes waiting
-// for evaluation; it breeds each generation from matches of its best genomes.
-//
-// Invariants:
-// - Insertion of an evaluated genome: its agent is let go; m_MinScore takes its first score, then the
-//   lowest; its spot is after every sorted genome whose score reaches its m_MinScore (so after equals).
-//   A spot at or past m_BestPoolSize (when that is at least 1) gives it back at once; a better genome
-//   closer to it than m_ResearchAxisDif discards it; a genome of simulator iteration 1 or later with
-//   fewer than m_NeededEvaluationCount hand-ins is queued again with the score -1; otherwise every worse
-//   genome closer to it than m_ResearchAxisDif is given back, it takes its spot, and the list is trimmed
-//   to m_BestPoolSize.
-// - EndGenomesTest hands in the untested genomes as they stood when it began; genomes queued again
-//   during it, and genomes with a negative score, stay queued for the next pass.
-// - FindMatches draws parent ranks inside the sorted list (the range clamped into it) and at least one
-//   parent per match.
-// - Genomes, genes, matches and the work lists come from the recycler and go back to it; a discarded
-//   genome is released with its genes.
-// Ownership: the pool shares its genomes with the matches and lists it hands out. Main thread only (the
-// engine's random source).
-// Failures, each on "Error": "GenomePool.GenerateFirstSeed() failed - pool are not empty" (nothing
-// returned), "GenomePool.GenerateRandomPool() failed - GeneCount == 0" (the operation ends),
-// "GenomePool.EndGenomeTest() failed - genome.Score is negative - genome.Score: <score>" (the genome
-// stays untested), "GenomePool.FindMatches() failed - no genomes to mix, think of runing a first
-// simulation  to get new basis" (no matches).
+// GenomePool: the evaluated genomes kept sorted by score, best first, diverse, and the genomes
+// waiting for evaluation; it breeds each generation from matches of its best genomes.
+// Invariants: genomes, genes, matches and the work lists come from the recycler and go back to it; a
+// discarded genome is released with its genes.
+// Ownership: the pool shares its genomes with the matches and lists it hands out. Main thread only
+// (the engine's random source).
+// Failures, each logged on Error: a first seed asked of a pool that is not empty (nothing returned),
+// a random pool of no genes (the operation ends), a genome handed in with a negative score (it stays
+// untested), matches asked without sorted genomes (no matches).
 
 #include <functional>
 #include <memory>
@@ -57,11 +42,20 @@ class GenomePool final : public RQObject {
   void GenerateRandomPool(int genomeCount, int genomeSize);
   void GenerateRandomPool(int genomeCount, const GenerateRandomGenomeDlg& dlg);
 
-  // `m_MatchCount` matches of parents drawn from the sorted list (empty without sorted genomes).
+  // `m_MatchCount` matches of parents drawn from the sorted list (empty without sorted genomes): parent
+  // ranks are drawn inside it (the range clamped into it), at least one parent per match.
   virtual std::shared_ptr<MatchList> FindMatches(const SimConf& simConf);
   // One generation of children appended to the untested list.
   void GenerateProsterity(SimConf& simConf);
+  // Inserts an evaluated genome: its agent is let go; its MinScore takes its first score, then the
+  // lowest; its spot is after every sorted genome whose score reaches its MinScore (so after equals).
+  // A spot at or past m_BestPoolSize (when at least 1) gives it back at once; a better genome closer
+  // to it than m_ResearchAxisDif discards it; a genome of simulator iteration 1 or later with fewer
+  // than m_NeededEvaluationCount hand-ins is queued again with the score -1; otherwise every worse
+  // genome closer than m_ResearchAxisDif is given back, it takes its spot, and the list is trimmed.
   void EndGenomeTest(const std::shared_ptr<Genome>& genome, const SimConf& simConf);
+  // Hands in the untested genomes as they stood when it began; genomes queued again during it, and
+  // genomes with a negative score, stay queued for the next pass.
   void EndGenomesTest(const SimConf& simConf);
 
   std::shared_ptr<Genome> BestGenome() const { return m_SortedGenomes.empty() ? nullptr : m_SortedGenomes.front(); }

@@ -1,20 +1,13 @@
 #pragma once
-// GenomeSimulator: the abstract run of a genetic search, one generation per physics step until a genome
-// solves the problem; CharGenomeSimulator: a run that evolves a string of characters toward a fixed
-// sentence.
-//
-// Invariants:
-// - Initialize makes the configuration (SimConf, then ConfigureSimConf) and the pool as active child
-//   components; InitiateSimulation fills the untested list and starts the run; each FixedUpdate then
-//   runs SolveIteration until it reports a solution. Reset empties the pool and stops the run.
-// - SolveThemAll evaluates every untested genome in order (all of them, even after one solves), hands
-//   them in, and only when none solved breeds the next generation and counts the iteration.
-// - CharGenomeSimulator: genomes of 19 character genes, scored by the number of positions equal to
-//   "To Be Or Not To Be." (16-bit characters compared, so a character above 127 is one position like any
-//   other); 2000 random genomes to start, no repeated evaluations.
+// GenomeSimulator: the abstract run of a genetic search, one generation per physics step until a
+// genome solves the problem; CharGenomeSimulator: a run that evolves a string of characters toward a
+// fixed sentence.
+// Invariants: Initialize makes the configuration (SimConf, then ConfigureSimConf) and the pool as
+// active child components; InitiateSimulation fills the untested list and starts the run; each
+// FixedUpdate then runs SolveIteration until it reports a solution. Reset empties the pool and stops
+// the run.
 // Ownership: the simulator owns its configuration and pool as child components. Main thread only.
-// Failures: GetScore of texts of different lengths writes "CharGenomeSimulator.GetScore() failed -
-// strA.Length != strB.Length - straA: <a> - strB; <b>" on "Debug" and gives 999999999.
+// Failures: GetScore of texts of different lengths logs both texts on Debug and gives 999999999.
 
 #include <memory>
 #include <string>
@@ -56,6 +49,8 @@ class GenomeSimulator : public RQObject {
  protected:
   GenomeSimulator() = default;
 
+  // Evaluates every untested genome in order (all of them, even after one solves), hands them in,
+  // and only when none solved breeds the next generation and counts the iteration.
   bool SolveThemAll();
 
  private:
@@ -65,6 +60,9 @@ class GenomeSimulator : public RQObject {
   bool m_Iterate = false;
 };
 
+// Genomes of 19 character genes, scored by the number of positions equal to c_Target (16-bit
+// characters compared, so a character above 127 is one position like any other); 2000 random genomes
+// to start, no repeated evaluations.
 class CharGenomeSimulator final : public GenomeSimulator {
  public:
   RQ_DYNAMIC_TYPE_NAME(RQTools, CharGenomeSimulator)

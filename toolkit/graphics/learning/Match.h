@@ -8,8 +8,8 @@
 // the parents' highest plus 1. Children, their genes and the returned list come from the recycler.
 // Ownership: a match shares its parents with the pool; Recycle forgets them without giving them back.
 // Main thread only (the engine's random source).
-// Failures: a child count below 1 writes "Match.GenerateProsterity() failed - ChildPerMatch: <n>" on
-// "Warning" and sets the configuration's count to 1 (the change stays).
+// Failures: a child count below 1 is logged on Warning and sets the configuration's count to 1 (the
+// change stays).
 
 #include <memory>
 #include <vector>

@@ -1,23 +1,15 @@
 #pragma once
-// Synapse, Neuron, NeuronLayer, Perceptron: a layered threshold network for experiments. Every neuron
-// is linked to every neuron of the next layer by a weighted synapse, the last layer back to the first.
-// Each update gives every threshold, value and weight a new random value and runs one propagation pass,
-// logging the output layer. There is no training rule.
-//
-// Invariants:
-// - A neuron whose gathered result reaches its threshold sends weight x value to each synapse's target;
-//   its result is reset to 0 in every case.
-// - Layers are added in order: input (while there is no layer), hidden (until there is an output), output
-//   (with at least 2 layers already), which connects the whole network; a network of more than 2 layers
-//   steps at each Update: mutate every layer, then propagate them in order, the output layer's results
-//   logged just before it propagates (what the earlier layers sent it in this pass).
-// - Synapses, neurons and layers come from the recycler and go back to it (after their Recycle).
+// Synapse, Neuron, NeuronLayer, Perceptron: a layered threshold network for experiments. Every
+// neuron is linked to every neuron of the next layer by a weighted synapse, the last layer back to the
+// first. Each update gives every threshold, value and weight a new random value and runs one
+// propagation pass, logging the output layer. There is no training rule.
+// Invariants: synapses, neurons and layers come from the recycler and go back to it (after their
+// Recycle).
 // Ownership: a layer shares its neurons, a neuron its synapses; a synapse points at its target neuron
 // without owning it (the target belongs to a layer of the same network, cleared with it). Main thread
 // only (the engine's random source and console).
-// Failures: a refused layer writes "Perceptron.Add<Input|Hidden|Output>Layer() failed - please add the
-// layers orderly" on "Error" and changes nothing; connecting fewer than 3 layers writes
-// "Perceptron.ConnectLayers() failed - not enough layers - m_Layers.Count: <n>".
+// Failures: a layer added out of order is logged on Error and changes nothing; connecting fewer than
+// 3 layers is logged with the count.
 
 #include <memory>
 #include <vector>
@@ -58,6 +50,8 @@ class Neuron final : public RQObject {
   void AddSynapse(Neuron* connectedNeuron, float weight);
   // Threshold in [0, maxThreshold], value in [0, maxValue], then every synapse's weight.
   void Mutate(float maxThreshold, float maxValue);
+  // When the gathered result reaches the threshold, sends weight x value to each synapse's target;
+  // the result is reset to 0 in every case.
   void Propagate();
   void Recycle() override;
 
@@ -105,10 +99,14 @@ class Perceptron final : public RQObject {
   Perceptron() = default;
 
   void Create(int inputNeuronCount, int hiddenNeuronCount, int outputNeuronCount, int inputResult);
+  // Layers are added in order: input (while there is no layer), hidden (until there is an output),
+  // output (with at least 2 layers already), which connects the whole network.
   void AddInputLayer(int neuronCount);
   void AddHiddenLayer(int neuronCount);
   void AddOutputLayer(int neuronCount);
 
+  // A network of more than 2 layers steps: mutate every layer, then propagate them in order, the
+  // output layer's results logged just before it propagates (what the earlier layers sent it).
   void Update() override;
   void Reset() override;
   void Recycle() override;

@@ -1,36 +1,16 @@
 #pragma once
 // MeshCreator: flat procedural meshes with texture coordinates (a tessellated quad, a trapezium, a
 // curved trapezium and a donut ring), built new or recomputed in place; EMeshShape names the shapes,
-// EMeshData the bits of the meshDataMask argument.
-//
-// The corners: a -> b is the first edge, along which u grows, a -> d the second, along which v grows, c
-// is opposite a; facing the viewer a is the lower left, b the lower right, c the upper right and d the
-// upper left corner, and every triangle runs clockwise on screen.
-// Invariants:
-// - Tesselation: (cells along a -> b, cells along a -> d); a missing one is 1 x 1 and each component is
-//   raised to at least 1 (tx, ty). The cell counts are the whole parts nx, ny; the parameters step by
-//   1 / tx and 1 / ty, so a fractional count ends the mesh short of the far edges. A donut has at least
-//   3 segments. The UV rectangle defaults to (0, 0) - (1, 1).
-// - Quad: (nx + 1)(ny + 1) shared vertices, row by row from a, first UV set over the rectangle; cell
-//   p (its lower-left vertex) gives (p, p + W, p + 1), (p + 1, p + W, p + W + 1). Name "RQQuad".
-// - Trapezium and curved trapezium: four vertices per cell, cells row by row; both UV sets are read
-//   from the positions, so that the first set divided by the second at each pixel spans the
-//   rectangle without the bend that interpolating plain UVs across the cells would give. The curved
-//   one moves each vertex by curveDir * sqrt(w / h) * v, w the triangle wave over the columns that
-//   rises from 0 to h = tx / 2 and back. Name "RQTrapezium".
-// - Donut: n segments around the local origin, clockwise from +x; vertex 2i on the inner and 2i + 1 on
-//   the outer circle; the outer ring touches the edges of the UV rectangle. An outer distance of 0
-//   puts the inner UVs at the rectangle's centre. `center` is taken and not used: the ring is placed
-//   through its object. Name "RQQuad".
-// - Every creation and full modification sets the positions, the triangles, the UV set(s), then
-//   recalculates the bounds, and the normals and tangents when the mask asks; the UV-only ones set the
-//   UVs only. A modifier writes into the mesh's own arrays, which must be those of the matching
-//   creator with the same cell counts.
+// EMeshData the bits of the meshDataMask argument. The corners: a -> b is the first edge, along which
+// u grows, a -> d the second, along which v grows, c is opposite a; facing the viewer a is the lower
+// left, b the lower right, c the upper right and d the upper left corner, and every triangle runs
+// clockwise on screen.
+// Invariants: every creation and full modification sets the positions, the triangles, the UV set(s),
+// then recalculates the bounds, and the normals and tangents when the mask asks; the UV-only ones set
+// the UVs only. A modifier writes into the mesh's own arrays, which must be those of the matching
+// creator with the same cell counts.
 // Ownership: a created mesh belongs to the caller (an asset: Mesh::Destroy frees it). No state.
-// Failures: a modifier given a missing mesh fails the validity check (red "Error" line); one whose
-// arrays do not match the cell counts writes the "Error" line "MeshCreator.<operation>() failed - ..."
-// and changes nothing. A tesselation whose counts are not finite, or too large for 32-bit indices, is
-// refused the same way: the creators then give an empty handle.
+// Failures: logged on Error, changing nothing; a creator then gives an empty handle (see Tesselation).
 
 #include <optional>
 
@@ -58,7 +38,16 @@ class MeshCreator {
   static constexpr const char* c_QuadName = "RQQuad";
   static constexpr const char* c_TrapeziumName = "RQTrapezium";
 
+  // Tesselation: (cells along a -> b, cells along a -> d); a missing one is 1 x 1 and each component is
+  // raised to at least 1 (tx, ty). The cell counts are the whole parts nx, ny; the parameters step by
+  // 1 / tx and 1 / ty, so a fractional count ends the mesh short of the far edges. Counts that are not
+  // finite, or too large for 32-bit indices, are refused. The UV rectangle defaults to (0, 0) - (1, 1).
+  // A modifier given a missing mesh fails the validity check; one whose arrays do not match the cell
+  // counts is refused.
+
   // --- Quad ---------------------------------------------------------------------------------------------
+  // (nx + 1)(ny + 1) shared vertices, row by row from a, first UV set over the rectangle; cell p (its
+  // lower-left vertex) gives (p, p + W, p + 1), (p + 1, p + W, p + W + 1). Named c_QuadName.
   static MeshRef CreateQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
                             OptionalVector2 tesselation = {}, OptionalVector2 minUV = {}, OptionalVector2 maxUV = {},
                             int meshDataMask = 0);
@@ -70,6 +59,9 @@ class MeshCreator {
                            OptionalVector2 maxUV = {});
 
   // --- Trapezium ----------------------------------------------------------------------------------------
+  // Four vertices per cell, cells row by row; both UV sets are read from the positions, so that the
+  // first set divided by the second at each pixel spans the rectangle without the bend that plain UVs
+  // interpolated across the cells would give. Named c_TrapeziumName.
   static MeshRef CreateTrapezium(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
                                  OptionalVector2 tesselation, OptionalVector2 minUV = {}, OptionalVector2 maxUV = {},
                                  int meshDataMask = 0);
@@ -81,6 +73,8 @@ class MeshCreator {
                                 OptionalVector2 maxUV = {});
 
   // --- Curved trapezium ---------------------------------------------------------------------------------
+  // The trapezium, each vertex moved by curveDir * sqrt(w / h) * v, w the triangle wave over the
+  // columns that rises from 0 to h = tx / 2 and back. Named c_TrapeziumName.
   static MeshRef CreateCurvedTrapezium(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
                                        OptionalVector2 tesselation, OptionalVector2 minUV = {},
                                        OptionalVector2 maxUV = {}, int meshDataMask = 0,
@@ -94,6 +88,10 @@ class MeshCreator {
                                       OptionalVector3 curveDir = {});
 
   // --- Donut --------------------------------------------------------------------------------------------
+  // n >= 3 segments around the local origin, clockwise from +x; vertex 2i on the inner and 2i + 1 on
+  // the outer circle; the outer ring touches the edges of the UV rectangle (an outer distance of 0
+  // puts the inner UVs at its centre). `center` is not used: the ring is placed through its object.
+  // Named c_QuadName.
   static MeshRef CreateDonut(const Vector3& center, float innerDistance, float outerDistance, int tesselation,
                              OptionalVector2 minUV = {}, OptionalVector2 maxUV = {}, int meshDataMask = 0);
 

@@ -1,18 +1,11 @@
 #pragma once
-// MeshScaler: bakes a scale into the four vertices of a quad mesh (a centred rectangle in the x-z plane
-// whose unscaled half size is c_DefaultVertexDecal), or moves an object's scale into its mesh.
-//
-// Invariants: ScaleMesh writes x = -/+ scale.x / 2 into the left (BottomLeft, TopLeft) and right
-// vertices when |scale.x - 1| / 2 > 0.001, and z = -/+ scale.z / 2 into the bottom (BottomLeft,
-// BottomRight) and top vertices under the same test on z; y, scale.y and any vertex after the fourth
-// are left alone; then the bounds are recalculated.
+// MeshScaler: bakes a scale into the four vertices of a quad mesh (a centred rectangle in the x-z
+// plane whose unscaled half size is c_DefaultVertexDecal), or moves an object's scale into its mesh.
 // Ownership: no state. The object forms work on the object's own mesh instance (MeshFilter::Mesh).
-// Failures: lines in category "Error": a missing mesh fails the validity check
-// "MeshScale.ScaleMesh.mesh"; a mesh of fewer than four vertices is refused ("MeshScaler.ScaleMesh()
-// failed - ..."), as it has no quad to scale; when not playing, "You cannot scale a mesh in edit mode
-// since you need it to be instanciated!"; an object without a mesh filter, "MeshScaler :: ScaleMesh ->
-// <name> has no meshfilter attached". A refused call changes nothing (but see
-// AdaptTransformScaleToMesh). A missing object is an error for the caller (MissingObjectError).
+// Failures: logged on Error: a missing mesh (the validity check), a mesh of fewer than four vertices
+// (it has no quad to scale), a call when not playing (the mesh must be instantiated), an object
+// without a mesh filter. A refused call changes nothing (but see AdaptTransformScaleToMesh). A missing
+// object is an error for the caller (MissingObjectError).
 
 #include "platform/base/Ref.h"
 #include "platform/math/Vector.h"
@@ -32,6 +25,9 @@ class MeshScaler {
   static constexpr float c_DefaultVertexDecal = 0.5f;
   static constexpr float c_Threshold = 0.001f;
 
+  // Writes x = -/+ scale.x / 2 into the left (BottomLeft, TopLeft) and right vertices when
+  // |scale.x - 1| / 2 > c_Threshold, and z = -/+ scale.z / 2 into the bottom and top vertices under the
+  // same test on z; y, scale.y and any vertex after the fourth are left alone; then the bounds.
   static void ScaleMesh(const Platform::Ref<Platform::Mesh>& mesh, const Platform::Vector3& scale);
   static void ScaleMesh(const Platform::ObjectRef& transform, const Platform::Vector3& scale);
   // When the object's local scale is not (1, 1, 1): sets it to (1, 1, 1), then ScaleMesh(transform, the

@@ -1,17 +1,11 @@
 #pragma once
 // ModifyOffsetUV: scrolls a texture offset of its renderer's own material every frame, in a straight
-// line or along a wave.
-//
-// Invariants: with m = m_OffsetModifier, c = m_CurrentOffset and dt the frame time, each frame while
-// not paused: Linear c += (m.x, m.y) dt; HorizontalSnake c.x += m.x dt, c.y = cos(c.x m.z) m.y;
-// VerticalSnake c.y += m.x dt, c.x = sin(c.y m.z) m.x (m.x is speed and amplitude there, m.y unused).
-// Then c becomes the offset of the material's texture property m_TextureName. The offset starts from
-// the material's main texture offset, when the script first runs and again at ResetScript.
+// line or along a wave. The offset starts from the material's main texture offset, when the script
+// first runs and again at ResetScript.
 // Ownership: a scene script; the material is the renderer's own instance (Renderer::GetMaterial).
 // Main thread only.
-// Failures: without a renderer the validity line "<object name>.renderer is invalid" and no material
-// (the offset still moves); a style outside the enumeration writes "A style is not ready to be
-// updated: <style>" ("Error") each frame.
+// Failures: without a renderer the validity check's line and no material (the offset still moves); a
+// style outside the enumeration is logged on Error each frame.
 
 #include <memory>
 #include <string>
@@ -47,6 +41,9 @@ class ModifyOffsetUV : public RQBehaviour {
 
  protected:
   void OnBegin() override;
+  // With m = m_OffsetModifier, c = m_CurrentOffset and dt the frame time, while not paused: Linear
+  // c += (m.x, m.y) dt; HorizontalSnake c.x += m.x dt, c.y = cos(c.x m.z) m.y; VerticalSnake
+  // c.y += m.x dt, c.x = sin(c.y m.z) m.x (m.y unused). Then c is set on the texture m_TextureName.
   void OnFrame() override;
 
  private:

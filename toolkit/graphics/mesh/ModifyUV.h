@@ -2,37 +2,15 @@
 // ModifyUV: maps the UVs of its object's mesh into the rectangle of one sprite of an atlas, found by
 // sprite name in an atlas descriptor (SpriteData.h) found by sheet name; switches, mirrors and shrinks
 // the sprite, and gives the mesh per-vertex (corner) colours.
-//
-// Names: the sprite name is the override (Name) or the object's name, cleaned of the engine's suffixes
-// (RQBehaviour::CleanObjectName), then cut before the first CleanNameFrom. The sheet name is the
-// override (SheetName) or the name of the texture under the first listed texture property the
-// renderer's material has, then cut before the first CleanSheetNameFrom.
-//
-// Invariants:
-// - s_MeshesModified holds, per mesh id (ids are never reused, so a new mesh is never taken for a
-//   freed one), the rectangle and mirroring last written into that mesh by any component. It is the
-//   truth about a mesh: a write first undoes what that entry says (the full texture for a mesh without
-//   an entry), so components that share one mesh never stack their rectangles, and the shared mesh
-//   shows the last sprite applied. A rectangle within 1e-5 of the stored one is not written again,
-//   even when only the mirroring changed.
-// - s_AtlasTable maps a cleaned sheet name to its descriptor, or to none for a name that resolved to
-//   none, so each name is resolved once. Resolution: the table, then the descriptors the generated
-//   sources registered (AtlasDescriptor::Shared); a miss goes through Misc::GetType (its own line)
-//   and writes "Unable to transform '<name>' to a type".
-// - While playing the component works on the renderer's own mesh instance. In authoring mode (not
-//   playing) it works on a working copy "<mesh name> Instance" and keeps the renderer's mesh in
-//   m_OriginalMesh; RevertUVs puts the kept mesh back and frees the copy, and the next write makes a
-//   fresh working copy, so the kept mesh is never written.
-// - Only an initialised component reacts to enabling (ModifyUVs), disabling (the full texture) and
-//   RevertUVs. Initialize also succeeds when the mesh already shows the sprite (another component on
-//   the same mesh applied it).
-// - m_Colors is empty (no buffer) or what CreateColorBuffer made; CreateColorBuffer keeps a buffer of
-//   one colour per vertex and rebuilds any other as white. The corner properties address the vertex
-//   of that index (ECorner): a quad's bottom left, bottom right, top left, top right.
+// Invariants: the class-wide record of each mesh (FindModifiedMesh) is the truth about it: a write
+// first undoes what it says (the full texture for a mesh without one), so components that share one
+// mesh never stack their rectangles, and the shared mesh shows the last sprite applied. While playing
+// the component works on the renderer's own mesh instance; in authoring mode on a working copy, the
+// renderer's mesh kept in OriginalMesh and never written.
 // Ownership: a scene script. The three tables are class-wide, never pruned, reset by ResetState.
 // Destroying the component destroys its meshes whose names contain "Instance". Main thread only.
-// Failures: lines in category "Error" (see the operations); a failed Initialize leaves the UVs as
-// they were, and EnsureUVs then disables the component.
+// Failures: lines on Error (see the operations); a failed Initialize leaves the UVs as they were, and
+// EnsureUVs then disables the component.
 
 #include <map>
 #include <memory>
@@ -77,18 +55,26 @@ class ModifyUV : public RQBehaviour {
   ModifyUV() = default;
 
   // --- Set-up and application ---------------------------------------------------------------------------
-  // Finds names, mesh and descriptor and applies the sprite when ModifyUVAtStart; true once initialised.
+  // Finds names, mesh and descriptor and applies the sprite when ModifyUVAtStart; true once initialised
+  // (also when the mesh already shows the sprite, applied by another component on the same mesh).
+  // Only an initialised component reacts to enabling (ModifyUVs), disabling and RevertUVs.
   bool Initialize();
   // Initialises an inactive object: activates it, initialises, restores its active state.
   void ForceInitialize();
   // Initialises an enabled, uninitialised component; disables it when that fails.
   void EnsureUVs();
-  // Applies the current sprite of the current descriptor.
+  // Applies the current sprite of the current descriptor. A rectangle within 1e-5 of the one the mesh
+  // shows is not written again, even when only the mirroring changed.
   bool ModifyUVs();
-  // Back to the full texture (0, 0, 1, 1); in authoring mode the renderer gets its kept mesh back.
+  // Back to the full texture (0, 0, 1, 1); in authoring mode the renderer gets its kept mesh back and
+  // the working copy ("<mesh name> Instance") is freed; the next write makes a fresh copy.
   bool RevertUVs();
 
   // --- Names -----------------------------------------------------------------------------------------------
+  // The sprite name is the override (Name) or the object's name cleaned of the engine's suffixes
+  // (RQBehaviour::CleanObjectName), then cut before the first CleanNameFrom. The sheet name is the
+  // override (SheetName) or the name of the texture under the first listed texture property the
+  // renderer's material has, then cut before the first CleanSheetNameFrom.
   const std::string& Name() const noexcept { return m_OverridenName; }
   void SetName(std::string value);
   void SetSpriteName(std::string spriteName, bool modifyUVs);
@@ -101,6 +87,8 @@ class ModifyUV : public RQBehaviour {
   bool ContainsTexture(std::string_view texName) const;
 
   // --- Colours ---------------------------------------------------------------------------------------------
+  // The colours are empty (no buffer) or what CreateColorBuffer made: it keeps a buffer of one colour
+  // per vertex and rebuilds any other as white. A corner is the vertex of that index (ECorner).
   void CreateColorBuffer();
   void ApplyColors();
   Platform::Color BottomLeft() const { return GetCorner(ECorner::BottomLeft); }
@@ -143,12 +131,16 @@ class ModifyUV : public RQBehaviour {
   const Platform::Ref<Platform::Mesh>& OriginalMesh() const noexcept { return m_OriginalMesh; }
 
   // --- Class-wide tables -----------------------------------------------------------------------------------
+  // The atlas table maps a cleaned sheet name to its descriptor, or to none for a name that resolved
+  // to none, so each name is resolved once: the table, then the descriptors the generated sources
+  // registered (AtlasDescriptor::Shared); a miss goes through Misc::GetType (its own line) and is logged.
   // Registers `descriptor` under its short name; false (with the lines of the operation) when it is
   // missing or the name is taken (the first registration stays).
   static bool PushClassToAtlasTable(DescriptorRef descriptor, bool log);
   static void AddTexturePropertyName(std::string_view name);
   static const std::vector<std::string>& TexturePropertyNames();
-  // The rectangle last written into the mesh with this id, when any.
+  // The rectangle and mirroring last written into the mesh with this id by any component, when any
+  // (ids are never reused, so a new mesh is never taken for a freed one).
   static const UVData* FindModifiedMesh(std::uint64_t meshId);
   // The tables back to their start-up contents (registered with ClassResets).
   static void ResetState();

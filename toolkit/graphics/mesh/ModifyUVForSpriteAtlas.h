@@ -7,7 +7,7 @@
 // authoring editor on Windows or macOS, where this tool is used: elsewhere a mesh-filter object has
 // none.
 // Ownership: a scene script without state. Main thread only.
-// Failures: without a mesh, the red line "Mesh not found on <object name>" (category "Errors").
+// Failures: without a mesh, a red line on Errors naming the object.
 
 #include "platform/math/Vector.h"
 #include "toolkit/core/component/RQBehaviour.h"

@@ -9,8 +9,8 @@
 // without it the mesh's normals are summed and the normalised sum written to every vertex. The bounds
 // are recalculated. Then the component disables itself.
 // Ownership: a scene script; the mesh is an asset held by the object's MeshFilter. Main thread only.
-// Failures: an object without a MeshFilter, or whose filter holds no mesh, gets the engine's console
-// line "No mesh on the selected object" and nothing else; the component still disables itself.
+// Failures: an object without a MeshFilter, or whose filter holds no mesh, gets an engine console
+// line and nothing else; the component still disables itself.
 
 #include <vector>
 

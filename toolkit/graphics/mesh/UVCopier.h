@@ -6,9 +6,8 @@
 // set receives it. The component removes itself in every case (Scene::Destroy: at the end of the
 // frame).
 // Ownership: a scene script that lives for its creation only. Main thread only.
-// Failures: lines in category "Error": without a mesh filter the validity line
-// "UVCopier.MeshFilter is invalid", without a mesh "UVCopier.Mesh is invalid", and a channel outside 0
-// to 7 "UVCopier - UV channel <n> is outside 0 to 7" (checked first); nothing is copied then.
+// Failures: lines in category Error: without a mesh filter or without a mesh the validity check's
+// line, and a channel outside 0 to 7 (checked first); nothing is copied then.
 
 #include "toolkit/core/component/RQBehaviour.h"
 

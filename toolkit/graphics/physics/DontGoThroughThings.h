@@ -1,19 +1,11 @@
 #pragma once
-// DontGoThroughThings: a scene script that keeps a fast rigid body from passing through thin obstacles
-// between two physics steps. Each physics step it casts a ray ahead of the body along its velocity,
-// counts the steps left before the body reaches what the ray hits and, with continuous correction on,
-// puts the body back just in front of an obstacle it would cross in this step.
-//
-// Invariants:
-// - The extents are measured once, before the first frame (Initialize): m_MinimumExtent the smallest
-//   half size of the collider's world bounds, m_PartialExtent = m_MinimumExtent x (1 - m_SkinWidth).
-// - m_FramesBeforeCollision: -3 before the first measure, -2 without an active rigid body (none, asleep
-//   or kinematic), -1 when the ray hits nothing, else the whole steps to the hit; kept as it was while
-//   the body barely moves (squared speed <= 0.001).
-// - The correction runs in OnPhysicsStep, before the physics step moves the body.
+// DontGoThroughThings: a scene script that keeps a fast rigid body from passing through thin
+// obstacles between two physics steps. Each physics step (in OnPhysicsStep, before the step moves the
+// body) it casts a ray ahead of the body along its velocity, counts the steps left before the body
+// reaches what the ray hits and, with continuous correction on, puts the body back just in front of
+// an obstacle it would cross in this step.
 // Ownership: reads the Rigidbody and Collider on its own object through handles. Main thread only.
-// Failures: a body without a collider logs "DontGoThroughThings.Initialize() failed - no collider beside
-// the rigid body" on "Error" at Initialize and keeps the extents at 0.
+// Failures: a body without a collider is logged on Error at Initialize and keeps the extents at 0.
 
 #include "platform/base/Ref.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,11 +28,16 @@ class DontGoThroughThings : public RQBehaviour {
   void SetCCD(bool ccd) noexcept { m_CCD = ccd; }
   int LayerMask() const noexcept { return m_LayerMask; }
   void SetLayerMask(int layerMask) noexcept { m_LayerMask = layerMask; }
+  // -3 before the first measure, -2 without an active rigid body (none, asleep or kinematic), -1 when
+  // the ray hits nothing, else the whole steps to the hit; kept while the body barely moves (squared
+  // speed <= 0.001).
   int FramesBeforeCollision() const noexcept { return m_FramesBeforeCollision; }
   float MinimumExtent() const noexcept { return m_MinimumExtent; }
   float PartialExtent() const noexcept { return m_PartialExtent; }
 
-  // Measures the extents from the collider beside `body`.
+  // Measures the extents from the collider beside `body`, once, before the first frame: the minimum
+  // extent is the smallest half size of the collider's world bounds, the partial one that times
+  // (1 - SkinWidth).
   void Initialize(const Platform::Ref<Platform::Rigidbody>& body);
 
  protected:

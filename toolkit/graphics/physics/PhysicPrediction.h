@@ -1,25 +1,15 @@
 #pragma once
 // PhysicPrediction: the ballistic path of a point under the physics gravity, the launch speed along a
-// direction that lands it on a target, and bounces split into friction and reflection factors (static,
-// stateless).
-//
-// Invariants:
-// - One step of length h under gravity g: p <- p + v*h + g*h^2/2, then v <- v + g*h. A path point is
-//   recorded after each step, so the first point lies one step after the start. The static operations
-//   step by the physics step (Time::FixedDeltaTime) and read the gravity (Physics::Gravity) at each call.
-// - A condition is asked before each step with the position, the velocity and the elapsed time (physics
-//   step x steps done); true ends the flight, so a condition true at the start gives no step at all.
-// - Seconds become steps as nearest(seconds / step), halves to even, saturated to the int range.
-// - The launch search bisects the speed s (the velocity is s x direction, the direction as given) in
-//   [0.5 D, 3 D] (D the distance to the target) from a first speed drawn from the engine's random source;
-//   a shot replaces the chosen speed only when it misses by less than the shot before it.
+// direction that lands it on a target, and bounces split into friction and reflection factors
+// (static, stateless).
+// Invariants: a path point is recorded after each step, so the first point lies one step after the
+// start. The static operations step by the physics step (Time::FixedDeltaTime) and read the gravity
+// (Physics::Gravity) at each call.
 // Ownership: nothing is kept. Main thread only (the engine's clocks and random source).
-// Failures: a condition-driven flight stops after c_MaxConditionSteps steps with the "Error" line
-// "PhysicPrediction.<operation>() failed - the condition did not end the flight within 100000 steps" and
-// keeps what it has; a search without a condition writes "PhysicPrediction.<operation>() failed - no
-// condition to end the flight" on "Error", returns zero and writes nothing to its outputs. The bounce
-// factors divide as floats do: a velocity without a tangential or normal part gives an infinite or NaN
-// factor.
+// Failures: a condition-driven flight stops after c_MaxConditionSteps steps with an Error line and
+// keeps what it has; a search without a condition is logged on Error, returns zero and writes nothing
+// to its outputs. The bounce factors divide as floats do: a velocity without a tangential or normal
+// part gives an infinite or NaN factor.
 
 #include <functional>
 #include <vector>
@@ -34,7 +24,8 @@ class PhysicPrediction {
 
  public:
   using Vector3 = Platform::Vector3;
-  // (position, velocity, timeElapsed) -> true when the flight ends.
+  // (position, velocity, timeElapsed) -> true when the flight ends. Asked before each step, the
+  // elapsed time being physics step x steps done; true at the start gives no step at all.
   using ConditionCheck = std::function<bool(const Vector3& position, const Vector3& velocity, float timeElapsed)>;
 
   // The most steps of one condition-driven flight.
@@ -45,7 +36,7 @@ class PhysicPrediction {
   PhysicPrediction() = delete;
 
   // --- Helpers shared with the component --------------------------------------------------------------
-  // One step of length `h` under gravity `g`.
+  // One step of length `h` under gravity `g`: p <- p + v*h + g*h^2/2, then v <- v + g*h.
   static void Step(Vector3& position, Vector3& velocity, const Vector3& gravity, float h) noexcept;
   // nearest(seconds / step), halves to even, saturated; 0 for NaN.
   static int StepCount(float seconds, float step) noexcept;
@@ -62,6 +53,9 @@ class PhysicPrediction {
   static std::vector<Vector3> PredictPhysic(Vector3 position, Vector3 velocity, float timeInSeconds);
 
   // --- Launch searches --------------------------------------------------------------------------------
+  // They bisect the speed s (the velocity is s x direction, the direction as given) in [0.5 D, 3 D] (D
+  // the distance to the target) from a first speed drawn from the engine's random source; a shot
+  // replaces the chosen speed only when it misses by less than the shot before it.
   // The launch velocity; at most tries + 1 bisection shots after the first (none for tries < 0).
   static Vector3 PredictVelocityNeeded(const Vector3& originPos, const Vector3& direction, const Vector3& targetPos,
                                        const ConditionCheck& conditionCheck, int tries, float tolerance);

@@ -1,30 +1,16 @@
 #pragma once
-// PhysicPredictionComponent: a scene script that predicts its object's path for a wanted launch velocity
-// at each physics step, into one path array made when it wakes, under one of eight end conditions, and
-// searches the launch velocity that reaches its target.
-//
-// Invariants:
-// - The path array is made once, in OnWake, with the size the end condition gives then (Custom and the
-//   position conditions: m_MaxFrameCount; DefinedFrame: m_DefinedFrame; DefinedTime: steps of
-//   m_DefinedTime + 1; FromTimeToTime: steps of m_DefinedTime - steps of m_StartDefinedTime + 1); later
-//   changes do not resize it. Steps are counted as PhysicPrediction::StepCount does.
-// - Steps follow PhysicPrediction::Step with the engine's current delta time (the physics step when
-//   called from the physics step); the elapsed time handed to a condition is physics step x steps done.
-// - A prediction overwrites the whole array: the points it records, then the last position in every
-//   entry left. A search shot records the same way up to m_MaxFrameCount entries, never past the array.
-// - The searches choose the speed as PhysicPrediction's do, with at most min(m_Tries, c_MaxTries)
-//   bisection shots (none when m_Tries <= 0), and write the result to m_ComputedVelocity and
-//   m_WantedVelocity.
-// - While debug shapes are drawn and m_DrawGizmo is set, the path is drawn as lines in m_Color from each
-//   point to the next (none without an array), and the gizmo colour is then set back to white.
-// - m_InitialPosition is the reference of YUnderOriginY, XAfterTargetPosX and ZAfterTargetPosZ; it is set
-//   on the component only (nothing stores the launch position there).
+// PhysicPredictionComponent: a scene script that predicts its object's path for a wanted launch
+// velocity at each physics step, into one path array made when it wakes, under one of eight end
+// conditions, and searches the launch velocity that reaches its target.
+// Invariants: steps follow PhysicPrediction::Step with the engine's current delta time (the physics
+// step when called from the physics step); the elapsed time handed to a condition is physics step x
+// steps done. A prediction overwrites the whole array: the points it records, then the last position
+// in every entry left. A search shot records the same way up to m_MaxFrameCount entries, never past
+// the array.
 // Ownership: the script owns its array and its condition. Main thread only.
-// Failures, each an "Error" line: a FromTimeToTime start after its end ("PhysicPredictionComponent.OnWake()
-// failed - the path size of FromTimeToTime is negative: <n>") and a condition above 7 ("... - unknown end condition
-// <n>") make no array, and then predictions record nothing; a search without m_ConditionCheck ("...
-// PredictVelocityNeeded() failed - no condition to end the flight", the same for the slope search)
-// returns zero and writes nothing.
+// Failures, each an Error line: a FromTimeToTime start after its end and a condition above 7 make no
+// array, and then predictions record nothing; a search without a condition returns zero and writes
+// nothing.
 
 #include <cstddef>
 #include <vector>
@@ -77,6 +63,8 @@ class PhysicPredictionComponent : public RQBehaviour {
   void SetDefaultEndCondition(EDefaultEndCondition condition) noexcept { m_DefaultCondition = condition; }
   void SetColor(const Platform::Color& color) noexcept { m_Color = color; }
   void SetConditionToCheck(ConditionCheck condition) { m_ConditionCheck = std::move(condition); }
+  // The reference of YUnderOriginY, XAfterTargetPosX and ZAfterTargetPosZ; set on the component only
+  // (nothing stores the launch position there).
   const Vector3& InitialPosition() const noexcept { return m_InitialPosition; }
   void SetInitialPosition(const Vector3& position) noexcept { m_InitialPosition = position; }
 
@@ -90,13 +78,20 @@ class PhysicPredictionComponent : public RQBehaviour {
   void PredictPhysic(Vector3 position, Vector3 velocity, float timeInSeconds);
 
   // --- Searches toward m_TargetPos --------------------------------------------------------------------
+  // They choose the speed as PhysicPrediction's do, with at most min(TryCount, c_MaxTries) bisection
+  // shots (none when TryCount <= 0), and write the result to ComputedVelocity and WantedVelocity.
   Vector3 PredictVelocityNeeded(const Vector3& originPos, const Vector3& direction);
   // Along the unit direction to the target, its y adjusted by each vertical miss.
   Vector3 PredictVelocityAndSlopeNeeded(const Vector3& originPos);
 
  protected:
+  // Makes the path array once, with the size the end condition gives then (Custom and the position
+  // conditions: MaxFrameCount; DefinedFrame; DefinedTime: its steps + 1; FromTimeToTime: the steps of
+  // DefinedTime - those of StartDefinedTime + 1, as StepCount counts); later changes do not resize it.
   void OnWake() override;
   void OnPhysicsStep() override;
+  // While m_DrawGizmo is set, the path as lines in its colour from each point to the next (none
+  // without an array); the gizmo colour is then set back to white.
   void OnDrawGizmos() override;
 
   // The end conditions, of the ConditionCheck form.

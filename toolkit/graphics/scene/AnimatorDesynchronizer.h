@@ -5,8 +5,8 @@
 // Invariants: in OnBegin the speed becomes a uniform draw in [m_MinSpeed, m_MaxSpeed] (engine random
 // source), and the script then disables itself, with or without an animator.
 // Ownership: reads the Animator on its own object through a handle. Main thread only.
-// Failures: without an animator, EngineExtensions::IsValid writes "AnimatorDesynchronizer.Animator is
-// invalid" (red, "Error") and nothing else happens.
+// Failures: without an animator, EngineExtensions::IsValid logs its red Error line and nothing else
+// happens.
 
 #include "platform/scene/Script.h"
 #include "toolkit/core/base/TypeName.h"

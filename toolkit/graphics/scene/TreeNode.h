@@ -1,14 +1,10 @@
 #pragma once
 // TreeNode<T>: a tree of data built from toolkit components: each node is an RQObject whose children
 // are its sub-nodes.
-//
-// Invariants:
-// - A node's parent is its owning component when that is a TreeNode<T> (set by Initialize), else none:
-//   the node is then a root. A node is a leaf until its first PushData.
-// - Data is optional: a node may hold none (a fresh node, one shut down); SetData stores and calls
-//   OnSetData, PushData stores in the new child without it.
-// - GetPath appends this node's data, then each ancestor's up to the root, skipping nodes without data;
-//   with `reverse` the whole list is then reversed, entries held before the call included.
+// Invariants: a node's parent is its owning component when that is a TreeNode<T> (set by Initialize),
+// else none: the node is then a root. A node is a leaf until its first PushData. Data is optional: a
+// node may hold none (a fresh node, one shut down); SetData stores and calls OnSetData, PushData
+// stores in the new child without it.
 // Ownership: a node shares ownership of its sub-nodes (the component tree); the parent link owns
 // nothing. Main thread only.
 // Failures: none.
@@ -56,6 +52,8 @@ class TreeNode : public RQObject {
     return child;
   }
 
+  // Appends this node's data, then each ancestor's up to the root, skipping nodes without data; with
+  // `reverse` the whole list is then reversed, entries held before the call included.
   void GetPath(std::vector<T>& lst, bool reverse) const {
     for (const TreeNode<T>* node = this; node != nullptr; node = node->m_Parent)
       if (node->m_Data.has_value()) lst.push_back(*node->m_Data);

@@ -1,22 +1,16 @@
 #pragma once
 // AtlasMaker: packs textures into square atlases, writes each atlas as a PNG file and records where
 // every texture landed in a generated descriptor source (and, for the platform packer, a JSON frame
-// list). TextureSorter: the name order of the textures.
-//
+// list). TextureSorter: the name order of the textures (case-insensitive, then ordinal, stable).
 // Two packers: the platform's (Texture2D::PackTextures: one atlas of s_SizeMax a side) and a tree
 // packer that places the textures one by one in name order over as many atlases as needed.
-// Invariants:
-// - Settings are class-wide, set to their defaults once and again by ClassResets; s_PaddingHalfSize is
-//   computed from s_Padding only then. The tree path may change s_Format for good.
-// - Name order: case-insensitive, then ordinal, stable.
-// - Every pixel written is clipped to its atlas; pixels no texture covers are transparent black.
-// - With two atlases or more, atlas i's PNG and descriptor take the number i + 1 on two digits ("01").
-// - Descriptor sources are C++ files "<class name>.cpp" that register their records by class name
-//   (SpriteData.h) when compiled into an executable.
+// Invariants: every pixel written is clipped to its atlas; pixels no texture covers are transparent
+// black. Settings are class-wide, set to their defaults once and again by ClassResets
+// (ResetSettings); s_PaddingHalfSize is computed from s_Padding only then. The tree path may change
+// s_Format for good.
 // Ownership: static; results are the caller's. Main thread only.
-// Failures: "AtlasMaker::Process : no texture selected" ("Tools"), "MakeAtlasPackTexture fails: n / m"
-// and "Error in InsertTexture" ("Error"); an input that is not a texture raises std::bad_cast before
-// anything is packed; file errors (Platform::Files::IOError) reach the caller.
+// Failures: logged on Tools or Error (no texture, a failed pack or insertion); an input that is not a
+// texture raises std::bad_cast before anything is packed; file errors reach the caller.
 
 #include <functional>
 #include <memory>
@@ -105,7 +99,9 @@ class AtlasMaker {
   static int SupOrEgalPow2(int n) noexcept;
 
   // The tree path over `textures` (their offsets and atlases are filled in); with `exporting`, the
-  // PNGs go to `pngPath` (numbered when there are several) and the descriptors are written.
+  // PNGs go to `pngPath` (numbered when there are several) and the descriptors are written: C++
+  // files "<class name>.cpp" that register their records by class name (SpriteData.h) when compiled
+  // into an executable.
   static TreeResult Process(std::vector<STexture>& textures, bool exporting, const std::string& pngPath);
   // The tree packer's placement alone (the atlas roots; none without a texture, silently).
   static std::vector<SNode> Place(std::span<const STexture> textures);
@@ -114,7 +110,8 @@ class AtlasMaker {
   static std::string FloatToString(float value);
   // The JSON frame list of the pack path for these names and (nibbled) rectangles.
   static std::string RectsAsJson(std::span<const TexturePtr> textures, std::span<const Platform::Rect> rects);
-  // The PNG path of atlas `index` of `count`.
+  // The PNG path of atlas `index` of `count`: with two atlases or more, atlas i's PNG (and descriptor)
+  // takes the number i + 1 on two digits ("01").
   static std::string NumberedPath(const std::string& pngPath, int index, int count);
 
   static void ResetSettings();

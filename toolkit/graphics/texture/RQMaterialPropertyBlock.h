@@ -6,8 +6,8 @@
 // block; then it disables itself (no frame calls) and settles the colour property's name: "_Color",
 // "_EmissionColor", "_BaseColor", or for Other the other name with a leading "_" added when missing.
 // Ownership: a scene script; the block is its own. Main thread only.
-// Failures: without a renderer, the validity line "RQMaterialPropertyBlock.Renderer is invalid" (red,
-// "Error"); then every setter and SetRenderQueue does nothing.
+// Failures: without a renderer, the validity check's red Error line; then every setter and
+// SetRenderQueue does nothing.
 
 #include <memory>
 #include <string>

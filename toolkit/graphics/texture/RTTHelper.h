@@ -1,15 +1,8 @@
 #pragma once
 // RTTHelper: makes every other camera draw into an off-screen texture of the screen's size and shows
 // that texture on a full-view quad through a camera of its own (point filtering throughout).
-//
-// Invariants:
-// - On wake it builds "RTTCamera" (orthographic, clearing depth only, drawing layer 31 only) and
-//   "RTTQuad" (layer 31, the material "RTTMaterial" of "Unlit/Texture" unless one was given, whose main
-//   texture is the off-screen texture), both children of its object, then switches off.
-// - Activate(true): each other camera draws into the off-screen texture and stops drawing layer 31,
-//   its former mask remembered; Activate(false): they draw to the screen again with their former masks
-//   (cameras gone meanwhile are skipped). The quad and the camera are active exactly while on.
-// - Removed while on, it switches off first.
+// Invariants: the quad and the camera are active exactly while on; removed while on, it switches off
+// first.
 // Ownership: a scene script; the objects it made are its object's children. Main thread only.
 // Failures: none logged.
 
@@ -40,11 +33,17 @@ class RTTHelper : public RQBehaviour {
   const std::shared_ptr<Platform::RenderTexture>& GetRenderTexture() const noexcept { return m_RenderTexture; }
   const Platform::Ref<Platform::Renderer>& QuadRenderer() const noexcept { return m_QuadRenderer; }
 
+  // On: each other camera draws into the off-screen texture and stops drawing layer 31, its former
+  // mask remembered. Off: they draw to the screen again with their former masks (cameras gone
+  // meanwhile are skipped).
   void Activate(bool b);
   void Toggle() { Activate(!m_Active); }
   bool Active() const noexcept { return m_Active; }
 
  protected:
+  // Builds "RTTCamera" (orthographic, clearing depth only, drawing layer 31 only) and "RTTQuad" (layer
+  // 31, the material "RTTMaterial" of "Unlit/Texture" unless one was given, whose main texture is the
+  // off-screen texture), both children of its object, then switches off.
   void OnWake() override;
   void OnRemoved() override;
 

@@ -1,19 +1,12 @@
 #pragma once
 // Tex: CPU-side texture operations: a camera screenshot turned to the device's orientation, blending
 // two textures with a pair of blend factors, grey-scale conversion, and resizing with three samplings.
-//
-// Invariants:
-// - Pixels are read as float colours row by row from the texture's first (bottom) row; results are
-//   new textures without mipmaps, their colours stored clamped to 8 bits (so a blend sum above 1 is
-//   stored as 1).
-// - Blending puts both textures centred on a canvas of the larger width and the larger height
-//   (offsets rounded down), transparent white (s_Padding) around them, and stores
-//   src x F(srcFactor) + dst x F(dstFactor) per pixel.
-// - Screenshot leaves the cameras' enabled flags, the camera's target and the active render target
-//   as they were.
+// Invariants: pixels are read as float colours row by row from the texture's first (bottom) row;
+// results are new textures without mipmaps, their colours stored clamped to 8 bits (so a blend sum
+// above 1 is stored as 1).
 // Ownership: static; results are the caller's. Main thread only.
-// Failures: Screenshot without a camera and Resize of a texture without pixels write a red "Error"
-// line and do nothing (Screenshot returns nothing; the reference is unchanged).
+// Failures: Screenshot without a camera and Resize of a texture without pixels write a red Error line
+// and do nothing (Screenshot returns nothing; the reference is unchanged).
 
 #include <functional>
 #include <memory>
@@ -53,8 +46,11 @@ class Tex {
   static const Color s_One;
   static const Color s_Padding;
 
+  // Leaves the cameras' enabled flags, the camera's target and the active render target as they were.
   static TexturePtr Screenshot(const Platform::Ref<Platform::Camera>& camera, Platform::EDeviceOrientation orientation);
 
+  // Both textures centred on a canvas of the larger width and the larger height (offsets rounded
+  // down), transparent white (s_Padding) around them; src x F(srcFactor) + dst x F(dstFactor) per pixel.
   static TexturePtr BlendTextures(const TexturePtr& src, const TexturePtr& dst);
   static TexturePtr BlendTextures(const TexturePtr& src, const TexturePtr& dst, EBlendFactor srcFactor,
                                   EBlendFactor dstFactor);

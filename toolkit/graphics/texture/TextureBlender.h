@@ -5,10 +5,9 @@
 // Invariants: factors SrcAlpha and InvSrcAlpha by default; BlendTextures leaves the output alone,
 // BlendAndSaveTextures keeps its result as the output.
 // Ownership: an RQObject; the output texture is shared. Main thread only.
-// Failures: BlendTextures with a texture missing writes the validity check's red "Error" line and
-// returns nothing; SaveFile without an output writes "TextureBlender.SaveFile - OutputTexture is still
-// null" and with an empty path a red "Error" line, writing nothing; file errors
-// (Platform::Files::IOError) reach the caller.
+// Failures: BlendTextures with a texture missing writes the validity check's red Error line and returns
+// nothing; SaveFile without an output, or with an empty path, logs on Error and writes nothing; file
+// errors (Platform::Files::IOError) reach the caller.
 
 #include <memory>
 #include <string>
