@@ -5,7 +5,9 @@
 // The server listens on a free port of its own on a thread of its own from the constructor until the
 // destructor, which wakes every handler that waits (Stopping()) before it stops, so no test waits for
 // a handler to finish on its own. Handlers never sleep longer than a short step without looking at
-// Stopping(), so tests stay bounded in time; none of them measures time.
+// Stopping(), so tests stay bounded in time; none of them measures time. A client that gives up early
+// (its timeout) may do so before the server's thread has read its request: WaitForRequests() waits
+// for the server's side, so that a test counts the requests made, not the ones read so far.
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -56,11 +58,20 @@ class LocalHttpServer {
     return std::string(m_Secure ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_Port) + path;
   }
   int Requests() const { return m_Requests.load(); }
+  // Waits until the server has taken `count` requests in all, or `limit` has passed; true when it has.
+  bool WaitForRequests(int count, std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_Mutex);
+    return m_Heard.wait_for(lock, limit, [this, count] { return m_Requests.load() >= count; });
+  }
 
   void Get(const std::string& pattern, Handler handler) {
     m_Server->Get(pattern, [this, handler = std::move(handler)](const httplib::Request& request,
                                                                 httplib::Response& response) {
-      ++m_Requests;
+      {
+        const std::lock_guard lock(m_Mutex);
+        ++m_Requests;
+      }
+      m_Heard.notify_all();
       handler(request, response);
     });
   }
@@ -169,7 +180,8 @@ class LocalHttpServer {
   bool m_Secure = false;
   std::atomic<int> m_Requests{0};
   std::mutex m_Mutex;
-  std::condition_variable m_Wake;
+  std::condition_variable m_Wake;   // Stopping() turned true
+  std::condition_variable m_Heard;  // a request was taken
   bool m_Stopping = false;
 };
 

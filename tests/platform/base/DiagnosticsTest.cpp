@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "platform/base/Diagnostics.h"
 
@@ -10,6 +11,12 @@ namespace PlatformTests {
 namespace {
 
 using Platform::Diagnostics;
+
+// Notes a SIGTRAP instead of ending the process, so that a test can state that none was raised.
+volatile std::sig_atomic_t s_Trapped = 0;
+void NoteTrap(int) {
+  s_Trapped = 1;
+}
 
 TEST(DiagnosticsTest, TheCallStackHasOneLinePerFrame) {
   const std::string stack = Diagnostics::CallStack();
@@ -20,8 +27,12 @@ TEST(DiagnosticsTest, TheCallStackHasOneLinePerFrame) {
 
 TEST(DiagnosticsTest, DebugBreakReturnsWhenNoDebuggerIsAttached) {
   if (Diagnostics::IsDebuggerAttached()) GTEST_SKIP() << "a debugger is attached";
+  s_Trapped = 0;
+  const auto previous = std::signal(SIGTRAP, &NoteTrap);
+  ASSERT_NE(previous, SIG_ERR);
   Diagnostics::DebugBreak();
-  SUCCEED();
+  std::signal(SIGTRAP, previous);
+  EXPECT_EQ(s_Trapped, 0);  // it did nothing: no break was raised
 }
 
 }  // namespace

@@ -28,9 +28,17 @@ namespace Headless = Platform::Headless;
 // Every test starts from a fresh engine, with the recording fake installed.
 class HttpTest : public PlatformTests::PlatformTest {
  protected:
-  static HttpSettings Short() {
+  // For a server that answers: bounds far above what the local server takes even on a loaded machine,
+  // so that only a fault reaches them.
+  static HttpSettings Bounded() {
     HttpSettings settings;
-    settings.ConnectTimeout = 2.0;
+    settings.ConnectTimeout = 10.0;
+    settings.TotalTimeout = 10.0;
+    return settings;
+  }
+  // For the server that never answers: the transfer ends at this total whatever the machine's speed.
+  static HttpSettings Short() {
+    HttpSettings settings = Bounded();
     settings.TotalTimeout = 0.5;
     return settings;
   }
@@ -87,7 +95,7 @@ TEST_F(CurlHttpTest, AStartedGetMovesOnlyWhenPolled) {
   m_Server.Get("/data", [](const httplib::Request& request, httplib::Response& response) {
     response.set_content("q=" + request.get_param_value("q"), "text/plain");
   });
-  const auto request = m_Curl.Start(m_Server.Url("/data?q=") + Http::EscapeQuery("a:b,c"), Short());
+  const auto request = m_Curl.Start(m_Server.Url("/data?q=") + Http::EscapeQuery("a:b,c"), Bounded());
   int polls = 0;
   while (!request->Poll())
     ++polls;  // each poll returns at once; the count is not asserted
@@ -106,17 +114,18 @@ TEST_F(CurlHttpTest, FailuresAreErrorTexts) {
                [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
   m_Server.Get("/big", RQTest::LocalHttpServer::Large(5000, true));
   m_Server.Get("/bigchunks", RQTest::LocalHttpServer::Large(50000, false));
-  HttpSettings small = Short();
+  HttpSettings small = Bounded();
   small.MaxBodyBytes = 4096;
 
-  const HttpResult missing = m_Curl.Get(m_Server.Url("/missing"), Short());
+  const HttpResult missing = m_Curl.Get(m_Server.Url("/missing"), Bounded());
   EXPECT_EQ(missing.Error, "HTTP 404");
   EXPECT_EQ(missing.Body, "nothing");
+  // Timed out while connecting or while waiting for the answer: either way the text says so.
   EXPECT_THAT(m_Curl.Get(m_Server.Url("/stall"), Short()).Error, HasSubstr("timed out"));
-  EXPECT_THAT(m_Curl.Get(m_Server.Url("/loop"), Short()).Error, HasSubstr("redirects"));
+  EXPECT_THAT(m_Curl.Get(m_Server.Url("/loop"), Bounded()).Error, HasSubstr("redirects"));
   EXPECT_EQ(m_Curl.Get(m_Server.Url("/big"), small).Error, "the body is larger than 4096 bytes");
   EXPECT_EQ(m_Curl.Get(m_Server.Url("/bigchunks"), small).Error, "the body is larger than 4096 bytes");
-  EXPECT_EQ(m_Curl.Get("file:///etc/hostname", Short()).Error, "the URL is neither http nor https");
+  EXPECT_EQ(m_Curl.Get("file:///etc/hostname", Bounded()).Error, "the URL is neither http nor https");
 }
 
 }  // namespace

@@ -29,26 +29,27 @@ using Platform::Vector3;
 
 constexpr float c_Step = 0.02f;
 
+// A body and a box on new root objects; free functions, so that a table of cases can add one too.
+Ref<Rigidbody> AddBody(const std::string& name, const Vector3& position, const Vector3& velocity) {
+  ObjectRef object = Scene::CreateObject(name);
+  object->SetWorldPosition(position);
+  Ref<Rigidbody> body = object->AddScript<Rigidbody>();
+  body->SetVelocity(velocity);
+  return body;
+}
+
+Ref<BoxCollider> AddBox(const std::string& name, const Vector3& position, const Vector3& size = Vector3::One) {
+  ObjectRef object = Scene::CreateObject(name);
+  object->SetWorldPosition(position);
+  Ref<BoxCollider> box = object->AddScript<BoxCollider>();
+  box->SetSize(size);
+  return box;
+}
+
 class PhysicsTest : public PlatformTest {
  protected:
   // One frame holding exactly one physics step.
   static void StepOnce() { Platform::Headless::Step(1, c_Step); }
-
-  static Ref<Rigidbody> AddBody(const std::string& name, const Vector3& position, const Vector3& velocity) {
-    ObjectRef object = Scene::CreateObject(name);
-    object->SetWorldPosition(position);
-    Ref<Rigidbody> body = object->AddScript<Rigidbody>();
-    body->SetVelocity(velocity);
-    return body;
-  }
-
-  static Ref<BoxCollider> AddBox(const std::string& name, const Vector3& position, const Vector3& size = Vector3::One) {
-    ObjectRef object = Scene::CreateObject(name);
-    object->SetWorldPosition(position);
-    Ref<BoxCollider> box = object->AddScript<BoxCollider>();
-    box->SetSize(size);
-    return box;
-  }
 };
 
 // Reads its object's position in every physics step.
@@ -84,27 +85,32 @@ TEST_F(PhysicsTest, AStepAddsGravityToTheVelocityThenMovesByIt) {
   EXPECT_EQ(body->Position(), before + velocity * c_Step);
 }
 
-TEST_F(PhysicsTest, OnlyAwakeDynamicEnabledBodiesOfActiveObjectsMove) {
-  struct Case {
-    std::string name;
-    std::function<void(Rigidbody&)> set;
-  };
-  const std::vector<Case> cases = {
-      {"asleep", [](Rigidbody& body) { body.Sleep(); }},
-      {"kinematic", [](Rigidbody& body) { body.SetIsKinematic(true); }},
-      {"disabled", [](Rigidbody& body) { body.SetEnabled(false); }},
-      {"inactive object", [](Rigidbody& body) { body.GameObject()->SetActive(false); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Platform::Headless::Reset();
-    Ref<Rigidbody> body = AddBody("Body", {0.0f, 5.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
-    c.set(*body);
-    StepOnce();
-    EXPECT_EQ(body->Position(), (Vector3{0.0f, 5.0f, 0.0f}));
-    EXPECT_EQ(body->Velocity(), (Vector3{1.0f, 0.0f, 0.0f}));
-  }
-  Platform::Headless::Reset();
+// A body that the physics step leaves where it is, and why.
+struct StillCase {
+  std::string Name;
+  std::function<void(Rigidbody&)> set;
+};
+
+class PhysicsStillBodyTest : public PhysicsTest, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(PhysicsStillBodyTest, OnlyAwakeDynamicEnabledBodiesOfActiveObjectsMove) {
+  Ref<Rigidbody> body = AddBody("Body", {0.0f, 5.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+  GetParam().set(*body);
+  StepOnce();
+  EXPECT_EQ(body->Position(), (Vector3{0.0f, 5.0f, 0.0f}));
+  EXPECT_EQ(body->Velocity(), (Vector3{1.0f, 0.0f, 0.0f}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsStillBodyTest,
+    ::testing::Values(StillCase{"Asleep", [](Rigidbody& body) { body.Sleep(); }},
+                      StillCase{"Kinematic", [](Rigidbody& body) { body.SetIsKinematic(true); }},
+                      StillCase{"Disabled", [](Rigidbody& body) { body.SetEnabled(false); }},
+                      StillCase{"InactiveObject",
+                                [](Rigidbody& body) { body.GameObject()->SetActive(false); }}),
+    CaseName());
+
+TEST_F(PhysicsTest, ASleepingBodyWokenUpMovesAgain) {
   Ref<Rigidbody> body = AddBody("Body", {0.0f, 5.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
   body->Sleep();
   body->WakeUp();
@@ -124,66 +130,70 @@ TEST_F(PhysicsTest, ScriptsSeeTheBodyBeforeTheMotionOfTheirStep) {
   EXPECT_EQ(reader->seen[1], (Vector3{c_Step, 0.0f, 0.0f}));
 }
 
-TEST_F(PhysicsTest, RaysHitTheNearestBoxTheyMayHit) {
-  struct Case {
-    std::string name;
-    std::function<void(Ref<BoxCollider>&)> set;
-    Vector3 origin;
-    Vector3 direction;
-    float maxDistance;
-    int mask;
-    float distance;  // negative: no hit
-  };
-  const float inf = Physics::c_Infinity;
-  const std::vector<Case> cases = {
-      {"straight ahead", {}, {0, 0, 0}, {0, 0, 2}, inf, Physics::c_AllLayers, 4.5f},
-      {"beyond the distance", {}, {0, 0, 0}, {0, 0, 1}, 4.4f, Physics::c_AllLayers, -1},
-      {"within the distance", {}, {0, 0, 0}, {0, 0, 1}, 4.5f, Physics::c_AllLayers, 4.5f},
-      {"pointing away", {}, {0, 0, 0}, {0, 0, -1}, inf, Physics::c_AllLayers, -1},
-      {"passing beside", {}, {0.6f, 0, 0}, {0, 0, 1}, inf, Physics::c_AllLayers, -1},
-      {"layer masked out", [](Ref<BoxCollider>& box) { box->GameObject()->SetLayer(3); }, {0, 0, 0}, {0, 0, 1}, inf,
-       ~(1 << 3), -1},
-      {"layer in the mask", [](Ref<BoxCollider>& box) { box->GameObject()->SetLayer(3); }, {0, 0, 0}, {0, 0, 1}, inf,
-       1 << 3, 4.5f},
-      {"trigger", [](Ref<BoxCollider>& box) { box->SetIsTrigger(true); }, {0, 0, 0}, {0, 0, 1}, inf,
-       Physics::c_AllLayers, 4.5f},
-      {"trigger not queried",
-       [](Ref<BoxCollider>& box) {
-         box->SetIsTrigger(true);
-         Physics::SetQueriesHitTriggers(false);
-       },
-       {0, 0, 0}, {0, 0, 1}, inf, Physics::c_AllLayers, -1},
-      {"disabled", [](Ref<BoxCollider>& box) { box->SetEnabled(false); }, {0, 0, 0}, {0, 0, 1}, inf,
-       Physics::c_AllLayers, -1},
-      {"inactive", [](Ref<BoxCollider>& box) { box->GameObject()->SetActive(false); }, {0, 0, 0}, {0, 0, 1}, inf,
-       Physics::c_AllLayers, -1},
-      {"starting inside", {}, {0, 0, 5}, {0, 0, 1}, inf, Physics::c_AllLayers, -1},
-      {"starting on the face", {}, {0, 0, 4.5f}, {0, 0, 1}, inf, Physics::c_AllLayers, 0.0f},
-      {"zero direction", {}, {0, 0, 0}, {0, 0, 0}, inf, Physics::c_AllLayers, -1},
-      {"negative distance", {}, {0, 0, 0}, {0, 0, 1}, -1.0f, Physics::c_AllLayers, -1},
-      {"scaled", [](Ref<BoxCollider>& box) { box->GameObject()->SetLocalScale({2, 2, 2}); }, {0, 0, 0}, {0, 0, 1}, inf,
-       Physics::c_AllLayers, 4.0f},
-      {"turned", [](Ref<BoxCollider>& box) { box->GameObject()->SetWorldRotation(Platform::Euler(0, 45, 0)); },
-       {0, 0, 0}, {0, 0, 1}, inf, Physics::c_AllLayers, 5.0f - std::sqrt(0.5f)},
-      {"nearer box first",
-       [](Ref<BoxCollider>&) { AddBox("Near", {0, 0, 2}); }, {0, 0, 0}, {0, 0, 1}, inf, Physics::c_AllLayers, 1.5f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Platform::Headless::Reset();
-    Ref<BoxCollider> box = AddBox("Wall", {0, 0, 5});
-    if (c.set) c.set(box);
-    const auto hit = Physics::Raycast(c.origin, c.direction, c.maxDistance, c.mask);
-    if (c.distance < 0) {
-      EXPECT_FALSE(hit.has_value());
-      continue;
-    }
-    ASSERT_TRUE(hit.has_value());
-    EXPECT_NEAR(hit->distance, c.distance, 1e-5f);
-    EXPECT_NEAR(hit->point.z, c.origin.z + c.distance, 1e-5f);
-    EXPECT_TRUE(hit->collider);
+struct RayCase {
+  std::string Name;
+  std::function<void(Ref<BoxCollider>&)> set;
+  Vector3 origin;
+  Vector3 direction;
+  float maxDistance;
+  int mask;
+  float distance;  // negative: no hit
+};
+constexpr float c_Inf = Physics::c_Infinity;
+
+class PhysicsRayTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(PhysicsRayTest, RaysHitTheNearestBoxTheyMayHit) {
+  const RayCase& c = GetParam();
+  Ref<BoxCollider> box = AddBox("Wall", {0, 0, 5});
+  if (c.set) c.set(box);
+  const auto hit = Physics::Raycast(c.origin, c.direction, c.maxDistance, c.mask);
+  if (c.distance < 0) {
+    EXPECT_FALSE(hit.has_value());
+    return;
   }
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, c.distance, 1e-5f);
+  EXPECT_NEAR(hit->point.z, c.origin.z + c.distance, 1e-5f);
+  EXPECT_TRUE(hit->collider);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsRayTest, ::testing::Values(
+    RayCase{"StraightAhead", {}, {0, 0, 0}, {0, 0, 2}, c_Inf, Physics::c_AllLayers, 4.5f},
+    RayCase{"BeyondTheDistance", {}, {0, 0, 0}, {0, 0, 1}, 4.4f, Physics::c_AllLayers, -1},
+    RayCase{"WithinTheDistance", {}, {0, 0, 0}, {0, 0, 1}, 4.5f, Physics::c_AllLayers, 4.5f},
+    RayCase{"PointingAway", {}, {0, 0, 0}, {0, 0, -1}, c_Inf, Physics::c_AllLayers, -1},
+    RayCase{"PassingBeside", {}, {0.6f, 0, 0}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, -1},
+    RayCase{"LayerMaskedOut", [](Ref<BoxCollider>& box) { box->GameObject()->SetLayer(3); },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, ~(1 << 3), -1},
+    RayCase{"LayerInTheMask", [](Ref<BoxCollider>& box) { box->GameObject()->SetLayer(3); },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, 1 << 3, 4.5f},
+    RayCase{"Trigger", [](Ref<BoxCollider>& box) { box->SetIsTrigger(true); },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, 4.5f},
+    RayCase{"TriggerNotQueried",
+            [](Ref<BoxCollider>& box) {
+              box->SetIsTrigger(true);
+              Physics::SetQueriesHitTriggers(false);
+            },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, -1},
+    RayCase{"Disabled", [](Ref<BoxCollider>& box) { box->SetEnabled(false); },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, -1},
+    RayCase{"Inactive", [](Ref<BoxCollider>& box) { box->GameObject()->SetActive(false); },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, -1},
+    RayCase{"StartingInside", {}, {0, 0, 5}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, -1},
+    RayCase{"StartingOnTheFace", {}, {0, 0, 4.5f}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, 0.0f},
+    RayCase{"ZeroDirection", {}, {0, 0, 0}, {0, 0, 0}, c_Inf, Physics::c_AllLayers, -1},
+    RayCase{"NegativeDistance", {}, {0, 0, 0}, {0, 0, 1}, -1.0f, Physics::c_AllLayers, -1},
+    RayCase{"Scaled", [](Ref<BoxCollider>& box) { box->GameObject()->SetLocalScale({2, 2, 2}); },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, 4.0f},
+    RayCase{"Turned",
+            [](Ref<BoxCollider>& box) { box->GameObject()->SetWorldRotation(Platform::Euler(0, 45, 0)); },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, 5.0f - std::sqrt(0.5f)},
+    RayCase{"NearerBoxFirst", [](Ref<BoxCollider>&) { AddBox("Near", {0, 0, 2}); },
+            {0, 0, 0}, {0, 0, 1}, c_Inf, Physics::c_AllLayers, 1.5f}),
+    CaseName());
+// clang-format on
 
 TEST_F(PhysicsTest, TheHitNamesItsColliderAndEveryCastIsRecorded) {
   Ref<BoxCollider> wall = AddBox("Wall", {0, 0, 5});

@@ -1,8 +1,9 @@
-// Pulls against a real server on 127.0.0.1 (cpp-httplib) through libcurl, with short timeouts: a good
-// answer is taken whole; a stalling, dripping, failing, lying or looping server, an answer that is not
-// sheet data or lacks a sheet, a body beyond the bound and a self-signed HTTPS server leave the rows
-// and the cache as they were. Outcomes are asserted, never elapsed times; each case is bounded by the
-// client's timeouts and makes a known number of requests.
+// Pulls against a real server on 127.0.0.1 (cpp-httplib) through libcurl: a good answer is taken whole;
+// a stalling, dripping, failing, lying or looping server, an answer that is not sheet data or lacks a
+// sheet, a body beyond the bound and a self-signed HTTPS server leave the rows and the cache as they
+// were. Outcomes are asserted, never elapsed times; each case is bounded by the client's timeouts and
+// makes a known number of requests. A server that answers has timeouts far above what it takes on a
+// loaded machine; only the two that never finish get a short total, which is then the case's length.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,15 +33,23 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 constexpr std::size_t c_BodyBound = 256 * 1024;
+constexpr double c_Bounded = 10.0;  // seconds, for a server that answers
+constexpr double c_Short = 2.0;     // seconds, the whole wait for a server that never finishes
+// How long a test waits for the server's thread to have read a request that the client gave up on.
+constexpr std::chrono::seconds c_ServerSide{10};
 
 class TBLHostileServerTest : public RQTest::SheetClientFixture {
  protected:
   void SetUp() override {
     SheetClientFixture::SetUp();
     Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
+    SetTotalTimeout(c_Bounded);
+  }
+
+  static void SetTotalTimeout(double seconds) {
     Platform::HttpSettings settings;
-    settings.ConnectTimeout = 2.0;
-    settings.TotalTimeout = 1.0;
+    settings.ConnectTimeout = c_Bounded;
+    settings.TotalTimeout = seconds;
     settings.MaxBodyBytes = c_BodyBound;
     RQTools::TBLFetchRequest::SetHttpSettings(settings);
   }
@@ -69,6 +78,7 @@ TEST_F(TBLHostileServerTest, EveryBadServerLeavesTheDataAndTheCache) {
     EOutcome outcome;
     std::string error;  // a part of the error line
     int requests;
+    double totalTimeout = c_Bounded;
   };
   LocalHttpServer server;
   std::mutex heardMutex;
@@ -89,8 +99,8 @@ TEST_F(TBLHostileServerTest, EveryBadServerLeavesTheDataAndTheCache) {
          response.set_content(std::string(c_Pulled), "application/json");
        },
        EOutcome::Taken, "", 1},
-      {"stall", server.Stall(), EOutcome::ServerError, "timed out", 1},
-      {"drip", server.Drip(std::chrono::milliseconds(50)), EOutcome::ServerError, "timed out", 1},
+      {"stall", server.Stall(), EOutcome::ServerError, "timed out", 1, c_Short},
+      {"drip", server.Drip(std::chrono::milliseconds(50)), EOutcome::ServerError, "timed out", 1, c_Short},
       {"500", answer(std::string(c_Pulled), 500), EOutcome::ServerError, "Server returned 'HTTP 500'", 1},
       {"404", answer("missing", 404), EOutcome::ServerError, "Server returned 'HTTP 404'", 1},
       {"garbage", answer("<html>garbage</html>"), EOutcome::Raises, "", 1},
@@ -117,6 +127,7 @@ TEST_F(TBLHostileServerTest, EveryBadServerLeavesTheDataAndTheCache) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string prefix = "/" + std::to_string(&c - cases.data());
+    SetTotalTimeout(c.totalTimeout);
     Start(server.Url(prefix));  // no trailing slash: the request adds it
     int listened = 0;
     TBL::RegisterOnPullSuccess(
@@ -127,6 +138,7 @@ TEST_F(TBLHostileServerTest, EveryBadServerLeavesTheDataAndTheCache) {
     } else {
       TBL::PullData();
     }
+    server.WaitForRequests(before + c.requests, c_ServerSide);
     EXPECT_EQ(server.Requests() - before, c.requests);
     const std::vector<std::string> errors = Lines(ELogLevel::Error);
     switch (c.outcome) {

@@ -21,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
@@ -387,26 +388,33 @@ TEST_F(BatterySaverTest, BeforeTheFirstStartAChosenProfileBecomesTheSavesDefault
   EXPECT_EQ(StoredProfile(), std::optional<Value>(Value(1)));
 }
 
-TEST_F(BatterySaverTest, AStoredValueThatIsNoProfileKeepsTheDeclaredDefault) {
-  struct Case {
-    std::string stored;
-    std::string shown;
-  };
-  const Case cases[] = {{"7", "7"}, {"-1", "-1"}, {"\"abc\"", "abc"}, {"2.0", "2"}, {"[1]", "System.Collections.ArrayList"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
-    ResetEverything();
-    SetUp();
-    WriteSave(c.stored);
-    BatterySaver::SetBatteryProfile(EBatteryProfile::Mild);
-    StartSaver();
-    EXPECT_EQ(BatterySaver::GetBatteryProfile(), EBatteryProfile::Mild);
-    EXPECT_EQ(NewChanges(), Applied(2, 30));
-    EXPECT_THAT(Errors(), ElementsAre("BatterySaver.RegisterSaveFile() failed - BatteryProfile holds '" + c.shown +
-                                      "', not a profile from 0 to 4; keeping Mild"));
-    seen = 0;
-  }
+struct StoredCase {
+  const char* name;
+  std::string stored;
+  std::string shown;
+};
+const StoredCase c_StoredCases[] = {{"BeyondTheProfiles", "7", "7"},
+                                    {"Negative", "-1", "-1"},
+                                    {"Text", "\"abc\"", "abc"},
+                                    {"Decimal", "2.0", "2"},
+                                    {"List", "[1]", "System.Collections.ArrayList"}};
+
+class BatterySaverStoredValueTest : public BatterySaverTest,
+                                    public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(BatterySaverStoredValueTest, AStoredValueThatIsNoProfileKeepsTheDeclaredDefault) {
+  const StoredCase& c = GetParam();
+  WriteSave(c.stored);
+  BatterySaver::SetBatteryProfile(EBatteryProfile::Mild);
+  StartSaver();
+  EXPECT_EQ(BatterySaver::GetBatteryProfile(), EBatteryProfile::Mild);
+  EXPECT_EQ(NewChanges(), Applied(2, 30));
+  EXPECT_THAT(Errors(), ElementsAre("BatterySaver.RegisterSaveFile() failed - BatteryProfile holds '" +
+                                    c.shown + "', not a profile from 0 to 4; keeping Mild"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, BatterySaverStoredValueTest, ::testing::ValuesIn(c_StoredCases),
+                         RQTest::CaseName());
 
 TEST_F(BatterySaverTest, ProfilesOutOfRangeAreRefused) {
   StartSaver();
@@ -440,23 +448,32 @@ TEST_F(BatterySaverTest, TheCameraFlagIsRefusedForOtherSettingsThanStatic) {
   EXPECT_THAT(Errors(), ElementsAre("BatterProfile.SetSetting() failed - noCamera is prohibited with: Low"));
 }
 
-TEST_F(BatterySaverTest, OnAWebPlayerTheCamerasNeverGoOff) {
-  for (const ERuntimePlatform platform : {ERuntimePlatform::WebGL, ERuntimePlatform::WebPlayer}) {
-    SCOPED_TRACE(std::string(Platform::Application::PlatformName(platform)));
-    ResetEverything();
-    SetUp();
-    Headless::SetPlatform(platform);
-    const ObjectRef camera = AddCamera("MainCamera");
-    BatterySaver::SetPerfSetting(EPerfSetting::Static);
-    StartSaver();
-    EXPECT_TRUE(camera->ActiveSelf());
-    EXPECT_FALSE(BatterySaver::GetBatteryProfile(EBatteryProfile::Typical)->GetNoCamera(EPerfSetting::Static));
-    const std::vector<std::string> infos = RQTest::Messages("Info");
-    EXPECT_EQ(infos.size(), 5u);  // one per profile
-    EXPECT_THAT(infos, testing::Each(std::string("BatterProfile.SetSetting() failed - noCamera is prohibited on WebGL")));
-    EXPECT_THAT(Errors(), IsEmpty());
-  }
+struct WebPlayerCase {
+  const char* name;
+  ERuntimePlatform platform;
+};
+
+class BatterySaverWebPlayerTest : public BatterySaverTest,
+                                  public ::testing::WithParamInterface<WebPlayerCase> {};
+
+TEST_P(BatterySaverWebPlayerTest, OnAWebPlayerTheCamerasNeverGoOff) {
+  Headless::SetPlatform(GetParam().platform);
+  const ObjectRef camera = AddCamera("MainCamera");
+  BatterySaver::SetPerfSetting(EPerfSetting::Static);
+  StartSaver();
+  EXPECT_TRUE(camera->ActiveSelf());
+  EXPECT_FALSE(BatterySaver::GetBatteryProfile(EBatteryProfile::Typical)->GetNoCamera(EPerfSetting::Static));
+  const std::vector<std::string> infos = RQTest::Messages("Info");
+  EXPECT_EQ(infos.size(), 5u);  // one per profile
+  EXPECT_THAT(infos, testing::Each(
+                         std::string("BatterProfile.SetSetting() failed - noCamera is prohibited on WebGL")));
+  EXPECT_THAT(Errors(), IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, BatterySaverWebPlayerTest,
+                         ::testing::Values(WebPlayerCase{"WebGL", ERuntimePlatform::WebGL},
+                                           WebPlayerCase{"WebPlayer", ERuntimePlatform::WebPlayer}),
+                         RQTest::CaseName());
 
 TEST_F(BatterySaverTest, TheCamerasSwitchedOffAreTheOnesSwitchedBackOn) {
   const ObjectRef main = AddCamera("MainCamera");

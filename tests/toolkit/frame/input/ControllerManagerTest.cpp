@@ -19,6 +19,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/core/managers/Finder.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
@@ -143,42 +144,51 @@ class ControllerManagerTest : public RQTest::FreshProcessTest {
   std::vector<std::string> log;
 };
 
-TEST_F(ControllerManagerTest, AFreshSaveDeclaresEveryKeyPlayerByPlayerInOrder) {
-  for (const ERuntimePlatform platform :
-       {ERuntimePlatform::Android, ERuntimePlatform::IPhone, ERuntimePlatform::WindowsPlayer,
-        ERuntimePlatform::LinuxPlayer, ERuntimePlatform::WebGL}) {
-    SCOPED_TRACE(std::string(Platform::Application::PlatformName(platform)));
-    ResetEverything();
-    SetUp();
-    Start(platform);
-    const bool phone = platform == ERuntimePlatform::Android || platform == ERuntimePlatform::IPhone;
-    const auto table = ReadSave();
-    ASSERT_TRUE(table);
-    std::vector<std::string> expected{"FileRevision"};
-    for (int p = 0; p < 16; ++p) {
-      for (const char* kind : {"Keyboard", "GamePad", "ArcadeStick", "TouchScreen"})
-        for (const char* button : {"Left", "Right", "Up", "Down", "A", "B", "Start"})
-          expected.push_back(std::to_string(p) + "-" + kind + "-" + button + "-Key");
-      expected.push_back(std::to_string(p) + "-Controller");
-    }
-    std::vector<std::string> keys;
-    for (const auto& entry : *table) {
-      keys.push_back(entry.key.ToString());
-      const auto* inner = entry.value.TryGetTable();
-      ASSERT_NE(inner, nullptr);
-      const int rev = inner->Get(Value("Rev")).As<std::int32_t>();
-      EXPECT_EQ(rev, keys.back().ends_with("-Controller") ? 1 : 0) << keys.back();
-    }
-    EXPECT_EQ(keys.size(), 465u);  // the revision and 464 keys
-    EXPECT_EQ(keys, expected);
-    EXPECT_EQ(Stored("FileRevision").As<std::int32_t>(), 3);
-    for (int p = 0; p < 16; ++p) {
-      EXPECT_EQ(manager->GetController(p), phone ? EController::TouchScreen : EController::Keyboard) << p;
-      EXPECT_EQ(Stored(ControllerManager::GetControllerSaveKey(p)).As<std::int32_t>(), phone ? 3 : 0);
-    }
-    manager.reset();
+struct PlatformCase {
+  const char* name;
+  ERuntimePlatform platform;
+};
+const PlatformCase c_FreshSavePlatforms[] = {{"Android", ERuntimePlatform::Android},
+                                             {"IPhone", ERuntimePlatform::IPhone},
+                                             {"WindowsPlayer", ERuntimePlatform::WindowsPlayer},
+                                             {"LinuxPlayer", ERuntimePlatform::LinuxPlayer},
+                                             {"WebGL", ERuntimePlatform::WebGL}};
+
+class ControllerManagerFreshSaveTest : public ControllerManagerTest,
+                                       public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(ControllerManagerFreshSaveTest, AFreshSaveDeclaresEveryKeyPlayerByPlayerInOrder) {
+  const ERuntimePlatform platform = GetParam().platform;
+  Start(platform);
+  const bool phone = platform == ERuntimePlatform::Android || platform == ERuntimePlatform::IPhone;
+  const auto table = ReadSave();
+  ASSERT_TRUE(table);
+  std::vector<std::string> expected{"FileRevision"};
+  for (int p = 0; p < 16; ++p) {
+    for (const char* kind : {"Keyboard", "GamePad", "ArcadeStick", "TouchScreen"})
+      for (const char* button : {"Left", "Right", "Up", "Down", "A", "B", "Start"})
+        expected.push_back(std::to_string(p) + "-" + kind + "-" + button + "-Key");
+    expected.push_back(std::to_string(p) + "-Controller");
+  }
+  std::vector<std::string> keys;
+  for (const auto& entry : *table) {
+    keys.push_back(entry.key.ToString());
+    const auto* inner = entry.value.TryGetTable();
+    ASSERT_NE(inner, nullptr);
+    const int rev = inner->Get(Value("Rev")).As<std::int32_t>();
+    EXPECT_EQ(rev, keys.back().ends_with("-Controller") ? 1 : 0) << keys.back();
+  }
+  EXPECT_EQ(keys.size(), 465u);  // the revision and 464 keys
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(Stored("FileRevision").As<std::int32_t>(), 3);
+  for (int p = 0; p < 16; ++p) {
+    EXPECT_EQ(manager->GetController(p), phone ? EController::TouchScreen : EController::Keyboard) << p;
+    EXPECT_EQ(Stored(ControllerManager::GetControllerSaveKey(p)).As<std::int32_t>(), phone ? 3 : 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, ControllerManagerFreshSaveTest, ::testing::ValuesIn(c_FreshSavePlatforms),
+                         RQTest::CaseName());
 
 TEST_F(ControllerManagerTest, TheDefaultBindingsOfPlayersZeroOneTwoAndFifteen) {
   Start();

@@ -12,6 +12,7 @@
 #include "platform/device/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/CaseName.h"
 #include "tests/toolkit/frame/InputTestSupport.h"
 
 namespace InputTests {
@@ -59,24 +60,31 @@ TEST_F(DurazadDeviceTest, JoystickButtonsAreKeysToo) {
   EXPECT_THAT(Durazad::PressedKeys(), ElementsAre(static_cast<EKeyCode>(377)));
 }
 
-TEST_F(DurazadDeviceTest, TheOnScreenKeyboardEndsEveryUpdateOnPhonesOnly) {
-  for (const ERuntimePlatform platform : {ERuntimePlatform::Android, ERuntimePlatform::WindowsPlayer}) {
-    SCOPED_TRACE(std::string(Platform::Application::PlatformName(platform)));
-    ResetEverything();
-    SetUp();
-    std::vector<std::pair<std::string, std::string>> ended;
-    Durazad::OnKeyboardEnded().Subscribe(
-        [&ended](const std::string& item, const std::string& text) { ended.emplace_back(item, text); });
-    Start(platform).OpenKeyboard("Name", "Bob", Durazad::EKeyboardType::ASCIICapable);
-    EXPECT_FALSE(manager->IsKeyboardOpened());
-    Frames(2);
-    if (platform == ERuntimePlatform::Android)
-      EXPECT_THAT(ended, ElementsAre(Pair("Name", ""), Pair("", "")));
-    else
-      EXPECT_THAT(ended, IsEmpty());
-    manager.reset();
-  }
+struct KeyboardCase {
+  const char* name;
+  ERuntimePlatform platform;
+};
+
+class DurazadKeyboardTest : public DurazadDeviceTest, public ::testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(DurazadKeyboardTest, TheOnScreenKeyboardEndsEveryUpdateOnPhonesOnly) {
+  const ERuntimePlatform platform = GetParam().platform;
+  std::vector<std::pair<std::string, std::string>> ended;
+  Durazad::OnKeyboardEnded().Subscribe(
+      [&ended](const std::string& item, const std::string& text) { ended.emplace_back(item, text); });
+  Start(platform).OpenKeyboard("Name", "Bob", Durazad::EKeyboardType::ASCIICapable);
+  EXPECT_FALSE(manager->IsKeyboardOpened());
+  Frames(2);
+  if (platform == ERuntimePlatform::Android)
+    EXPECT_THAT(ended, ElementsAre(Pair("Name", ""), Pair("", "")));
+  else
+    EXPECT_THAT(ended, IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, DurazadKeyboardTest,
+                         ::testing::Values(KeyboardCase{"Android", ERuntimePlatform::Android},
+                                           KeyboardCase{"WindowsPlayer", ERuntimePlatform::WindowsPlayer}),
+                         RQTest::CaseName());
 
 TEST_F(DurazadDeviceTest, AccelerationComesFromThePlatformOutsideTheEditor) {
   StartPhone();
@@ -86,40 +94,50 @@ TEST_F(DurazadDeviceTest, AccelerationComesFromThePlatformOutsideTheEditor) {
   EXPECT_EQ(Durazad::Acceleration(), (Vector3{0.25f, -0.5f, 0.75f}));
 }
 
-TEST_F(DurazadDeviceTest, TheEditorSimulatesAccelerationFromTheKeys) {
-  struct Case {
-    std::vector<EKeyCode> keys;
-    Vector3 target;
-  };
-  const Case cases[] = {
-      {{}, {0.0f, -1.0f, 0.0f}},
-      {{EKeyCode::RightArrow}, {1.0f, -1.0f, 0.0f}},
-      {{EKeyCode::LeftArrow, EKeyCode::UpArrow}, {-1.0f, 0.0f, 0.0f}},
-      {{EKeyCode::DownArrow, EKeyCode::PageUp, EKeyCode::LeftShift}, {0.0f, -4.0f, 2.0f}},
-      {{EKeyCode::PageDown, EKeyCode::LeftShift, EKeyCode::RightShift}, {0.0f, -4.0f, -4.0f}},
-      {{EKeyCode::RightArrow, EKeyCode::LeftControl, EKeyCode::RightControl}, {0.25f, -0.25f, 0.0f}},
-  };
-  for (const Case& c : cases) {
-    ResetEverything();
-    SetUp();
-    Start(ERuntimePlatform::OSXEditor, true);
-    Headless::SetAcceleration({9.0f, 9.0f, 9.0f});  // not read in the editor
-    for (const EKeyCode key : c.keys)
-      Headless::PressKey(key);
-    Frame();
-    // One smoothing step from (0, -1, 0).
-    const Vector3 expected{0.0f + (c.target.x - 0.0f) * 0.035f, -1.0f + (c.target.y + 1.0f) * 0.035f,
-                           0.0f + (c.target.z - 0.0f) * 0.035f};
-    EXPECT_FLOAT_EQ(Durazad::Acceleration().x, expected.x);
-    EXPECT_FLOAT_EQ(Durazad::Acceleration().y, expected.y);
-    EXPECT_FLOAT_EQ(Durazad::Acceleration().z, expected.z);
-    Frames(300);
-    EXPECT_NEAR(Durazad::Acceleration().x, c.target.x, 1e-3f);
-    EXPECT_NEAR(Durazad::Acceleration().y, c.target.y, 1e-3f);
-    EXPECT_NEAR(Durazad::Acceleration().z, c.target.z, 1e-3f);
-    manager.reset();
-  }
+struct SimulatedCase {
+  const char* name;
+  std::vector<EKeyCode> keys;
+  Vector3 target;
+};
+const SimulatedCase c_SimulatedCases[] = {
+    {"NoKey", {}, {0.0f, -1.0f, 0.0f}},
+    {"Right", {EKeyCode::RightArrow}, {1.0f, -1.0f, 0.0f}},
+    {"LeftAndUp", {EKeyCode::LeftArrow, EKeyCode::UpArrow}, {-1.0f, 0.0f, 0.0f}},
+    {"DownAndPageUpShifted",
+     {EKeyCode::DownArrow, EKeyCode::PageUp, EKeyCode::LeftShift},
+     {0.0f, -4.0f, 2.0f}},
+    {"PageDownWithBothShifts",
+     {EKeyCode::PageDown, EKeyCode::LeftShift, EKeyCode::RightShift},
+     {0.0f, -4.0f, -4.0f}},
+    {"RightWithBothControls",
+     {EKeyCode::RightArrow, EKeyCode::LeftControl, EKeyCode::RightControl},
+     {0.25f, -0.25f, 0.0f}},
+};
+
+class DurazadSimulatedAccelerationTest : public DurazadDeviceTest,
+                                         public ::testing::WithParamInterface<SimulatedCase> {};
+
+TEST_P(DurazadSimulatedAccelerationTest, TheEditorSimulatesAccelerationFromTheKeys) {
+  const SimulatedCase& c = GetParam();
+  Start(ERuntimePlatform::OSXEditor, true);
+  Headless::SetAcceleration({9.0f, 9.0f, 9.0f});  // not read in the editor
+  for (const EKeyCode key : c.keys)
+    Headless::PressKey(key);
+  Frame();
+  // One smoothing step from (0, -1, 0).
+  const Vector3 expected{0.0f + (c.target.x - 0.0f) * 0.035f, -1.0f + (c.target.y + 1.0f) * 0.035f,
+                         0.0f + (c.target.z - 0.0f) * 0.035f};
+  EXPECT_FLOAT_EQ(Durazad::Acceleration().x, expected.x);
+  EXPECT_FLOAT_EQ(Durazad::Acceleration().y, expected.y);
+  EXPECT_FLOAT_EQ(Durazad::Acceleration().z, expected.z);
+  Frames(300);
+  EXPECT_NEAR(Durazad::Acceleration().x, c.target.x, 1e-3f);
+  EXPECT_NEAR(Durazad::Acceleration().y, c.target.y, 1e-3f);
+  EXPECT_NEAR(Durazad::Acceleration().z, c.target.z, 1e-3f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, DurazadSimulatedAccelerationTest, ::testing::ValuesIn(c_SimulatedCases),
+                         RQTest::CaseName());
 
 // Each filter's changes as (from, to) pairs.
 using Changes = std::vector<std::pair<EDeviceOrientation, EDeviceOrientation>>;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
 #include "tests/toolkit/frame/InputTestSupport.h"
 
 namespace InputTests {
@@ -89,28 +90,32 @@ TEST_F(DurazadFilterTest, AMissingDispatcherHookIsReportedEveryFrame) {
                                     "UIWrapper.CurrentEventSystemIsNull shouldn't be null"));
 }
 
-TEST_F(DurazadFilterTest, AMissingPointerHookIsReportedEachFrameItIsNeeded) {
-  struct Case {
-    ERuntimePlatform platform;
-    const char* line;
-  };
-  const Case cases[] = {{ERuntimePlatform::WindowsPlayer, "IsPointerOverUI shouldn't be null"},
-                        {ERuntimePlatform::IPhone, "IsPointerOverUIWithParam shouldn't be null"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    ResetEverything();
-    SetUp();
-    Start(c.platform);
-    RQTools::UIWrapper::CurrentEventSystemIsNull().Add([] { return false; });
-    Frame();  // no touch: the hook is not needed
-    Headless::PressMouseButton(0);
-    Headless::TouchDown(0, {5.0f, 5.0f});
-    Frames(2);
-    EXPECT_THAT(Errors(), ElementsAre(c.line, c.line));
-    EXPECT_THAT(Phases(), ElementsAre(EPhase::Stationary));
-    manager.reset();
-  }
+struct MissingHookCase {
+  const char* name;
+  ERuntimePlatform platform;
+  const char* line;
+};
+
+class DurazadMissingHookTest : public InputTest, public ::testing::WithParamInterface<MissingHookCase> {};
+
+TEST_P(DurazadMissingHookTest, AMissingPointerHookIsReportedEachFrameItIsNeeded) {
+  const MissingHookCase& c = GetParam();
+  Start(c.platform);
+  RQTools::UIWrapper::CurrentEventSystemIsNull().Add([] { return false; });
+  Frame();  // no touch: the hook is not needed
+  Headless::PressMouseButton(0);
+  Headless::TouchDown(0, {5.0f, 5.0f});
+  Frames(2);
+  EXPECT_THAT(Errors(), ElementsAre(c.line, c.line));
+  EXPECT_THAT(Phases(), ElementsAre(EPhase::Stationary));
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, DurazadMissingHookTest,
+                         ::testing::Values(MissingHookCase{"WindowsPlayer", ERuntimePlatform::WindowsPlayer,
+                                                           "IsPointerOverUI shouldn't be null"},
+                                           MissingHookCase{"IPhone", ERuntimePlatform::IPhone,
+                                                           "IsPointerOverUIWithParam shouldn't be null"}),
+                         RQTest::CaseName());
 
 TEST_F(DurazadFilterTest, TheFilterCanBeSwitchedOff) {
   StartDesktop();

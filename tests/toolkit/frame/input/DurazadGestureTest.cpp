@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/CaseName.h"
 #include "tests/toolkit/frame/InputTestSupport.h"
 #include "toolkit/core/value/Value.h"
 
@@ -72,37 +73,35 @@ TEST_F(DurazadGestureTest, ASingleTapAfterALongHoldFiresTwoFramesAfterTheLift) {
   EXPECT_THAT(fired, ElementsAre(Pair(23, EFiringGesture::SingleTap)));
 }
 
-TEST_F(DurazadGestureTest, QuickTapsCountWhenTheyLandNearTheLastOne) {
-  struct Case {
-    const char* name;
-    std::vector<Vector2> taps;
-    std::vector<EFiringGesture> expected;
-  };
-  const Case cases[] = {
-      {"two taps 10 px apart", {{300.0f, 300.0f}, {310.0f, 300.0f}}, {EFiringGesture::DoubleTap}},
-      {"two taps 100 px apart", {{300.0f, 300.0f}, {400.0f, 300.0f}}, {EFiringGesture::SingleTap}},
-      {"three taps", {{300.0f, 300.0f}, {305.0f, 300.0f}, {300.0f, 305.0f}}, {EFiringGesture::TripleTap}},
-      {"four taps", {{300.0f, 300.0f}, {305.0f, 300.0f}, {300.0f, 305.0f}, {300.0f, 300.0f}}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetEverything();
-    SetUp();
-    frame = 0;
-    fired.clear();
-    StartDesktop();
-    for (const Vector2& position : c.taps) {
-      Tap(position);
-      Step();  // a frame with the button up between taps
-    }
-    Steps(30);
-    std::vector<EFiringGesture> gestures;
-    for (const auto& [at, gesture] : fired)
-      gestures.push_back(gesture);
-    EXPECT_EQ(gestures, c.expected);
-    manager.reset();
+struct SeriesCase {
+  const char* name;
+  std::vector<Vector2> taps;
+  std::vector<EFiringGesture> expected;
+};
+const SeriesCase c_SeriesCases[] = {
+    {"TwoTaps10PxApart", {{300.0f, 300.0f}, {310.0f, 300.0f}}, {EFiringGesture::DoubleTap}},
+    {"TwoTaps100PxApart", {{300.0f, 300.0f}, {400.0f, 300.0f}}, {EFiringGesture::SingleTap}},
+    {"ThreeTaps", {{300.0f, 300.0f}, {305.0f, 300.0f}, {300.0f, 305.0f}}, {EFiringGesture::TripleTap}},
+    {"FourTaps", {{300.0f, 300.0f}, {305.0f, 300.0f}, {300.0f, 305.0f}, {300.0f, 300.0f}}, {}},
+};
+
+class DurazadTapSeriesTest : public DurazadGestureTest, public ::testing::WithParamInterface<SeriesCase> {};
+
+TEST_P(DurazadTapSeriesTest, QuickTapsCountWhenTheyLandNearTheLastOne) {
+  const SeriesCase& c = GetParam();
+  StartDesktop();
+  for (const Vector2& position : c.taps) {
+    Tap(position);
+    Step();  // a frame with the button up between taps
   }
+  Steps(30);
+  std::vector<EFiringGesture> gestures;
+  for (const auto& [at, gesture] : fired)
+    gestures.push_back(gesture);
+  EXPECT_EQ(gestures, c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DurazadTapSeriesTest, ::testing::ValuesIn(c_SeriesCases), RQTest::CaseName());
 
 TEST_F(DurazadGestureTest, ADoubleTapFiresOnTheFrameTheAlgorithmGives) {
   StartDesktop();
@@ -141,70 +140,68 @@ TEST_F(DurazadGestureTest, TheLongPressProgressRunsFromItsStartToItsEnd) {
   EXPECT_FLOAT_EQ(Durazad::LongTouchInfoValue(), 1.0f);
 }
 
-TEST_F(DurazadGestureTest, AFingerMovingFarEnoughInOneDirectionSwipes) {
-  struct Case {
-    Vector2 move;
-    EFiringGesture expected;
-  };
-  const Case cases[] = {
-      {{41.0f, 0.0f}, EFiringGesture::RightMove}, {{-41.0f, 0.0f}, EFiringGesture::LeftMove},
-      {{0.0f, 41.0f}, EFiringGesture::UpMove},    {{5.0f, -45.0f}, EFiringGesture::DownMove},
-      {{40.0f, 0.0f}, EFiringGesture::None},      {{42.43f, 42.43f}, EFiringGesture::None}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(RQTools::EnumName(c.expected) + " " + std::to_string(c.move.x) + "," +
-                 std::to_string(c.move.y));
-    ResetEverything();
-    SetUp();
-    frame = 0;
-    fired.clear();
-    StartDesktop();
-    Headless::SetMousePosition({500.0f, 500.0f});
-    Headless::PressMouseButton(0);
-    Steps(2);
-    Headless::SetMousePosition({500.0f + c.move.x, 500.0f + c.move.y});
-    Steps(5);
-    if (c.expected == EFiringGesture::None)
-      EXPECT_THAT(fired, IsEmpty());
-    else
-      EXPECT_THAT(fired, ElementsAre(Pair(3, c.expected)));
-    manager.reset();
-  }
+struct SwipeCase {
+  const char* name;
+  Vector2 move;
+  EFiringGesture expected;
+};
+const SwipeCase c_SwipeCases[] = {{"Right41", {41.0f, 0.0f}, EFiringGesture::RightMove},
+                                  {"Left41", {-41.0f, 0.0f}, EFiringGesture::LeftMove},
+                                  {"Up41", {0.0f, 41.0f}, EFiringGesture::UpMove},
+                                  {"DownAndALittleRight", {5.0f, -45.0f}, EFiringGesture::DownMove},
+                                  {"Right40IsTooShort", {40.0f, 0.0f}, EFiringGesture::None},
+                                  {"DiagonalIsNoDirection", {42.43f, 42.43f}, EFiringGesture::None}};
+
+class DurazadSwipeTest : public DurazadGestureTest, public ::testing::WithParamInterface<SwipeCase> {};
+
+TEST_P(DurazadSwipeTest, AFingerMovingFarEnoughInOneDirectionSwipes) {
+  const SwipeCase& c = GetParam();
+  StartDesktop();
+  Headless::SetMousePosition({500.0f, 500.0f});
+  Headless::PressMouseButton(0);
+  Steps(2);
+  Headless::SetMousePosition({500.0f + c.move.x, 500.0f + c.move.y});
+  Steps(5);
+  if (c.expected == EFiringGesture::None)
+    EXPECT_THAT(fired, IsEmpty());
+  else
+    EXPECT_THAT(fired, ElementsAre(Pair(3, c.expected)));
 }
 
-TEST_F(DurazadGestureTest, TwoFingersSpreadingOrClosingPinch) {
-  struct Case {
-    float to;  // the second finger's x; the fingers start 100 px apart
-    EFiringGesture expected;
-    float pinch;
-  };
-  const Case cases[] = {{230.0f, EFiringGesture::PinchOut, 1.69f},
-                        {180.0f, EFiringGesture::PinchIn, 0.64f},
-                        {210.0f, EFiringGesture::None, 1.21f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(RQTools::EnumName(c.expected));
-    ResetEverything();
-    SetUp();
-    frame = 0;
-    fired.clear();
-    infos.clear();
-    StartPhone();
-    Headless::TouchDown(0, {100.0f, 100.0f});
-    Headless::TouchDown(1, {200.0f, 100.0f});
-    Steps(2);
-    EXPECT_EQ(infos.back(), EGestureInfos::PinchStart);
-    Headless::TouchMove(1, {c.to, 100.0f});
-    Step();
-    EXPECT_FLOAT_EQ(Durazad::PinchValue(), c.pinch);
-    // Once fired, nothing more until every finger has lifted.
-    Headless::TouchMove(1, {400.0f, 100.0f});
-    Steps(3);
-    if (c.expected == EFiringGesture::None)
-      EXPECT_THAT(fired, ElementsAre(Pair(4, EFiringGesture::PinchOut)));
-    else
-      EXPECT_THAT(fired, ElementsAre(Pair(3, c.expected)));
-    manager.reset();
-  }
+INSTANTIATE_TEST_SUITE_P(Moves, DurazadSwipeTest, ::testing::ValuesIn(c_SwipeCases), RQTest::CaseName());
+
+struct PinchCase {
+  const char* name;
+  float to;  // the second finger's x; the fingers start 100 px apart
+  EFiringGesture expected;
+  float pinch;
+};
+const PinchCase c_PinchCases[] = {{"PinchOut", 230.0f, EFiringGesture::PinchOut, 1.69f},
+                                  {"PinchIn", 180.0f, EFiringGesture::PinchIn, 0.64f},
+                                  {"TooLittleThenOut", 210.0f, EFiringGesture::None, 1.21f}};
+
+class DurazadPinchTest : public DurazadGestureTest, public ::testing::WithParamInterface<PinchCase> {};
+
+TEST_P(DurazadPinchTest, TwoFingersSpreadingOrClosingPinch) {
+  const PinchCase& c = GetParam();
+  StartPhone();
+  Headless::TouchDown(0, {100.0f, 100.0f});
+  Headless::TouchDown(1, {200.0f, 100.0f});
+  Steps(2);
+  EXPECT_EQ(infos.back(), EGestureInfos::PinchStart);
+  Headless::TouchMove(1, {c.to, 100.0f});
+  Step();
+  EXPECT_FLOAT_EQ(Durazad::PinchValue(), c.pinch);
+  // Once fired, nothing more until every finger has lifted.
+  Headless::TouchMove(1, {400.0f, 100.0f});
+  Steps(3);
+  if (c.expected == EFiringGesture::None)
+    EXPECT_THAT(fired, ElementsAre(Pair(4, EFiringGesture::PinchOut)));
+  else
+    EXPECT_THAT(fired, ElementsAre(Pair(3, c.expected)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, DurazadPinchTest, ::testing::ValuesIn(c_PinchCases), RQTest::CaseName());
 
 TEST_F(DurazadGestureTest, APinchEndsWhenAFingerLifts) {
   StartPhone();

@@ -12,6 +12,7 @@
 #include "platform/device/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/CaseName.h"
 #include "tests/toolkit/frame/InputTestSupport.h"
 #include "toolkit/core/managers/Finder.h"
 
@@ -53,36 +54,38 @@ TEST_F(DurazadTouchTest, TheManagerHasItsSceneObjectUnderTheCoreSystems) {
   EXPECT_EQ(Durazad::Instance(), manager);
 }
 
-TEST_F(DurazadTouchTest, TheFingerToleranceDependsOnThePlatformAndTheDensity) {
-  struct Case {
-    ERuntimePlatform platform;
-    float dpi;
-    float tolerance;
-    float dpiScale;
-  };
-  const Case cases[] = {{ERuntimePlatform::WindowsEditor, 96.0f, 5.0f, 1.0f},
-                        {ERuntimePlatform::WindowsPlayer, 420.0f, 5.0f, 2.625f},
-                        {ERuntimePlatform::OSXEditor, 144.0f, 5.0f, 0.9f},
-                        {ERuntimePlatform::OSXPlayer, 160.0f, 5.0f, 1.0f},
-                        {ERuntimePlatform::LinuxPlayer, 420.0f, 1.0f, 2.625f},
-                        {ERuntimePlatform::WebGL, 420.0f, 1.0f, 2.625f},
-                        {ERuntimePlatform::Android, 420.0f, 33.6f, 2.625f},
-                        {ERuntimePlatform::IPhone, 125.0f, 10.0f, 0.78125f},
-                        {ERuntimePlatform::Android, 90.0f, 12.8f, 1.0f},
-                        {ERuntimePlatform::IPhone, 0.0f, 12.8f, 1.0f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(Platform::Application::PlatformName(c.platform)) + " at " +
-                 std::to_string(c.dpi));
-    ResetEverything();
-    SetUp();
-    Headless::SetScreenDpi(c.dpi);
-    Start(c.platform);
-    EXPECT_FLOAT_EQ(Durazad::ContinuousFingerTolerance(), c.tolerance);
-    EXPECT_FLOAT_EQ(Durazad::BeganFingerTolerance(), c.tolerance);
-    EXPECT_FLOAT_EQ(Durazad::DpiScale(), c.dpiScale);
-    manager.reset();
-  }
+struct ToleranceCase {
+  const char* name;
+  ERuntimePlatform platform;
+  float dpi;
+  float tolerance;
+  float dpiScale;
+};
+const ToleranceCase c_ToleranceCases[] = {
+    {"WindowsEditorAt96", ERuntimePlatform::WindowsEditor, 96.0f, 5.0f, 1.0f},
+    {"WindowsPlayerAt420", ERuntimePlatform::WindowsPlayer, 420.0f, 5.0f, 2.625f},
+    {"OSXEditorAt144", ERuntimePlatform::OSXEditor, 144.0f, 5.0f, 0.9f},
+    {"OSXPlayerAt160", ERuntimePlatform::OSXPlayer, 160.0f, 5.0f, 1.0f},
+    {"LinuxPlayerAt420", ERuntimePlatform::LinuxPlayer, 420.0f, 1.0f, 2.625f},
+    {"WebGLAt420", ERuntimePlatform::WebGL, 420.0f, 1.0f, 2.625f},
+    {"AndroidAt420", ERuntimePlatform::Android, 420.0f, 33.6f, 2.625f},
+    {"IPhoneAt125", ERuntimePlatform::IPhone, 125.0f, 10.0f, 0.78125f},
+    {"AndroidAt90", ERuntimePlatform::Android, 90.0f, 12.8f, 1.0f},
+    {"IPhoneWithoutDensity", ERuntimePlatform::IPhone, 0.0f, 12.8f, 1.0f}};
+
+class DurazadToleranceTest : public InputTest, public ::testing::WithParamInterface<ToleranceCase> {};
+
+TEST_P(DurazadToleranceTest, TheFingerToleranceDependsOnThePlatformAndTheDensity) {
+  const ToleranceCase& c = GetParam();
+  Headless::SetScreenDpi(c.dpi);
+  Start(c.platform);
+  EXPECT_FLOAT_EQ(Durazad::ContinuousFingerTolerance(), c.tolerance);
+  EXPECT_FLOAT_EQ(Durazad::BeganFingerTolerance(), c.tolerance);
+  EXPECT_FLOAT_EQ(Durazad::DpiScale(), c.dpiScale);
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, DurazadToleranceTest, ::testing::ValuesIn(c_ToleranceCases),
+                         RQTest::CaseName());
 
 TEST_F(DurazadTouchTest, ADesktopClickHeldStillIsATap) {
   StartDesktop();

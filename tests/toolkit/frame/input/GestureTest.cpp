@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/device/Screen.h"
+#include "tests/support/CaseName.h"
 #include "tests/toolkit/frame/InputTestSupport.h"
 #include "toolkit/frame/input/ContinuousGesture.h"
 #include "toolkit/frame/input/SlideGesture.h"
@@ -86,38 +87,39 @@ TEST_F(GestureTest, AJumpOfTwoHundredAndSixtyPixelsGivesTwoMovesThenOneStationar
   EXPECT_EQ(gesture->FingerId(), -1);
 }
 
-TEST_F(GestureTest, ALiftWithoutAMoveIsAShortMediumOrLongTapByItsUpdateTime) {
-  // Frames of 1/64 s: 17 updates are 0.266 s, 18 are 0.281 s, 31 are 0.484 s, 32 are 0.5 s.
-  struct Case {
-    int updates;
-    EContinuousGesture tap;
-  };
-  const Case cases[] = {{1, EContinuousGesture::ShortTap},
-                        {17, EContinuousGesture::ShortTap},
-                        {18, EContinuousGesture::MediumTap},
-                        {31, EContinuousGesture::MediumTap},
-                        {32, EContinuousGesture::LongTap},
-                        {60, EContinuousGesture::LongTap}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.updates) + " updates");
-    ResetEverything();
-    SetUp();
-    StartPhoneAt400Dpi();
-    const auto gesture = AddContinuous();
-    Headless::TouchDown(3, {540.0f, 480.0f});
-    Frame();             // Began
-    Frames(c.updates);   // Stationary records; the first of these frames takes the finger
-    Headless::TouchUp(3);
-    Frame();  // the last Stationary record is read; records: Leave
-    EXPECT_EQ(gesture->Gesture(), EContinuousGesture::None);
-    Frame();
-    EXPECT_EQ(gesture->Gesture(), c.tap);
-    ExpectNear(gesture->LastGesturePos(), {0.5f, 0.25f});
-    Frame();
-    EXPECT_EQ(gesture->Gesture(), EContinuousGesture::None);
-    manager.reset();
-  }
+// Frames of 1/64 s: 17 updates are 0.266 s, 18 are 0.281 s, 31 are 0.484 s, 32 are 0.5 s.
+struct TapCase {
+  const char* name;
+  int updates;
+  EContinuousGesture tap;
+};
+const TapCase c_TapCases[] = {{"OneUpdate", 1, EContinuousGesture::ShortTap},
+                              {"SeventeenUpdates", 17, EContinuousGesture::ShortTap},
+                              {"EighteenUpdates", 18, EContinuousGesture::MediumTap},
+                              {"ThirtyOneUpdates", 31, EContinuousGesture::MediumTap},
+                              {"ThirtyTwoUpdates", 32, EContinuousGesture::LongTap},
+                              {"SixtyUpdates", 60, EContinuousGesture::LongTap}};
+
+class GestureTapTest : public GestureTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(GestureTapTest, ALiftWithoutAMoveIsAShortMediumOrLongTapByItsUpdateTime) {
+  const TapCase& c = GetParam();
+  StartPhoneAt400Dpi();
+  const auto gesture = AddContinuous();
+  Headless::TouchDown(3, {540.0f, 480.0f});
+  Frame();            // Began
+  Frames(c.updates);  // Stationary records; the first of these frames takes the finger
+  Headless::TouchUp(3);
+  Frame();  // the last Stationary record is read; records: Leave
+  EXPECT_EQ(gesture->Gesture(), EContinuousGesture::None);
+  Frame();
+  EXPECT_EQ(gesture->Gesture(), c.tap);
+  ExpectNear(gesture->LastGesturePos(), {0.5f, 0.25f});
+  Frame();
+  EXPECT_EQ(gesture->Gesture(), EContinuousGesture::None);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GestureTapTest, ::testing::ValuesIn(c_TapCases), RQTest::CaseName());
 
 TEST_F(GestureTest, ATapAfterAMoveIsNoTap) {
   StartPhoneAt400Dpi();
@@ -133,30 +135,31 @@ TEST_F(GestureTest, ATapAfterAMoveIsNoTap) {
               ElementsAre(EContinuousGesture::DownMove, EContinuousGesture::None, EContinuousGesture::None));
 }
 
-TEST_F(GestureTest, WithARotationOfNinetyAFingerMovingUpIsARightMove) {
-  struct Case {
-    Vector2 to;
-    EContinuousGesture rotated;
-  };
-  const Case cases[] = {{{100.0f, 700.0f}, EContinuousGesture::RightMove},
-                        {{100.0f, 300.0f}, EContinuousGesture::LeftMove},
-                        {{300.0f, 500.0f}, EContinuousGesture::DownMove},
-                        {{-100.0f, 500.0f}, EContinuousGesture::UpMove}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(RQTools::EnumName(c.rotated));
-    ResetEverything();
-    SetUp();
-    StartPhoneAt400Dpi();
-    const auto gesture = AddContinuous();
-    gesture->SetRotation(90.0f);
-    Headless::TouchDown(0, {100.0f, 500.0f});
-    Frame();
-    Headless::TouchMove(0, c.to);
-    Frame();
-    EXPECT_THAT(Outputs(*gesture, 1), ElementsAre(c.rotated));
-    manager.reset();
-  }
+struct RotatedCase {
+  const char* name;
+  Vector2 to;
+  EContinuousGesture rotated;
+};
+const RotatedCase c_RotatedCases[] = {{"UpIsRight", {100.0f, 700.0f}, EContinuousGesture::RightMove},
+                                      {"DownIsLeft", {100.0f, 300.0f}, EContinuousGesture::LeftMove},
+                                      {"RightIsDown", {300.0f, 500.0f}, EContinuousGesture::DownMove},
+                                      {"LeftIsUp", {-100.0f, 500.0f}, EContinuousGesture::UpMove}};
+
+class GestureRotatedTest : public GestureTest, public ::testing::WithParamInterface<RotatedCase> {};
+
+TEST_P(GestureRotatedTest, WithARotationOfNinetyAFingerMovingUpIsARightMove) {
+  const RotatedCase& c = GetParam();
+  StartPhoneAt400Dpi();
+  const auto gesture = AddContinuous();
+  gesture->SetRotation(90.0f);
+  Headless::TouchDown(0, {100.0f, 500.0f});
+  Frame();
+  Headless::TouchMove(0, c.to);
+  Frame();
+  EXPECT_THAT(Outputs(*gesture, 1), ElementsAre(c.rotated));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GestureRotatedTest, ::testing::ValuesIn(c_RotatedCases), RQTest::CaseName());
 
 TEST_F(GestureTest, RotationTurnsDirectionsAndLiftPositionsClockwise) {
   StartPhoneAt400Dpi();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
 #include "tests/toolkit/frame/InputTestSupport.h"
 #include "toolkit/frame/input/MouseLimiter.h"
 
@@ -52,58 +53,58 @@ struct Rule {
   EMouseButton priority;
 };
 
-TEST_F(MouseLimiterTest, TheRulesDecideWhichButtonsKeepTheirTouch) {
-  struct Case {
-    std::string name;
-    std::vector<Rule> rules;
-    std::vector<int> pressed;
-    std::vector<int> invalid;
-  };
-  const Case cases[] = {
-      {"left wins over right", {{EMouseButton::Left, EMouseButton::Right, EMouseButton::Left}}, {0, 1}, {1}},
-      {"right wins over middle, given the other way round",
-       {{EMouseButton::Middle, EMouseButton::Right, EMouseButton::Right}},
-       {1, 2},
-       {2}},
-      {"middle wins over left", {{EMouseButton::Left, EMouseButton::Middle, EMouseButton::Middle}}, {0, 2}, {0}},
-      {"none: both lose", {{EMouseButton::Left, EMouseButton::Middle, EMouseButton::None}}, {0, 2}, {0, 2}},
-      {"three buttons: all lose whatever the rules",
-       {{EMouseButton::Left, EMouseButton::Right, EMouseButton::Left},
-        {EMouseButton::Left, EMouseButton::Middle, EMouseButton::Left}},
-       {0, 1, 2},
-       {0, 1, 2}},
-      {"no rule for the pair", {{EMouseButton::Left, EMouseButton::Middle, EMouseButton::None}}, {0, 1}, {}},
-      {"a later rule replaces the pair's",
-       {{EMouseButton::Left, EMouseButton::Right, EMouseButton::None},
-        {EMouseButton::Right, EMouseButton::Left, EMouseButton::Right}},
-       {0, 1},
-       {0}},
-      {"one button alone", {{EMouseButton::Left, EMouseButton::Right, EMouseButton::None}}, {1}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetEverything();
-    SetUp();
-    const auto limiter = StartWithLimiter();
-    for (const Rule& rule : c.rules)
-      limiter->AddLimit(rule.btn1, rule.btn2, rule.priority);
-    Headless::SetMousePosition({300.0f, 300.0f});
-    for (const int button : c.pressed)
-      Headless::PressMouseButton(button);
-    Frame();  // every pressed button Began
-    Frame();  // the limiter has read them
-    std::vector<int> invalid;
-    for (const auto& [button, phase] : PhaseByButton()) {
-      if (phase == EPhase::Invalid) {
-        invalid.push_back(button);
-      } else if (phase != EPhase::None) {
-        EXPECT_EQ(phase, EPhase::Stationary) << button;
-      }
+struct RulesCase {
+  const char* name;
+  std::vector<Rule> rules;
+  std::vector<int> pressed;
+  std::vector<int> invalid;
+};
+const RulesCase c_RulesCases[] = {
+    {"LeftWinsOverRight", {{EMouseButton::Left, EMouseButton::Right, EMouseButton::Left}}, {0, 1}, {1}},
+    {"RightWinsOverMiddleGivenTheOtherWayRound",
+     {{EMouseButton::Middle, EMouseButton::Right, EMouseButton::Right}},
+     {1, 2},
+     {2}},
+    {"MiddleWinsOverLeft", {{EMouseButton::Left, EMouseButton::Middle, EMouseButton::Middle}}, {0, 2}, {0}},
+    {"NoneBothLose", {{EMouseButton::Left, EMouseButton::Middle, EMouseButton::None}}, {0, 2}, {0, 2}},
+    {"ThreeButtonsAllLoseWhateverTheRules",
+     {{EMouseButton::Left, EMouseButton::Right, EMouseButton::Left},
+      {EMouseButton::Left, EMouseButton::Middle, EMouseButton::Left}},
+     {0, 1, 2},
+     {0, 1, 2}},
+    {"NoRuleForThePair", {{EMouseButton::Left, EMouseButton::Middle, EMouseButton::None}}, {0, 1}, {}},
+    {"ALaterRuleReplacesThePairs",
+     {{EMouseButton::Left, EMouseButton::Right, EMouseButton::None},
+      {EMouseButton::Right, EMouseButton::Left, EMouseButton::Right}},
+     {0, 1},
+     {0}},
+    {"OneButtonAlone", {{EMouseButton::Left, EMouseButton::Right, EMouseButton::None}}, {1}, {}},
+};
+
+class MouseLimiterRulesTest : public MouseLimiterTest, public ::testing::WithParamInterface<RulesCase> {};
+
+TEST_P(MouseLimiterRulesTest, TheRulesDecideWhichButtonsKeepTheirTouch) {
+  const RulesCase& c = GetParam();
+  const auto limiter = StartWithLimiter();
+  for (const Rule& rule : c.rules)
+    limiter->AddLimit(rule.btn1, rule.btn2, rule.priority);
+  Headless::SetMousePosition({300.0f, 300.0f});
+  for (const int button : c.pressed)
+    Headless::PressMouseButton(button);
+  Frame();  // every pressed button Began
+  Frame();  // the limiter has read them
+  std::vector<int> invalid;
+  for (const auto& [button, phase] : PhaseByButton()) {
+    if (phase == EPhase::Invalid) {
+      invalid.push_back(button);
+    } else if (phase != EPhase::None) {
+      EXPECT_EQ(phase, EPhase::Stationary) << button;
     }
-    EXPECT_EQ(invalid, c.invalid);
-    manager.reset();
   }
+  EXPECT_EQ(invalid, c.invalid);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MouseLimiterRulesTest, ::testing::ValuesIn(c_RulesCases), RQTest::CaseName());
 
 TEST_F(MouseLimiterTest, TheLoserBeginsThenStaysInvalidUntilItsButtonIsReleased) {
   const auto limiter = StartWithLimiter();
@@ -157,26 +158,32 @@ TEST_F(MouseLimiterTest, RulesAreKeptForTheOrderedPair) {
   EXPECT_THAT(limiter->GetTouchesToInvalidate(EMouseButton::Left, EMouseButton::Right), IsEmpty());
 }
 
-TEST_F(MouseLimiterTest, ItIsActiveOnlyOnTheDesktopsThatReadTheMouse) {
-  struct Case {
-    ERuntimePlatform platform;
-    bool editor;
-    bool active;
-  };
-  const Case cases[] = {{ERuntimePlatform::WindowsPlayer, false, true}, {ERuntimePlatform::WindowsEditor, true, true},
-                        {ERuntimePlatform::OSXPlayer, false, true},     {ERuntimePlatform::OSXEditor, true, true},
-                        {ERuntimePlatform::LinuxPlayer, false, true},   {ERuntimePlatform::LinuxEditor, true, false},
-                        {ERuntimePlatform::Android, false, false},      {ERuntimePlatform::IPhone, false, false},
-                        {ERuntimePlatform::WebGL, false, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(Platform::Application::PlatformName(c.platform)));
-    ResetEverything();
-    SetUp();
-    const auto limiter = StartWithLimiter(c.platform, c.editor);
-    EXPECT_EQ(limiter->IsActive(), c.active);
-    manager.reset();
-  }
+struct ActiveCase {
+  const char* name;
+  ERuntimePlatform platform;
+  bool editor;
+  bool active;
+};
+const ActiveCase c_ActiveCases[] = {{"WindowsPlayer", ERuntimePlatform::WindowsPlayer, false, true},
+                                    {"WindowsEditor", ERuntimePlatform::WindowsEditor, true, true},
+                                    {"OSXPlayer", ERuntimePlatform::OSXPlayer, false, true},
+                                    {"OSXEditor", ERuntimePlatform::OSXEditor, true, true},
+                                    {"LinuxPlayer", ERuntimePlatform::LinuxPlayer, false, true},
+                                    {"LinuxEditor", ERuntimePlatform::LinuxEditor, true, false},
+                                    {"Android", ERuntimePlatform::Android, false, false},
+                                    {"IPhone", ERuntimePlatform::IPhone, false, false},
+                                    {"WebGL", ERuntimePlatform::WebGL, false, false}};
+
+class MouseLimiterPlatformTest : public MouseLimiterTest, public ::testing::WithParamInterface<ActiveCase> {};
+
+TEST_P(MouseLimiterPlatformTest, ItIsActiveOnlyOnTheDesktopsThatReadTheMouse) {
+  const ActiveCase& c = GetParam();
+  const auto limiter = StartWithLimiter(c.platform, c.editor);
+  EXPECT_EQ(limiter->IsActive(), c.active);
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, MouseLimiterPlatformTest, ::testing::ValuesIn(c_ActiveCases),
+                         RQTest::CaseName());
 
 TEST_F(MouseLimiterTest, InTheLinuxEditorTwoButtonsTogetherKeepTheirTouches) {
   const auto limiter = StartWithLimiter(ERuntimePlatform::LinuxEditor, true);

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "platform/headless/Headless.h"
 #include "platform/resources/TextAsset.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FreshProcessTest.h"
 #include "tests/support/PngRead.h"
 #include "toolkit/core/log/RQLog.h"
@@ -56,9 +58,10 @@ class AtlasMakerTest : public RQTest::FreshProcessTest {
  protected:
   void SetUp() override {
     FreshProcessTest::SetUp();
-    m_Root = fs::temp_directory_path() /
-             ("rq_atlas_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // One folder per test; a parameterised test's name ("Test/Case") is made one folder name.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    m_Root = fs::temp_directory_path() / ("rq_atlas_" + std::to_string(::getpid()) + "_" + test);
     fs::remove_all(m_Root);
     fs::create_directories(m_Root);
     Platform::Headless::SetPersistentDataPath(m_Root.string());
@@ -117,79 +120,98 @@ TEST_F(AtlasMakerTest, NamesSortCaseInsensitiveThenOrdinalAndStable) {
   EXPECT_FALSE(before(AtlasMaker::TextureSorter(first), AtlasMaker::TextureSorter(second)));
 }
 
-TEST_F(AtlasMakerTest, TreePathPlacements) {
-  struct Texture {
-    std::string name;
-    int w, h;
-  };
-  struct Placed {
-    int atlas;
-    float x, y;
-  };
-  struct Case {
-    std::string label;
-    int sizeMax;
-    std::vector<Texture> textures;
-    std::vector<int> atlasSides;
-    std::vector<Placed> placed;  // per input texture
-    bool insertError;
-  };
-  const Case cases[] = {
-      {"one 100 x 60", 2048, {{"T", 100, 60}}, {128}, {{0, 0, 0}}, false},
-      {"A and B grown once", 2048, {{"B", 16, 16}, {"A", 16, 16}}, {32}, {{0, 16, 0}, {0, 0, 0}}, false},
-      {"B too big after the growth", 2048, {{"A", 16, 16}, {"B", 64, 64}}, {32}, {{0, 0, 0}, {-1, 0, 0}}, true},
-      {"a second atlas at the largest side", 32, {{"A", 32, 32}, {"B", 32, 32}}, {32, 32}, {{0, 0, 0}, {1, 0, 0}}, false},
-      {"a first entry above the largest side", 2048, {{"A", 4096, 100}, {"B", 10, 10}}, {4096}, {{0, 0, 0}, {0, 0, 100}}, false},
-      {"an oversized atlas never grows", 64, {{"A", 256, 4}, {"B", 256, 254}}, {256, 256}, {{0, 0, 0}, {1, 0, 0}}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    ResetEverything();
-    SetUp();
-    AtlasMaker::s_SizeMax = c.sizeMax;
-    std::vector<std::shared_ptr<Texture2D>> textures;
-    for (const auto& t : c.textures) textures.push_back(Make(t.name, t.w, t.h));
-    const Run run = Tree(textures);
-    ASSERT_EQ(run.result.atlases.size(), c.atlasSides.size());
-    for (std::size_t a = 0; a < c.atlasSides.size(); ++a) {
-      EXPECT_EQ(run.result.atlases[a]->Width(), c.atlasSides[a]);
-      EXPECT_EQ(run.result.atlases[a]->Height(), c.atlasSides[a]);
-      EXPECT_EQ(run.result.atlases[a]->Format(), ETextureFormat::ARGB32);
-      EXPECT_EQ(run.result.atlases[a]->AppliedCount(), 1);
-    }
-    EXPECT_EQ(run.result.atlases[0]->FilterMode(), Platform::EFilterMode::Point);
-    for (std::size_t k = 0; k < c.placed.size(); ++k) {
-      EXPECT_EQ(run.entries[k].atlas, c.placed[k].atlas) << k;
-      if (c.placed[k].atlas < 0) continue;
-      EXPECT_EQ(run.entries[k].offset.x, c.placed[k].x) << k;
-      EXPECT_EQ(run.entries[k].offset.y, c.placed[k].y) << k;
-      const auto& atlas = *run.result.atlases[static_cast<std::size_t>(c.placed[k].atlas)];
-      const int x = static_cast<int>(c.placed[k].x) + textures[k]->Width() - 1;
-      const int y = static_cast<int>(c.placed[k].y) + textures[k]->Height() - 1;
-      EXPECT_EQ(atlas.GetPixel(x, y), textures[k]->GetPixel(textures[k]->Width() - 1, textures[k]->Height() - 1));
-    }
-    const auto errors = RQTest::Messages("Error");
-    if (c.insertError)
-      EXPECT_THAT(errors, ElementsAre("Error in InsertTexture"));
-    else
-      EXPECT_THAT(errors, IsEmpty());
-    if (c.atlasSides.size() == 1) {
-      EXPECT_TRUE(fs::exists(Script("FileName")));
-      const auto png = RQTest::DecodePng(ReadBytes(Png()));
-      ASSERT_TRUE(png);
-      EXPECT_EQ(png->width, c.atlasSides[0]);
-    } else {
-      EXPECT_FALSE(fs::exists(Script("FileName")));
-      EXPECT_FALSE(fs::exists(Png()));
-      for (const std::string number : {"01", "02"}) {
-        EXPECT_NE(ReadText(Script("FileName" + number)).find("RQ_ATLAS_DESCRIPTOR(FileName" + number + ")"), std::string::npos);
-        const auto png = RQTest::DecodePng(ReadBytes(Png("FileName" + number)));
-        ASSERT_TRUE(png) << number;
-        EXPECT_EQ(png->width, c.atlasSides[1]);
-      }
+struct TreeTexture {
+  std::string name;
+  int w, h;
+};
+struct TreePlaced {
+  int atlas;
+  float x, y;
+};
+struct TreeCase {
+  const char* name;
+  int sizeMax;
+  std::vector<TreeTexture> textures;
+  std::vector<int> atlasSides;
+  std::vector<TreePlaced> placed;  // per input texture
+  bool insertError;
+};
+const TreeCase c_TreeCases[] = {
+    {"One100By60", 2048, {{"T", 100, 60}}, {128}, {{0, 0, 0}}, false},
+    {"AAndBGrownOnce", 2048, {{"B", 16, 16}, {"A", 16, 16}}, {32}, {{0, 16, 0}, {0, 0, 0}}, false},
+    {"BTooBigAfterTheGrowth", 2048, {{"A", 16, 16}, {"B", 64, 64}}, {32}, {{0, 0, 0}, {-1, 0, 0}}, true},
+    {"ASecondAtlasAtTheLargestSide",
+     32,
+     {{"A", 32, 32}, {"B", 32, 32}},
+     {32, 32},
+     {{0, 0, 0}, {1, 0, 0}},
+     false},
+    {"AFirstEntryAboveTheLargestSide",
+     2048,
+     {{"A", 4096, 100}, {"B", 10, 10}},
+     {4096},
+     {{0, 0, 0}, {0, 0, 100}},
+     false},
+    {"AnOversizedAtlasNeverGrows",
+     64,
+     {{"A", 256, 4}, {"B", 256, 254}},
+     {256, 256},
+     {{0, 0, 0}, {1, 0, 0}},
+     false},
+};
+
+class AtlasMakerTreeTest : public AtlasMakerTest, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(AtlasMakerTreeTest, TreePathPlacements) {
+  const TreeCase& c = GetParam();
+  AtlasMaker::s_SizeMax = c.sizeMax;
+  std::vector<std::shared_ptr<Texture2D>> textures;
+  for (const auto& t : c.textures)
+    textures.push_back(Make(t.name, t.w, t.h));
+  const Run run = Tree(textures);
+  ASSERT_EQ(run.result.atlases.size(), c.atlasSides.size());
+  for (std::size_t a = 0; a < c.atlasSides.size(); ++a) {
+    EXPECT_EQ(run.result.atlases[a]->Width(), c.atlasSides[a]);
+    EXPECT_EQ(run.result.atlases[a]->Height(), c.atlasSides[a]);
+    EXPECT_EQ(run.result.atlases[a]->Format(), ETextureFormat::ARGB32);
+    EXPECT_EQ(run.result.atlases[a]->AppliedCount(), 1);
+  }
+  EXPECT_EQ(run.result.atlases[0]->FilterMode(), Platform::EFilterMode::Point);
+  for (std::size_t k = 0; k < c.placed.size(); ++k) {
+    EXPECT_EQ(run.entries[k].atlas, c.placed[k].atlas) << k;
+    if (c.placed[k].atlas < 0) continue;
+    EXPECT_EQ(run.entries[k].offset.x, c.placed[k].x) << k;
+    EXPECT_EQ(run.entries[k].offset.y, c.placed[k].y) << k;
+    const auto& atlas = *run.result.atlases[static_cast<std::size_t>(c.placed[k].atlas)];
+    const int x = static_cast<int>(c.placed[k].x) + textures[k]->Width() - 1;
+    const int y = static_cast<int>(c.placed[k].y) + textures[k]->Height() - 1;
+    EXPECT_EQ(atlas.GetPixel(x, y),
+              textures[k]->GetPixel(textures[k]->Width() - 1, textures[k]->Height() - 1));
+  }
+  const auto errors = RQTest::Messages("Error");
+  if (c.insertError)
+    EXPECT_THAT(errors, ElementsAre("Error in InsertTexture"));
+  else
+    EXPECT_THAT(errors, IsEmpty());
+  if (c.atlasSides.size() == 1) {
+    EXPECT_TRUE(fs::exists(Script("FileName")));
+    const auto png = RQTest::DecodePng(ReadBytes(Png()));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, c.atlasSides[0]);
+  } else {
+    EXPECT_FALSE(fs::exists(Script("FileName")));
+    EXPECT_FALSE(fs::exists(Png()));
+    for (const std::string number : {"01", "02"}) {
+      EXPECT_NE(ReadText(Script("FileName" + number)).find("RQ_ATLAS_DESCRIPTOR(FileName" + number + ")"),
+                std::string::npos);
+      const auto png = RQTest::DecodePng(ReadBytes(Png("FileName" + number)));
+      ASSERT_TRUE(png) << number;
+      EXPECT_EQ(png->width, c.atlasSides[1]);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AtlasMakerTreeTest, ::testing::ValuesIn(c_TreeCases), RQTest::CaseName());
 
 TEST_F(AtlasMakerTest, TreeDescriptorSourceByteForByteAndDashesBecomeUnderscores) {
   AtlasMaker::s_UsePackTexture = false;
