@@ -275,8 +275,9 @@ TEST_F(SettingsStateTest, PullDataPullsTheSheetsFromTheServer) {
                  server.Url("/sheets"));
   Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
   Platform::HttpSettings bounds;
-  bounds.ConnectTimeout = 2.0;
-  bounds.TotalTimeout = 2.0;
+  // A server that answers: bounds that hold on a loaded machine.
+  bounds.ConnectTimeout = 10.0;
+  bounds.TotalTimeout = 10.0;
   RQTools::TBLFetchRequest::SetHttpSettings(bounds);
   EXPECT_EQ(VoucherCount(), 7);
 

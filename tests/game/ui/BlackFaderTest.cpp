@@ -24,6 +24,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/game/WidgetTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "toolkit/core/managers/Singleton.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
 #include "toolkit/core/value/Value.h"
@@ -184,28 +185,31 @@ TEST_F(BlackFaderTest, TheFaderIsDrawnOverScreensAddedAfterIt) {
   EXPECT_EQ(BlackFader::Fader()->SiblingIndex(), m_Canvas->ChildCount() - 1);
 }
 
-TEST_F(BlackFaderTest, WithoutTemplateOrImageTheFaderIsReportedAndCallbacksRunAtOnce) {
-  struct Case {
-    const char* name;
-    bool registered;
-    bool withImage;
-    const char* line;
-  };
-  for (const Case& c : {Case{"no template", false, true, "Common/BlackFader is invalid"},
-                        Case{"no image", true, false, "BlackFader.Fader.Image is invalid"}}) {
-    SCOPED_TRACE(c.name);
-    m_Ended.clear();
-    SetUp();  // a fresh process for each case
-    if (c.registered) RegisterFaderTemplate(c.withImage);
-    Headless::ClearConsole();
-    AddFader();
-    EXPECT_THAT(RQTest::Messages("Error"), ::testing::Contains(::testing::HasSubstr(c.line)));
-    BlackFader::FadeIn(Note("in"), 0.5f);
-    BlackFader::FadeOut(Note("out"), 0.5f);
-    EXPECT_THAT(m_Ended, ElementsAre("in", "out"));
-    EXPECT_FALSE(BlackFader::IsFading());
-  }
+struct MissingPartCase {
+  const char* name;
+  bool registered;
+  bool withImage;
+  const char* line;
+};
+const MissingPartCase c_MissingPartCases[] = {{"NoTemplate", false, true, "Common/BlackFader is invalid"},
+                                              {"NoImage", true, false, "BlackFader.Fader.Image is invalid"}};
+
+class BlackFaderMissingPartTest : public BlackFaderTest, public ::testing::WithParamInterface<MissingPartCase> {};
+
+TEST_P(BlackFaderMissingPartTest, WithoutTemplateOrImageTheFaderIsReportedAndCallbacksRunAtOnce) {
+  const MissingPartCase& c = GetParam();
+  if (c.registered) RegisterFaderTemplate(c.withImage);
+  Headless::ClearConsole();
+  AddFader();
+  EXPECT_THAT(RQTest::Messages("Error"), ::testing::Contains(::testing::HasSubstr(c.line)));
+  BlackFader::FadeIn(Note("in"), 0.5f);
+  BlackFader::FadeOut(Note("out"), 0.5f);
+  EXPECT_THAT(m_Ended, ElementsAre("in", "out"));
+  EXPECT_FALSE(BlackFader::IsFading());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlackFaderMissingPartTest, ::testing::ValuesIn(c_MissingPartCases),
+                         RQTest::CaseName());
 
 TEST_F(BlackFaderTest, AFadeFromBlackStartedFromTheEndOfAFadeToBlackRunsInFull) {
   RegisterFaderTemplate();

@@ -17,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 #include "tests/game/WidgetTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -47,43 +48,45 @@ class SpriteSelectorTest : public RQTest::WidgetTest {
   Platform::Ref<SpriteSelector> m_Selector;
 };
 
-TEST_F(SpriteSelectorTest, SetSpriteCases) {
-  struct Call {
-    int index;
-    bool disableOnError;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Call> calls;
-    int selected;
-    const char* shown;  // the sprite's name, "" for none
-    Color color;
-    bool enabled;
-  };
-  const std::vector<Case> cases = {
-      {"nothing yet", {}, -1, "", c_White, true},
-      {"a sprite with its colour", {{0, false}}, 0, "A", c_Red, true},
-      // Three sprites, one colour: sprite 1 shows with the colour it had.
-      {"a sprite without a colour", {{1, false}}, 1, "B", c_White, true},
-      {"out of range, disabling", {{0, false}, {5, true}}, 0, "A", c_Red, false},
-      {"out of range before any", {{5, true}}, -1, "", c_White, false},
-      {"out of range, not disabling", {{2, false}, {-1, false}}, 2, "C", c_White, true},
-      {"another sprite keeps the last colour", {{0, false}, {2, false}}, 2, "C", c_Red, true},
-      // After a miss disabled the image, asking for the sprite it still holds shows it again.
-      {"the same sprite after a miss", {{0, false}, {3, true}, {0, false}}, 0, "A", c_Red, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    m_Sprites.clear();
-    SetUp();  // a fresh process for each case
-    for (const Call& call : c.calls)
-      m_Selector->SetSprite(call.index, Color{0, 0, 1, 1}, call.disableOnError);
-    EXPECT_EQ(m_Selector->SelectedImage(), c.selected);
-    EXPECT_EQ(m_Image->GetSprite() ? m_Image->GetSprite()->Name() : std::string(), c.shown);
-    EXPECT_EQ(m_Image->GetColor(), c.color);
-    EXPECT_EQ(m_Image->Enabled(), c.enabled);
-  }
+struct SetSpriteCall {
+  int index;
+  bool disableOnError;
+};
+struct SetSpriteCase {
+  const char* name;
+  std::vector<SetSpriteCall> calls;
+  int selected;
+  const char* shown;  // the sprite's name, "" for none
+  Color color;
+  bool enabled;
+};
+const SetSpriteCase c_SetSpriteCases[] = {
+    {"NothingYet", {}, -1, "", c_White, true},
+    {"ASpriteWithItsColour", {{0, false}}, 0, "A", c_Red, true},
+    // Three sprites, one colour: sprite 1 shows with the colour it had.
+    {"ASpriteWithoutAColour", {{1, false}}, 1, "B", c_White, true},
+    {"OutOfRangeDisabling", {{0, false}, {5, true}}, 0, "A", c_Red, false},
+    {"OutOfRangeBeforeAny", {{5, true}}, -1, "", c_White, false},
+    {"OutOfRangeNotDisabling", {{2, false}, {-1, false}}, 2, "C", c_White, true},
+    {"AnotherSpriteKeepsTheLastColour", {{0, false}, {2, false}}, 2, "C", c_Red, true},
+    // After a miss disabled the image, asking for the sprite it still holds shows it again.
+    {"TheSameSpriteAfterAMiss", {{0, false}, {3, true}, {0, false}}, 0, "A", c_Red, true},
+};
+
+class SpriteSelectorSetSpriteTest : public SpriteSelectorTest, public ::testing::WithParamInterface<SetSpriteCase> {};
+
+TEST_P(SpriteSelectorSetSpriteTest, SetSprite) {
+  const SetSpriteCase& c = GetParam();
+  for (const SetSpriteCall& call : c.calls)
+    m_Selector->SetSprite(call.index, Color{0, 0, 1, 1}, call.disableOnError);
+  EXPECT_EQ(m_Selector->SelectedImage(), c.selected);
+  EXPECT_EQ(m_Image->GetSprite() ? m_Image->GetSprite()->Name() : std::string(), c.shown);
+  EXPECT_EQ(m_Image->GetColor(), c.color);
+  EXPECT_EQ(m_Image->Enabled(), c.enabled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpriteSelectorSetSpriteTest, ::testing::ValuesIn(c_SetSpriteCases),
+                         RQTest::CaseName());
 
 TEST_F(SpriteSelectorTest, WithoutAnImageItIsReportedOnceAndStaysInert) {
   const ObjectRef bare = Place(MakeCanvas(), "Bare", {0, 0, 10, 10});
