@@ -4,13 +4,6 @@
 // that appear under the root "Canvas". The program prints both after its run; the boot test reads
 // them. It only listens: it subscribes to the machines' class-wide enter notification and looks at
 // Canvas's children when asked, so the machines behave as without it.
-//
-// Invariants:
-// - Entered() holds "<machine>/<state>" per entered state, in the order they were entered (the
-//   machine's name, then the state's name; "?" for a state without machine).
-// - Screens() holds the name of each object found under "Canvas" by Look() that was not there at the
-//   previous look, in child order; an object that stays is counted once.
-// - MainMenuReached() is true from the first entry of a MainMenuState on.
 // Ownership: the watch owns its subscription and drops it when destroyed. Main thread only.
 // Failures: none; without a "Canvas" root Look() sees nothing.
 
@@ -33,8 +26,13 @@ class BootWatch {
   // Notes the objects newly under "Canvas"; the program calls it after each frame.
   void Look();
 
+  // "<machine>/<state>" per entered state, in the order they were entered ("?" for a state without
+  // machine).
   const std::vector<std::string>& Entered() const noexcept { return m_Entered; }
+  // The name of each object found under "Canvas" by Look() that was not there at the previous look,
+  // in child order; an object that stays is counted once.
   const std::vector<std::string>& Screens() const noexcept { return m_Screens; }
+  // True from the first entry of a MainMenuState on.
   bool MainMenuReached() const noexcept { return m_MainMenuReached; }
 
  private:

@@ -2,7 +2,7 @@
 // DC_Editor: the editor's debug settings, a debug-settings script set on the scene.
 //
 // Invariants: the one instance is DebugComponent<DC_Editor>::Inst() (found, or added with the
-// defaults below on "CoreSystems" with one "Warning" line). Defaults: ClearConsoleLogs false,
+// defaults below on "CoreSystems" with one line on Warning). Defaults: ClearConsoleLogs false,
 // SimulateSmartPhone false. Content fields: "m_ClearConsoleLogs", "m_SimulateSmartPhone" (bool).
 // Ownership: the engine owns the script. Main thread only.
 // Failures: none of its own.

@@ -3,7 +3,7 @@
 // the first map, the cheats and the kiosk mode.
 //
 // Invariants: the one instance is DebugComponent<DC_Launcher>::Inst() (found, or added with the
-// defaults on "CoreSystems" with one "Warning" line). Defaults: StartState Game, LevelToLoad MapMenu,
+// defaults on "CoreSystems" with one line on Warning). Defaults: StartState Game, LevelToLoad MapMenu,
 // every switch off. EasyCheat is the switch or running in the editor. Airport is the kiosk mode: the
 // game runs without saves and without advertisements.
 // Content fields: "m_StartState" (EStartState), "m_LevelToLoad" (EMap), each a member's name or

@@ -3,7 +3,7 @@
 // log categories, read when the application object enables its categories.
 //
 // Invariants: the one instance is DebugComponent<DC_Log>::Inst() (found, or added with the defaults
-// on "CoreSystems" with one "Warning" line). Each switch m_<Name> has the static getter <Name>() and
+// on "CoreSystems" with one line on Warning). Each switch m_<Name> has the static getter <Name>() and
 // the content field "m_<Name>" (bool). Defaults: ErrorLogEnabled, WarningLogEnabled and
 // FSMDumpLogEnabled on, every other switch off. NotifierLogEnabled, RequestLogEnabled and
 // DownloadLogEnabled govern no category.

@@ -2,7 +2,7 @@
 // DC_Modifier: free tuning values for experiments, a debug-settings script set on the scene.
 //
 // Invariants: the one instance is DebugComponent<DC_Modifier>::Inst() (found, or added with the
-// defaults on "CoreSystems" with one "Warning" line). Defaults: Float1, Float2, Float3 0, Vector3
+// defaults on "CoreSystems" with one line on Warning). Defaults: Float1, Float2, Float3 0, Vector3
 // zero, Strings empty; each has a static getter and setter. Nothing in the game reads them.
 // Content fields: "m_Float1", "m_Float2", "m_Float3" (number), "m_Vector3" (vector3). The list of
 // texts has no content field yet: the content format has no lists.

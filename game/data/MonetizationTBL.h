@@ -1,5 +1,5 @@
 #pragma once
-// MonetizationTBL: the row of the one-row sheet "Monetization", with the columns the shell reads, and
+// MonetizationTBL: the row of the one-row sheet "Monetization", with the columns the game reads, and
 // the rules of advertisements and of the rate-the-game prompt.
 //
 // Invariants: Init reads the sheet and registers its re-read once (FirstRowSheet); Instance is the

@@ -1,6 +1,6 @@
 #pragma once
 // SettingsTBL: the row of the one-row sheet "Settings", the gameplay tuning, with the columns the
-// shell reads.
+// game reads.
 //
 // Invariants: Init reads the sheet and registers its re-read once (FirstRowSheet); Instance is the
 // current row, read on first use, or a row of defaults when the sheet has none (every column false,

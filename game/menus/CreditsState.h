@@ -4,21 +4,9 @@
 // after a short wait, until the player drags it; Close goes back to the screen that opened it (the
 // exchange key PreCreditsState).
 //
-// Invariants:
-// - The automatic scroll: a countdown of c_TimeBeforeAutoScroll seconds of scaled time from entry,
-//   then a linear timer of c_ScrollTimePerUnit seconds per unit of the content's height (its size
-//   delta along y); the timer's t in [0, 1] gives the vertical normalised position
-//   1 - (3t^2 - 2t^3). Without "CreditsUI", "Scroll View" or "Content" nothing scrolls by itself.
-// - A change of the scroll view made while exactly one touch is current and held by the interface
-//   (phase Invalid or InvalidLeave) is the player's drag: during the countdown or the timer it stops
-//   the automatic scroll for the rest of the visit. Changes without such a touch (the automatic scroll
-//   itself, a resized content) change nothing.
-// - CanMoveTo always refuses: a queued change that waits for consent (stack option Clear or Replace)
-//   proceeds only once the screen has ended itself through Close. A request for the unloading state
-//   still ends it at once (MenuState).
-// - Close: the recorded opening screen (when not EAppState::Count) is requested with the machine's
-//   defaults, both exchange keys are reset (Count, false), and the screen ends.
-// - Exit removes the timer and takes the state's listener off the scroll view.
+// Invariants: CanMoveTo always refuses: a queued change that waits for consent (stack option Clear or
+// Replace) proceeds only once the screen has ended itself through Close; a request for the unloading
+// state still ends it at once (MenuState).
 // Ownership: that of MenuState; the timer is a child component of the state, the control handles
 // point into the screen. Main thread only.
 // Failures: a missing part is reported by the lookups (GenericAppState::FindComponent); the screen
@@ -41,6 +29,9 @@ class CreditsState : public MenuState {
   RQ_DYNAMIC_TYPE_NAME(DEZuri, CreditsState)
 
  public:
+  // The automatic scroll: a countdown of c_TimeBeforeAutoScroll seconds of scaled time from entry, then
+  // a linear timer of c_ScrollTimePerUnit seconds per unit of the content's height (its size delta
+  // along y). Without "CreditsUI", "Scroll View" or "Content" nothing scrolls by itself.
   static constexpr float c_TimeBeforeAutoScroll = 0.7f;
   static constexpr float c_ScrollTimePerUnit = 0.014f;
   static constexpr float c_FadeOutTime = 0.5f;
@@ -50,15 +41,20 @@ class CreditsState : public MenuState {
   ~CreditsState() override;
 
   void Enter() override;
+  // Removes the timer and takes the state's listener off the scroll view.
   void Exit() override;
   bool CanMoveTo(RQTools::FSMState* nextState) override;
   void FrontUpdate() override;
 
-  // The scroll view's change notice (v: the new normalised position).
+  // The scroll view's change notice (v: the new normalised position). A change made while exactly one
+  // touch is current and held by the interface (phase Invalid or InvalidLeave) is the player's drag and
+  // stops the automatic scroll for the visit; others (the scroll itself, a resized content) do nothing.
   void OnScrollRectValueChanged(Platform::Vector2 v);
   // The timer's value: the vertical normalised position becomes 1 - (3t^2 - 2t^3).
   void SetAutoScrollValue(float t);
 
+  // Close: the recorded opening screen (unless EAppState::Count) is requested with the machine's
+  // defaults, both exchange keys are reset (Count, false), and the screen ends.
   bool OnUIButton(const Platform::Ref<Button>& button) override;
 
   const Platform::Ref<Platform::UI::ScrollRect>& ScrollRect() const noexcept { return m_ScrollRect; }

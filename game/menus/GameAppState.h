@@ -3,19 +3,8 @@
 // states are the whole game flow (loading and unloading of maps, menus, the play state, the strip
 // pages and the map pop-ups), the scene root "Game" and the game screen ("Game/Game").
 //
-// Invariants:
-// - Enter builds the game machine (reference ESubFsm::Game; default change Push, Replace,
-//   DoNothing), registers its fifteen states in a fixed order, attaches it as sub-machine and
-//   requests EGameState::Loading. Exit destroys the "Game" root, unloads the screen and shuts the
-//   machine down. ActiveInstance is the entered game state.
-// - It never consents to a move (CanMoveTo false): application requests that would replace or clear
-//   it wait; pop-ups, pushed, go on top.
-// - It is over when every game machine is over. Then, when the application machine has nothing
-//   queued, the application state stored under EStateExchange::AppState (MainMenu when missing) is
-//   requested there when that machine registers it; when it does not (the menus live in the game
-//   machine) or the stored state is Count, the game state stays and goes back to the map menu: one
-//   "Warning" line, LevelToLoad = MapMenu, Loading requested on its machine.
-// - While covered it tells the frame-rate governor that the frame does not need the full rate.
+// Invariants: it never consents to a move (CanMoveTo false): application requests that would replace
+// or clear it wait; pop-ups, pushed, go on top.
 // Ownership: the state owns its game machines (as sub-machines); ActiveInstance is a plain pointer
 // cleared on exit and by the class reset. Main thread only.
 // Failures: requests for references a machine does not know are the machine's error lines (the
@@ -44,13 +33,21 @@ class GameAppState : public ProjectAppState {
   // As at start-up (tests).
   static void ResetState();
 
+  // Builds the game machine (reference ESubFsm::Game; default change Push, Replace, DoNothing),
+  // registers its fifteen states in a fixed order, attaches it as sub-machine, requests Loading.
   void Enter() override;
+  // Destroys the "Game" root, unloads the screen and shuts the machine down.
   void Exit() override;
   // The base handling; the EGameMessage members are accepted and have no further effect.
   void ReceiveData(const RQTools::Value& reference, std::span<const RQTools::Value> args) override;
+  // True once every game machine is over. Then, with nothing queued on the application machine, the
+  // state stored under EStateExchange::AppState (MainMenu when missing) is requested there if that
+  // machine registers it; if not (the menus live in the game machine), or when it is Count, the state
+  // stays and goes back to the map menu: a Warning, LevelToLoad = MapMenu, Loading on its machine.
   bool IsOver() override;
   // False: see the invariants.
   bool CanMoveTo(RQTools::FSMState* nextState) override;
+  // While covered: the frame does not need the full rate (AdaptativePerfComp::DontNeedPerfs).
   void BackgroundUpdate() override;
 
   // The game machine at idx; null when out of range.

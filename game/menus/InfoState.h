@@ -1,15 +1,8 @@
 #pragma once
 // InfoState: the in-map information screen ("Menu/Info"), a state of the game machine opened over
 // the play state. It leads to the partners list, to the explanation that cheating is not playing, to
-// the strip pages and to a sheet-data refresh.
-//
-// Invariants:
-// - While another state of its machine covers it, its screen is hidden (background behaviour Hidden).
-// - Button rules in a fixed order, the first match winning; the name tests are "contains" except the
-//   last: "Close" ends the screen; "Partners" records the screen as the one to come back to, asks for
-//   the partners list and the credits screen, and ends the screen; "Cheating" shows the pop-up
-//   "CheatingIsNotPlayingPopUp"; "PullData" refreshes the sheet data; a name that is exactly an
-//   EGameState member requests that state and answers false.
+// the strip pages and to a sheet-data refresh. While another state of its machine covers it, its
+// screen is hidden (background behaviour Hidden).
 // Ownership: that of MenuState. Main thread only.
 // Failures: those of the screen loader and of the requests (an unknown state is the machine's line).
 
@@ -28,6 +21,11 @@ class InfoState : public MenuState {
   void Enter() override;
   void Exit() override;
 
+  // Rules in a fixed order, the first match winning, each a "contains" test but the last: "Close" ends
+  // the screen; "Partners" records the screen as the one to come back to, asks for the partners list
+  // and the credits screen, and ends the screen; "Cheating" shows the pop-up variant
+  // "CheatingIsNotPlayingPopUp"; "PullData" refreshes the sheet data; a name that is exactly an
+  // EGameState member requests that state and answers false.
   bool OnUIButton(const Platform::Ref<Button>& button) override;
 };
 

@@ -4,8 +4,8 @@
 //
 // Invariants: on screen loaded, with a level-design row for the map, "CharactersText" shows the
 // characters found toward unlocking against the row's UnlockCharacterCount and "GesturesText" the
-// gestures found against UnlockGestureCount, each "<color=red|green>found</color> / needed" (red
-// while fewer are found than needed). Without a row only the pop-up's text shows.
+// gestures found against UnlockGestureCount, each as CountText writes it. Without a row only the
+// pop-up's text shows.
 // Ownership: the game machine owns the state. Main thread only.
 // Failures: a missing text object is the lookup's validity line and is skipped.
 
@@ -28,7 +28,8 @@ class LockedMapPopUp : public PopUp {
   void Enter() override;
 
   EMap Map() const noexcept { return m_Map; }
-  // "<color={red|green}>{found}</color> / {needed}".
+  // The count as a rich text: found in a red colour tag while below needed (green otherwise), a
+  // slash, then needed.
   static std::string CountText(int found, int needed);
 
  protected:

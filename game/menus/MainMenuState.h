@@ -5,19 +5,12 @@
 // map (or opens the locked-map or reset-map pop-up), asks for the banner and opens the rate prompt.
 // The screen may carry a level carousel "Level" and a Play button that starts the shown map.
 //
-// Invariants:
-// - A map starts at most once per entry: after a selection has started a map (or Play was pressed),
-//   further selections, pop-up answers and Play presses are ignored until the next entry, and the
-//   fade's end does nothing once the state has ended or left.
-// - The map selectors are listened to from Enter until a map starts or the state exits; the settings
-//   button from Enter to Exit.
-// - While covered the camera glide is paused and the gameplay bars disabled; uncovered, both resume.
-// - s_EnterCount counts the entries while the tutorial is completed, for the whole run; the rate rule
-//   (MonetizationTBL::RateGame) is asked only from the second counted entry on.
+// Invariants: a map starts at most once per entry: after a selection has started a map (or Play was
+// pressed), further selections, pop-up answers and Play presses are ignored until the next entry, and
+// the fade's end does nothing once the state has ended or left.
 // Ownership: that of MenuState; the carousel belongs to the state. Main thread only.
-// Failures: "MainMenuState.OnMapSelected() failed, incorrect Map selected: Count" on the engine's
-// error log for a selection of EMap::Count; a missing locked-map state is reported through
-// EngineExtensions::IsValid ("ECommonState.LockedMap"), no pop-up shows but the locked sound plays.
+// Failures: a selection of EMap::Count is logged on the engine's error log; a missing locked-map state
+// is reported through EngineExtensions::IsValid: no pop-up shows, but the locked sound plays.
 
 #include <functional>
 #include <memory>
@@ -40,6 +33,8 @@ class MainMenuState : public MenuState {
   MainMenuState();
   ~MainMenuState() override;
 
+  // The map selectors are listened to from Enter until a map starts or the state exits; the settings
+  // button from Enter to Exit.
   void Enter() override;
   void Exit() override;
 
@@ -63,12 +58,14 @@ class MainMenuState : public MenuState {
   // Whether a map has been started during this entry.
   bool MapStarted() const noexcept { return m_MapStarted; }
 
-  // Entries counted while the tutorial is completed.
+  // Entries counted while the tutorial is completed, for the whole run; the rate rule
+  // (MonetizationTBL::RateGame) is asked only from the second counted entry on.
   static int EnterCount();
   // No entry counted, as at start-up (tests).
   static void ResetState();
 
  protected:
+  // Covered: the camera glide paused and the gameplay bars disabled; uncovered, both resume.
   void FrontToBack() override;
   void BackToFront() override;
   void OnGuiLoaded(const std::string& name) override;

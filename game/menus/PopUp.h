@@ -3,27 +3,12 @@
 // something, each a small screen of the interface sub-folder "Common/" with a text and up to four
 // buttons, bound through a PopUpRenderer.
 //
-// The pop-up protocol (PopUp::ReceiveData; a message with no value is ignored):
-// - an EPopUpButton member with [action or null]: that button's action (null removes it);
-// - "Info" with [text, exit action (optional), variant (optional)]: the message, the exit action and
-//   the template variant, then the pop-up is shown (a push request on its machine, unless one is
-//   queued already) or, while it is shown, only its text is refreshed.
-// ErrorPopUp::ReceiveData("Error", [text]) adds a line and shows or refreshes the error pop-up.
-//
-// Invariants:
-// - Entering loads the variant's template when one is set, else the pop-up's own; a variant that is
-//   missing falls back to the pop-up's own template; with no template at all the pop-up logs and is
-//   over at once (no button action runs, the exit action still does), so it cannot block its machine.
-// - While shown, a pop-up of the game machine hides the game screen (GameAppState).
-// - A pop-up shows the buttons that have an action, Close alone when none has; a press makes it over
-//   and runs that button's action at once; leaving unloads the screen and runs the exit action.
-// - A pop-up never consents to a move: requests that replace or clear the stack wait until it is
-//   over; pushes go on top.
-// - The error pop-up shows its lines in the rich text's literal mode (no tag or link forms from the
-//   texts, which may carry outside data) and keeps the last 100 (every line is also logged).
+// Invariants: a pop-up never consents to a move: requests that replace or clear the stack wait until
+// it is over; pushes go on top. A pop-up without a template is over at once, so it cannot block its
+// machine. While shown, a pop-up of the game machine hides the game screen (GameAppState).
 // Ownership: a pop-up owns its renderer while it is entered; actions are shared callables. Main
 // thread only.
-// Failures: "BasePopUpState.Enter() failed - no template for the pop-up: <name>" on "Error".
+// Failures: a pop-up without a template is logged on Error with its name.
 
 #include <array>
 #include <deque>
@@ -46,6 +31,8 @@ class BasePopUpState : public ProjectAppState {
  public:
   explicit BasePopUpState(RQTools::Value reference);
 
+  // Loads the variant's template when one is set and exists, else the pop-up's own; with no template
+  // at all the pop-up logs and is over at once (no button action runs, the exit action still does).
   void Enter() override;
   void Exit() override;
 
@@ -72,8 +59,15 @@ class PopUp : public BasePopUpState {
   explicit PopUp(RQTools::Value reference) : BasePopUpState(std::move(reference)) {}
 
   void Initialize() override;
+  // The pop-up protocol (a message with no value is ignored): an EPopUpButton member with [action or
+  // null] sets that button's action (null removes it); "Info" with [text, exit action (optional),
+  // variant (optional)] sets the message, the exit action and the template variant, then shows the
+  // pop-up (a push request on its machine, unless one is queued already) or, while it is shown, only
+  // refreshes its text.
   void ReceiveData(const RQTools::Value& reference, std::span<const RQTools::Value> args) override;
+  // Shows the buttons that have an action, Close alone when none has.
   void Enter() override;
+  // Unloads the screen and runs the exit action.
   void Exit() override;
   bool CanMoveTo(RQTools::FSMState* nextState) override;
 
@@ -82,6 +76,7 @@ class PopUp : public BasePopUpState {
   const std::string& Info() const noexcept { return m_Info; }
 
  protected:
+  // A press makes the pop-up over and runs that button's action at once.
   void OnPopUpButton(EPopUpButton button) override;
 
   std::string m_Info;
@@ -98,7 +93,11 @@ class ErrorPopUp : public BasePopUpState {
 
   ErrorPopUp();
 
+  // "Error" with [text]: the line is logged on Error and kept (the last c_MaxLines), then the error
+  // pop-up is shown or, while it is shown, refreshed.
   void ReceiveData(const RQTools::Value& reference, std::span<const RQTools::Value> args) override;
+  // Shows the lines in the rich text's literal mode: no tag or link forms from the texts, which may
+  // carry outside data.
   void Enter() override;
   void Exit() override;
   bool CanMoveTo(RQTools::FSMState* nextState) override;

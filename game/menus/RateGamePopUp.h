@@ -1,20 +1,10 @@
 #pragma once
 // RateGamePopUp: the pop-up of the application machine that asks the player for a five-star rating.
-// The first one initialized is the instance that RateGamePopUp::PopUp shows.
-//
-// Invariants:
-// - s_Instance is the first initialized pop-up until its shutdown.
-// - Entering lights the stars up to the sheet's RateGameDefaultValue (m_Star is the index of the
-//   highest lit star, -1 for none, at most 4); the buttons "Star0" to "Star4" light the stars up to
-//   theirs; lit stars are (1, 0.8, 0), the others white.
-// - Validate reports the stars given; below the sheet's RateGameStoreThreshold it shows the
-//   information pop-up "LowRate" (variant "InfoPopUp"), else it opens the store page
-//   "market://details?id=<product name>" and stops the prompt for good (MainSave::Rate -1). Cancel
-//   only closes.
+// The first one initialized is the instance that RateGamePopUp::PopUp shows, until its shutdown.
 // Ownership: the machine owns the state; the instance pointer does not. The star images belong to
 // the screen. Main thread only.
 // Failures: PopUp without a registered instance does nothing; a missing star is its validity line and
-// is not coloured; other "Star" names ("Star5", "Star-1", "Star01") change nothing.
+// is not coloured.
 
 #include <array>
 #include <optional>
@@ -38,6 +28,8 @@ class RateGamePopUp : public DEZuri::PopUp {
 
   void Initialize() override;
   void Shutdown() override;
+  // Lights the stars up to the sheet's RateGameDefaultValue: the highest lit is that value minus 1,
+  // from -1 (none) to 4.
   void Enter() override;
 
   // Shows the rate pop-up when one is registered.
@@ -51,10 +43,17 @@ class RateGamePopUp : public DEZuri::PopUp {
 
  protected:
   void OnGuiLoaded(const std::string& name) override;
+  // A star button lights the stars up to its own; other "Star" names ("Star5", "Star-1", "Star01")
+  // change nothing.
   bool OnUIButton(const Platform::Ref<Button>& button) override;
+  // Validate reports the stars given to analytics; below the sheet's RateGameStoreThreshold it shows
+  // the information pop-up "LowRate" (variant "InfoPopUp"), else it opens the store page
+  // "market://details?id=<product name>" and stops the prompt for good (MainSave::Rate -1). Cancel
+  // only closes.
   void OnPopUpButton(EPopUpButton button) override;
 
  private:
+  // Lit stars (1, 0.8, 0), the others white.
   void ColorStars();
 
   int m_Star = 3;

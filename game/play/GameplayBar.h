@@ -1,6 +1,6 @@
 #pragma once
-// GameplayBar: the gameplay bar's notice the shell listens to. For now only the event; the bar that
-// raises it comes with the gameplay.
+// GameplayBar: the gameplay bar's notice the main menu listens to. For now only the event; the bar
+// that raises it comes with the gameplay.
 //
 // Invariants: OnSettingsButton is raised when the bar's settings button is pressed; a class-wide
 // event without handlers at start-up.

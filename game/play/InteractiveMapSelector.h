@@ -1,5 +1,5 @@
 #pragma once
-// InteractiveMapSelector: the map menu's notice the shell listens to. For now only the event; the
+// InteractiveMapSelector: the map menu's notice the main menu listens to. For now only the event; the
 // map selectors that raise it come with the gameplay.
 //
 // Invariants: OnMapSelected is raised with the map whose selector the player tapped in the map menu;

@@ -1,25 +1,14 @@
 #pragma once
-// LevelDesignTBL: a row of the sheet "LevelDesign" (one row per map), with the columns the shell
+// LevelDesignTBL: a row of the sheet "LevelDesign" (one row per map), with the columns the game
 // reads, and through static operations the access to the rows by map and the unlocking rules.
 //
-// Invariants:
-// - Init builds, once, the tables from map to row and from map to index (FetchLevelDesign) and
-//   registers the rebuild as a row-class pull listener; every lookup calls it first. A build reads
-//   the sheet, keeps the first row of each map (the index counts first rows in sheet order) and
-//   writes "FetchLevelDesign() is at troubles - unknown map: <map>" on the engine's error log for each
-//   of MapMenu to VallonDesAuffes without a row.
-// - GetLevel gives a map's row or null; with createDefaultIfUnknown an unknown map gives the engine
-//   error "Unregistered map: <map>" and a blank row (not kept). Count stands for the current map
-//   (GameManager::Map) in IsTutorial and in the start-camera lookups.
-// - IsLeveLocked: a map without a row or already unlocked in the progression is open; otherwise it is
-//   locked while the character counter is below UnlockCharacterCount or the gesture counter below
-//   UnlockGestureCount.
-// - GameComplete: the offered maps are, for now, the list a test sets (SetAvailableMaps; empty at
-//   start-up). True in the kiosk mode or with an empty offer, false when the current map is not on its
-//   first play, else true when the first offered map is not on its first play.
+// Invariants: Init builds, once, the tables from map to row and from map to index (FetchLevelDesign)
+// and registers the rebuild as a row-class pull listener; every lookup calls it first. Count stands
+// for the current map (GameManager::Map) in IsTutorial and in the start-camera lookups.
 // Ownership: the rows are shared with the sheet data; the tables are class-wide (reset through
 // ClassResets). Main thread only.
-// Failures: engine error lines as above; nothing is thrown.
+// Failures: a map without a row is an error line on the engine's log, at each build and at each
+// GetLevel that makes a blank row; nothing is thrown.
 
 #include <memory>
 #include <string_view>
@@ -50,13 +39,21 @@ class LevelDesignTBL : public RQTools::BaseTBL {
   std::vector<float> StartCamMove;
 
   static void Init();
+  // Reads the sheet and keeps the first row of each map (the index counts first rows in sheet order);
+  // each of MapMenu to VallonDesAuffes without a row is an error line.
   static void FetchLevelDesign();
 
+  // A map's row or null; with createDefaultIfUnknown, an unknown map is an error line and gives a blank
+  // row (not kept).
   static std::shared_ptr<LevelDesignTBL> GetLevel(EMap map, bool createDefaultIfUnknown = false);
   // The map's index among the first rows; 12 (Count) without a row.
   static int GetLevelIndex(EMap map);
   static bool IsTutorial(EMap map);
+  // A map without a row or already unlocked in the progression is open; otherwise it is locked while
+  // the character counter is below UnlockCharacterCount or the gesture counter below UnlockGestureCount.
   static bool IsLeveLocked(EMap map);
+  // Gives the offered maps; true in the kiosk mode or with an empty offer, false when the current map
+  // is not on its first play, else true when the first offered map is not on its first play.
   static bool GameComplete(std::vector<EMap>& availableMaps);
 
   // The current map's StartCamPosition; zero without a current map or row.
@@ -66,7 +63,8 @@ class LevelDesignTBL : public RQTools::BaseTBL {
   // StartCamMove[2], -1 when missing.
   static float GetStartMoveTime();
 
-  // The maps offered after the current one, in offer order (set by tests until the offer rule comes).
+  // The maps offered after the current one, in offer order (set by tests until the offer rule comes;
+  // empty at start-up).
   static void SetAvailableMaps(std::vector<EMap> maps);
   static const std::vector<EMap>& GetAvailableMaps();
 

@@ -1,10 +1,6 @@
 #pragma once
 // PlayCallRecord: the calls made to the gameplay's stand-ins (the camera controller, the gameplay
-// bars), in the order they were made, so that a test reads what the shell asked of the gameplay.
-//
-// Invariants: each entry is the call's text, "<class>.<operation>(<arguments>)", numbers in their
-// shortest form and flags as "True"/"False": "CameraController.Pause(True)",
-// "GameplayBars.Enable(False)", "CameraController.MoveTo((1, 2, 0), 0.5, -1, True)".
+// bars), in the order they were made, so that a test reads what the menus asked of the gameplay.
 // Ownership: the record is class-wide (reset through ClassResets), its entries copies. Main thread only.
 // Failures: none.
 
@@ -21,6 +17,8 @@ class PlayCallRecord {
  public:
   PlayCallRecord() = delete;
 
+  // An entry is the call's text, "<class>.<operation>(<arguments>)", numbers in their shortest form
+  // and flags as Flag writes them.
   static void Add(std::string entry);
   static const std::vector<std::string>& Entries();
   static void ResetState();

@@ -1,21 +1,12 @@
 #pragma once
 // ProgressionSave: the player's progress through the maps, owned by a scene script. For now the
 // progress is kept in memory only (the save "Progression" on disk comes with the gameplay); tests and
-// the shell set it through the same operations the gameplay will use.
+// the menus set it through the same operations the gameplay will use.
 //
-// Invariants:
-// - The first ProgressionSave to wake outside the kiosk mode (DC_Launcher::Airport, read at that
-//   wake) opens the progress for the rest of the run; a later one keeps it as it is. The script
-//   switches its own frame calls off at its wake.
-// - Per map (keyed by the map's name, which is its scene's name): the state (FirstPlay when never
-//   set), the unlock marker, the found counts of the current play (0 when never set) and the
-//   objective counts (-1 when never set; the character count keeps its first value, the gesture count
-//   follows the latest). Class-wide: the unlock counters, the tutorial flag, the maps whose unlocking
-//   was announced ("MapMenu" always among them) and the strip pages already shown.
-// - Without the progress (kiosk mode, or before the first wake) every operation answers the kiosk
-//   defaults and stores nothing: state FirstPlay, FirstPlay true, MapEnded false, counts 0 and -1,
-//   completion (0, 0, 0), the unlock counters the largest int, TutorialEnded true, no map unlocked,
-//   every unlocking announced, every strip to play, the airport voucher unlocked.
+// The first ProgressionSave to wake outside the kiosk mode (DC_Launcher::Airport, read at that wake)
+// opens the progress for the rest of the run; a later one keeps it as it is. Without the progress
+// (kiosk mode, or before the first wake) nothing is stored and every getter answers as for a map never
+// set, the class-wide ones as noted at each. A map is keyed by its name, which is its scene's name.
 // Ownership: the progress is class-wide (reset through ClassResets); the engine owns the scripts.
 // Main thread only.
 // Failures: a map outside MapMenu..Count or a state outside FirstPlay..EndedAgain is stored as given;
@@ -43,6 +34,7 @@ class ProgressionSave : public RQTools::RQBehaviour {
   static bool HasSave();
 
   // --- Map states ----------------------------------------------------------------------------------
+  // FirstPlay when never set.
   static EMapState GetMapState(EMap map);
   static void SetMapState(EMap map, EMapState state);
   // FirstPlay or EndedOnce: the map is on its first play.
@@ -58,15 +50,19 @@ class ProgressionSave : public RQTools::RQBehaviour {
   // --- Unlocking -----------------------------------------------------------------------------------
   static void UnlockLevel(EMap map);
   static bool IsLevelUnlocked(EMap map);
+  // Whether the map's unlocking was announced: "MapMenu" always is, and every map without the progress.
   static bool GetMapUnlockingAnouncement(EMap map);
   static void SetMapUnlockingAnouncement(EMap map);
-  // Characters and gestures found on first plays that count toward unlocking maps.
+  // Characters and gestures found on first plays that count toward unlocking maps; the largest int
+  // without the progress.
   static int UnlockedObjectiveCount();
   static void SetUnlockedObjectiveCount(int count);
   static int UnlockedEcoCount();
   static void SetUnlockedEcoCount(int count);
 
   // --- Counts of a map ------------------------------------------------------------------------------
+  // The found counts are the current play's, 0 when never set; the objective counts are -1 when never
+  // set, the character count keeping its first value and the gesture count following the latest.
   static int GetCharacterObjectiveFound(EMap map);
   static void SetCharacterObjectiveFound(const std::string& mapName, int found);
   static int GetEcoCitizenObjectiveFound(EMap map);
@@ -79,15 +75,18 @@ class ProgressionSave : public RQTools::RQBehaviour {
   // 0 when count is -1 (unknown), 1 when count is 0, else found / count.
   static float GetCompletion(int found, int count);
   // (characters, gestures, both): each by GetCompletion; both uses the count -1 when either count is
-  // -1, else the sum of the counts.
+  // -1, else the sum of the counts; (0, 0, 0) without the progress.
   static Platform::Vector3 GetMapCompletion(EMap map);
 
   // --- Flags ---------------------------------------------------------------------------------------
+  // True without the progress.
   static bool TutorialEnded();
   static void SetTutorialEnded(bool ended);
-  // False when the strip page was shown already; else notes it and answers true.
+  // False when the strip page was shown already; else notes it and answers true (always true without
+  // the progress).
   static bool PlayStrip(const std::string& stripName);
-  // The characters found on the Airport map reached the settings sheet's AirportVoucherUnlockCount.
+  // The characters found on the Airport map reached the settings sheet's AirportVoucherUnlockCount;
+  // true without the progress.
   static bool IsAirportVoucherUnlocked();
 
   // Every map record, counter and list back to the start; "MapMenu" counts as announced again.
@@ -98,6 +97,7 @@ class ProgressionSave : public RQTools::RQBehaviour {
   static void RegisterScriptType();
 
  protected:
+  // Opens the progress (see above), then switches the script's own frame calls off.
   void OnWake() override;
 };
 

@@ -2,19 +2,7 @@
 // TutorialInfoScript: the tutorial-information button of the tutorial map: hidden at first, shown
 // after the Settings sheet's TutorialInfoDisplayTime, pulsing TutorialInfoHeartBeatTime later (after
 // its heart beat's own wait); a click raises OnTutorialInfoButton, stops the pulse and arms it again.
-//
-// Invariants:
-// - At its wake, with a button: on a tutorial map (LevelDesignTBL::IsTutorial of the current map) the
-//   click is listened to and, when TutorialInfoDisplayTime is above 0, a disabled UI_HeartBeat is added
-//   to the button's object and a timer (scaled time; no end call when reset or shut down) starts for
-//   the first delay. Whatever the map, the button's object is then hidden: off the tutorial map, or
-//   without a display time, it stays hidden.
-// - First delay over: the button shows; with TutorialInfoHeartBeatTime above 0 the timer starts again
-//   for the second delay, whose end enables the heart beat (which pulses after its own wait).
-// - A click raises OnTutorialInfoButton, disables the heart beat (its object back to its rest scale),
-//   stops the timer without its end and, with a heart-beat time above 0, starts the second delay again.
-// - Each frame the script's own object takes the scale MainServices::ScreenSizeRatio on every axis.
-// - The sheet's times are read when they are used, so a pull in between counts.
+// The sheet's times are read when they are used, so a pull in between counts.
 // Content fields: "m_TutorialInfo" (object carrying the button).
 // Ownership: the engine owns the script; the heart beat is a script of the button's object, the timer
 // a child of this script's tree; the click listener holds a handle and is removed with the script.
@@ -53,7 +41,8 @@ class TutorialInfoScript : public RQTools::RQBehaviour {
   const Platform::Ref<UI_HeartBeat>& TutorialInfoHeartBeat() const noexcept { return m_TutorialInfoHeartBeat; }
   const std::shared_ptr<RQTools::RQTimer>& TutorialInfoTimer() const noexcept { return m_TutorialInfoTimer; }
 
-  // What a click does.
+  // What a click does: OnTutorialInfoButton raised, the heart beat disabled (its object back to its
+  // rest scale), the timer stopped without its end, then ArmHeartBeat.
   void OnTutorialInfoUIButton();
 
   // No listeners, as at start-up (tests).
@@ -63,14 +52,21 @@ class TutorialInfoScript : public RQTools::RQBehaviour {
   static void RegisterScriptType();
 
  protected:
+  // With a button, on a tutorial map (LevelDesignTBL::IsTutorial of the current map): the click is
+  // listened to and, when TutorialInfoDisplayTime is above 0, a disabled UI_HeartBeat is added to the
+  // button's object and the timer (scaled time; no end call when reset or shut down) starts the first
+  // delay. Whatever the map, the button's object is then hidden.
   void OnWake() override;
+  // The own object takes the scale MainServices::ScreenSizeRatio on every axis.
   void OnFrame() override;
   void OnRemoved() override;
 
  private:
+  // The first delay's end: the button shows, then ArmHeartBeat.
   void OnFirstPass();
+  // The second delay's end: the heart beat is enabled (it pulses after its own wait).
   void OnSecondPass();
-  // Starts the second delay when the sheet has one.
+  // Starts the second delay when TutorialInfoHeartBeatTime is above 0.
   void ArmHeartBeat();
 
   Platform::ObjectRef m_TutorialInfoObject;

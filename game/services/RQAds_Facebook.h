@@ -19,7 +19,7 @@ class RQAds_Facebook : public RQAds_Base {
 
   RQAds_Facebook() = default;
 
-  // The base, then "RQAds_Facebook.Initialize()" on "RQAds".
+  // The base, then the wrapper announces itself on the RQAds category.
   void Initialize() override;
   bool IsInitialized() const override;
 };

@@ -1,21 +1,15 @@
 #pragma once
 // RQFirebase: the push-messaging front, a component the entry script adds once at start-up. The
 // first one prepares the topic save and starts the push-messaging SDK's dependency check
-// (Platform::PushMessaging); later ones deactivate themselves and do nothing.
+// (Platform::PushMessaging); later ones deactivate themselves and do nothing. The messaging start and
+// the topics come later.
 //
-// Invariants:
-// - The topic save "RQFirebase" (JSON, save revision 0) holds one int per topic, 1 for subscribed and
-//   0 for not: "News" (the managed topics, those below Count, default 1) and "Cheat" (default 0).
-// - The dependency check's continuation may run on a worker thread of the SDK. It only writes log
-//   lines without the time (RQLog::Log(type, text, false)), which the logger guards: the "Error" line
-//   "RQFirebase.Initialize() failed - Could not resolve all Firebase dependencies: <status>", or on
-//   "RQFirebase" "RQFirebase.Initialize() succeeded - task.Result: <status>". It holds nothing of the
-//   component, so it may outlive it. The messaging start and the topics come later.
+// The topic save holds one int per topic, 1 for subscribed and 0 for not.
 // Ownership: the save and the instance mark are class-wide (reset through ClassResets); the instance
 // mark only tells whether a first component was initialised and is never followed. Main thread only,
-// but for the continuation.
+// but for the dependency check's continuation.
 // Failures: a missing or unreadable save is the save file's affair (it is made again with the
-// defaults); a failed check is the "Error" line above.
+// defaults); a failed dependency check is logged on Error.
 
 #include <cstdint>
 #include <memory>
@@ -36,12 +30,16 @@ class RQFirebase : public RQTools::RQObject {
  public:
   RQ_DYNAMIC_TYPE_NAME(DEZuri, RQFirebase)
 
-  // The push topics; those below Count are managed, Cheat has only its stored default.
+  // The push topics, each a key of the topic save: those below Count are managed (default 1), Cheat
+  // has only its stored default (0).
   RQ_NESTED_ENUM(DEZuri.RQFirebase, ETopic, std::int32_t, News = 0, Count = 1, Cheat = 2)
 
   static constexpr std::string_view c_Tag = "RQFirebase";
+  // The topic save: JSON, save revision 0.
   static constexpr std::string_view c_SaveName = "RQFirebase";
 
+  // The first component announces itself on c_Tag, prepares the topic save and starts the dependency
+  // check; a later one deactivates itself.
   void Initialize() override;
 
   // The topic save, made when the class is first used.
@@ -52,7 +50,9 @@ class RQFirebase : public RQTools::RQObject {
   static void ResetState();
 
  private:
-  // The dependency check's end, on whatever thread the SDK answers.
+  // The dependency check's end, on whatever thread the SDK answers. It holds nothing of the component,
+  // so it may outlive it, and only writes log lines without the time (which the logger guards): the
+  // failure on Error, the success on c_Tag.
   static void OnDependencyCheck(Platform::EDependencyStatus status);
 };
 

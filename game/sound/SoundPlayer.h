@@ -2,12 +2,12 @@
 // SoundPlayer: the game's front to the sound manager, for now a stand-in that keeps the manager and
 // notes the button clicks and the sounds it would play.
 //
-// Invariants: InitSoundManager keeps the manager and installs PlayButtonSound as the interface's
-// and the gameplay bars' click hooks (ButtonSoundHook). PlayButtonSound
-// notes the button's name, in order, unless the name ends with "__Mute"; whether a sound manager is
-// kept or not (the stand-in plays nothing). PlaySound notes each request (clip, volume, delayer,
-// delay, wait, transform), in order, and plays nothing either. The clip tables, audio groups and volumes belong to the
-// sound player still to come.
+// Invariants: InitSoundManager keeps the manager and installs PlayButtonSound as the interface's and
+// the gameplay bars' click hooks (ButtonSoundHook). PlayButtonSound notes the button's name, in order,
+// unless the name ends with "__Mute"; whether a sound manager is kept or not (the stand-in plays
+// nothing). PlaySound notes each request (clip, volume, delayer, delay, wait, transform), in order,
+// and plays nothing either. The clip tables, audio groups and volumes belong to the sound player
+// still to come.
 // Ownership: the manager is shared with the singleton registry; the state is class-wide (reset
 // through ClassResets). Main thread only.
 // Failures: none of its own.

@@ -3,15 +3,11 @@
 // unloading, the play state and the strip pages). Its screens come from the interface sub-folder
 // "Game/" and are hidden while the state is covered.
 //
-// Invariants:
-// - Entering arms the stuck-state warning; after 20 seconds on top (the state's own time) it logs
-//   once and disarms itself until the next entry. SkipLockedStateDetection disarms it early (the
-//   play state, which may run for as long as the player likes).
-// - A request for the unloading state makes any game state over at once (AskForExit), so the whole
-//   stack leaves when a map is unloaded.
-// - Exit removes every state renderer; Shutdown unloads the screen.
+// Invariants: a request for the unloading state makes any game state over at once (AskForExit), so
+// the whole stack leaves when a map is unloaded.
 // Ownership: that of GenericAppState. Main thread only.
-// Failures: "A state is running for more that 20 seconds: <type name>" on "Error", once per entry.
+// Failures: a state left on top for more than c_LockedStateTime seconds (its own time) is logged on
+// Error with its type name, once per entry.
 
 #include "game/states/ProjectAppState.h"
 #include "platform/base/Ref.h"
@@ -33,9 +29,10 @@ class GameState : public ProjectAppState {
   void Initialize() override;
   // The state base's shutdown (through GenericAppState), which unloads the screen.
   void Shutdown() override;
-  // The base, then the stuck-state warning is armed.
+  // The base, then the stuck-state warning is armed: it logs once after c_LockedStateTime on top and
+  // disarms itself until the next entry.
   void Enter() override;
-  // The renderers removed, the base, then the game screen handle cleared.
+  // Every state renderer removed, the base, then the game screen handle cleared.
   void Exit() override;
   // The base; the state is over when the next state is the unloading state.
   void AskForExit(RQTools::FSMState* nextState) override;
@@ -44,7 +41,8 @@ class GameState : public ProjectAppState {
   // The exchange table read, then the base preload.
   void PreloadGui() override;
 
-  // No stuck-state warning until the next Enter.
+  // No stuck-state warning until the next Enter (the play state, which may run for as long as the
+  // player likes).
   void SkipLockedStateDetection() noexcept { m_LogError = false; }
   bool LockedStateDetectionArmed() const noexcept { return m_LogError; }
 

@@ -1,43 +1,16 @@
 #pragma once
 // GenericAppState: the base of every screen of the game, a state of the toolkit's state machine that
-// owns one interface screen. It loads the screen from a template of the interface folder
-// (EResourcePath::UI, m_GuiPath + name) under the root "Canvas", wires the screen's buttons, toggles
-// and input fields to three virtual handlers, dims or hides the screen while another state covers it,
-// rescales the screen's scalable part with MainServices::ScreenSizeRatio, and looks up named objects and
-// components in the screen.
+// owns one interface screen, loaded from a template of the interface folder under the root "Canvas".
+// It wires the screen's controls to three virtual handlers, dims or hides the screen while another
+// state covers it, rescales its scalable part with MainServices::ScreenSizeRatio and looks up named
+// objects and components in it.
 //
-// Invariants:
-// - At most one screen at a time (m_Gui). A preloaded screen exists hidden until LoadGui() shows it.
-// - Wiring: the controls of the active objects of a subtree, buttons first, then toggles, then input
-//   fields, each kind in the engine's child search order. A control is registered once: its handle
-//   (never reused, empty once the control is gone) and the token of the listener added to it. Control
-//   events reach the handlers only while the state is not over.
-// - UnloadGui unwires the controls of the screen's active objects, then forgets every registration
-//   that lies in the screen (a hidden one included) or whose control is gone; a screen destroyed
-//   without UnloadGui (a scene load destroys the "Canvas" root) is forgotten the same way by the next
-//   UnloadGui or LoadGui. The destructor takes off every listener still in place.
-// - Covered (FrontToBack) and uncovered (BackToFront) follow m_BackgroundBehaviour: Active leaves the
-//   screen as it is; Inactive moves the screen and every descendant to layer UIInactive (20) and back
-//   to UI (5); Hidden deactivates and activates the screen.
-// - While entered the state follows the input layer's screen-resolution event: the scalable node's
-//   scale is its load-time scale times the current ratio (never cumulative).
-// - Class-wide: the game's parent machine, the last screen orientation asked for (Undefined at
-//   start) and the button-sound hook (ButtonSoundHook); reset through ClassResets.
-// Ownership: the state holds handles to the screen, its scalable node and its registered controls;
-// the engine owns them. Its renderers are child components shared with its renderer list. The
-// machine the state belongs to and owning states are reached through plain pointers for the call.
-// Main thread only.
-// Failures: logged, and the state carries on without a screen:
-// - "GenericAppState.LoadGui() failed - a screen is already loaded: <template>" ("Warning", the
-//   loaded screen as context), false; "GenericAppState.LoadGui() - the template was inactive:
-//   <template>" ("Warning", the new screen as context), the screen is then activated;
-// - a missing template: the loader's line and the validity line "<type name>.<name>", false;
-// - "RegisterButtonsCallback() - Double button registration detected on: <name>" (and "toggle",
-//   "inputfield") on "Error" when a registered control is wired again with logError;
-//   "UnregisterButtonsCallback() - Unregistered button detected on: <name>" (and "toggle",
-//   "inputfield") on "Error" when an unregistered control is unwired with logError; each with the
-//   control as context;
-// - a lookup that finds nothing: the validity line of the name ("<name>", "<name>.<T's type name>").
+// Invariants: at most one screen at a time (m_Gui); a control is registered once, and its events reach
+// the handlers only while the state is not over.
+// Ownership: the state holds handles to the screen, its scalable node and its registered controls; the
+// engine owns them. Its renderers are child components shared with its renderer list; its machine and
+// owning states are reached through plain pointers for the call. Main thread only.
+// Failures: logged as each operation says; the state carries on without a screen.
 
 #include <cstdint>
 #include <memory>
@@ -75,7 +48,9 @@ class GenericAppState : public RQTools::FSMState {
   RQ_DYNAMIC_TYPE_NAME(DEZuri, GenericAppState)
 
  public:
-  // What the screen does while the state is covered.
+  // What the screen does while the state is covered (FrontToBack, BackToFront): Active leaves it as it
+  // is; Inactive moves it and every descendant to layer UIInactive (20) and back to UI (5), out of the
+  // interface's hit tests; Hidden deactivates and activates it.
   RQ_NESTED_ENUM(DEZuri.GenericAppState, EBackBehaviour, int, Active = 0, Inactive = 1, Hidden = 2)
   RQ_NESTED_ENUM(DEZuri.GenericAppState, EScreenOri, int, Portrait = 0, Landscape = 1, Undefined = 2)
 
@@ -95,7 +70,8 @@ class GenericAppState : public RQTools::FSMState {
   void Initialize() override;
   // The base, then UnloadGui; the screen-resolution event is left.
   void Shutdown() override;
-  // The base, then the screen-resolution event is followed (the machine has cleared the over flag).
+  // The base, then the screen-resolution event is followed (the machine has cleared the over flag):
+  // while entered, the scalable node's scale is its load-time scale times the current ratio.
   void Enter() override;
   // The base, then the screen-resolution event is left.
   void Exit() override;
@@ -103,7 +79,9 @@ class GenericAppState : public RQTools::FSMState {
   // --- Screens ----------------------------------------------------------------------------------------
   // Shows the preloaded screen, or loads the template named after the reference's text.
   bool LoadGui();
-  // Loads the template m_GuiPath + name as the state's screen (see the invariants and failures).
+  // Loads and wires m_GuiPath + name of the interface folder as the screen. False with a screen loaded
+  // (a Warning, that screen as context) or a missing template (the loader's and the validity line
+  // "<type name>.<name>"); an inactive template is a Warning (new screen as context), then activated.
   bool LoadGui(std::string_view name);
   // A clone of the template guiPath + name of `folder`, named name, under `parent` keeping its local
   // placement; empty (with the validity line "<type name>.<name>") when there is no such template.
@@ -112,7 +90,9 @@ class GenericAppState : public RQTools::FSMState {
   // Clones m_GuiPath + name under the screen (its controls are not wired); false only without a
   // screen.
   bool LoadSubGui(std::string_view name);
-  // Unwires and destroys the screen (at the end of the frame), forgetting its registrations.
+  // Unwires the screen's active controls, forgets every registration in the screen (hidden ones too)
+  // or whose control is gone, and destroys the screen at the end of the frame. A screen destroyed
+  // without it (a scene load destroys "Canvas") is forgotten so by the next UnloadGui or LoadGui.
   void UnloadGui();
   // When no screen is loaded and LoadGui() succeeds, the screen is hidden and kept preloaded.
   virtual void PreloadGui();
@@ -175,6 +155,7 @@ class GenericAppState : public RQTools::FSMState {
   // No game parent machine (the game state's exit).
   static void ClearGameParentFsm();
   static bool IsLandscape();
+  // The last screen orientation asked for; Undefined at start.
   static EScreenOri LastScreenOri();
   // The button-click sound hook, called with the button's object name (ButtonSoundHook).
   static ButtonSoundHook::Callback& PlayButtonSound() { return ButtonSoundHook::PlayButtonSound(); }
@@ -214,7 +195,9 @@ class GenericAppState : public RQTools::FSMState {
   void FrontToBack() override;
   void BackToFront() override;
 
-  // Wires (or unwires) the controls of `obj`'s active subtree (see the invariants).
+  // Wires (or unwires) the controls of the active objects of `obj`'s subtree: buttons, toggles, then
+  // input fields, in the engine's child search order, each registered once. With logError, wiring a
+  // registered control or unwiring an unregistered one is an Error line with the control as context.
   void RegisterUICallback(const ObjectRef& obj, bool logError);
   void UnregisterCallback(const ObjectRef& obj, bool logError);
 

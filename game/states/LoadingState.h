@@ -1,19 +1,7 @@
 #pragma once
 // LoadingState and UnloadingState: the game machine's passage between maps. Loading loads the scene
 // of the map stored under EStateExchange::LevelToLoad and leads to the main menu (the map menu) or to
-// the play state; Unloading fades the screen to black before the next load.
-//
-// Invariants:
-// - Loading reads LevelToLoad as an EMap, storing DC_Launcher::LevelToLoad when the key is missing,
-//   asks for that scene (loaded at the end of the frame, before its machine's next pass), is over at
-//   once and requests EAppState::MainMenu for MapMenu, EGameState::Play otherwise, with the machine's
-//   default change. It consents to a move once over. On exit its owning state receives
-//   EGameMessage::GameLoaded.
-// - Unloading refuses every move (CanMoveTo false), so a request that replaces or clears the stack,
-//   such as the Loading request queued behind it, waits until the 0.5 s fade to black has ended and
-//   the machine has removed it as over; a push goes on top without waiting.
-// - Neither has a screen.
-// - The fade is the screen fader's (BlackFader::FadeIn), or the one set in Fader() (tests).
+// the play state; Unloading fades the screen to black before the next load. Neither has a screen.
 // Ownership: that of GameState; the fade's end callback holds only a weak ticket of the entry that
 // started it, so a callback arriving after the state went, or after a later entry, does nothing.
 // Main thread only.
@@ -35,7 +23,11 @@ class LoadingState : public GameState {
  public:
   explicit LoadingState(RQTools::Value reference) : GameState(std::move(reference)) {}
 
+  // Reads LevelToLoad as an EMap (storing DC_Launcher::LevelToLoad when missing) and asks for its
+  // scene (loaded at the end of the frame, before the machine's next pass); then over at once, it
+  // requests EAppState::MainMenu for MapMenu, else EGameState::Play, with the machine's default change.
   void Enter() override;
+  // The base, then the owning state receives EGameMessage::GameLoaded.
   void Exit() override;
   // The over flag: true once entered.
   bool CanMoveTo(RQTools::FSMState* nextState) override;
@@ -69,7 +61,9 @@ class UnloadingState : public GameState {
 
   // The base, then the fade to black, whose end makes the state over.
   void Enter() override;
-  // False: see the invariants.
+  // False, so a request that replaces or clears the stack, such as the Loading request queued behind
+  // it, waits until the fade has ended and the machine has removed the state as over; a push goes on
+  // top without waiting.
   bool CanMoveTo(RQTools::FSMState* nextState) override;
 
  private:

@@ -3,22 +3,13 @@
 // information). Its screen is a template of the interface sub-folder "Menu/"; a screen may also place
 // the menu background, and a small text carousel (CSelector) can be bound to a group of its controls.
 //
-// Invariants:
-// - Enter places the background "Menu/MenuBackground" only when m_LoadBackground is set; Exit
-//   destroys the background when there is one.
-// - A request for the unloading state makes the menu over at once (AskForExit), as it does any game
-//   state, so that leaving the map (or the map menu) is not held up by a menu on the stack.
-// - OnPlayFadeEnded, the end of the black fade before a map load, asks the machine for Loading and
-//   ends the state; it does nothing once the state is over or no longer entered, or once the state
-//   itself is gone (the fade's callback holds only a weak link to it).
-// - CSelector: an empty value list counts as missing (nothing shown, Selection ""); an index reads
-//   the value list at its non-negative remainder of the list's length, so no index leaves the list.
-//   The arrows wrap within TextCount when it is positive.
+// Invariants: a request for the unloading state makes the menu over at once (AskForExit), as it does
+// any game state, so that leaving the map (or the map menu) is not held up by a menu on the stack.
 // Ownership: that of GenericAppState; a selector belongs to the screen that keeps it and holds
 // handles to the controls of the screen. Main thread only.
 // Failures: a missing background or carousel part is reported through EngineExtensions::IsValid
-// ("MainMenuState.MenuBackground", the carousel's name, "MainMenuState.Text",
-// "MainMenuState.Prev", "MainMenuState.Next"); the menu carries on without it.
+// ("MainMenuState.MenuBackground", the carousel's name, "MainMenuState.Text", "MainMenuState.Prev",
+// "MainMenuState.Next"); the menu carries on without it.
 
 #include <functional>
 #include <memory>
@@ -43,7 +34,7 @@ class MenuState : public ProjectAppState {
   static constexpr std::string_view c_BackgroundPath = "Menu/MenuBackground";
 
   // A text carousel: the values are text ids, shown localised in the text child of Root; the
-  // "Prev" and "Next" buttons below Root move through them.
+  // "Prev" and "Next" buttons below Root move through them. An empty value list counts as missing.
   class CSelector {
    public:
     Platform::ObjectRef Root;
@@ -61,11 +52,13 @@ class MenuState : public ProjectAppState {
     // Writes the current value into Text and lets the localiser turn it into the localised text;
     // nothing without a text or values.
     void UpdateData();
+    // The arrows; they wrap within TextCount when it is positive.
     void GoToPrev();
     void GoToNext();
     // The value at the current index; "" without values.
     std::string Selection() const;
-    // The index into Texts that CurrentSelection stands for; -1 without values.
+    // The index into Texts that CurrentSelection stands for, its non-negative remainder of the list's
+    // length, so no index leaves the list; -1 without values.
     int SelectionIndex() const;
     // Enables (or disables) every button activator in Root's active subtree and ungreys (or greys)
     // every greyable image there.
@@ -83,7 +76,7 @@ class MenuState : public ProjectAppState {
   // Instantiates "Menu/MenuBackground" of the interface folder as m_Background.
   void LoadBackground();
   // The end of the fade before a map load: Loading requested with the machine's defaults and the
-  // state ended (see the invariants).
+  // state ended; nothing once the state is over or no longer entered.
   void OnPlayFadeEnded();
   // A callback for a fade or a pop-up that runs `action` only while this state object lives.
   std::function<void()> WhileAlive(std::function<void()> action) const;

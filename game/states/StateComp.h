@@ -4,19 +4,12 @@
 // nearest ProjectAppState above it; a StateRenderer is a StateComp with a root node in the screen,
 // which the state offers its control events to.
 //
-// Invariants:
-// - A StateComp's AppState is set at Initialize (the nearest ancestor component that is a
-//   ProjectAppState, itself not considered) and cleared at Shutdown; it does not own it.
-// - Renderers are offered events in the order they were added. A state offers an event only to its
-//   active renderers (IsActive: a root exists and its object is active in the hierarchy); a renderer
-//   offers it to all of its own child renderers. The first that answers true ends the offer.
-// - A renderer list holds children of the owner's component list: removing one removes it from both
-//   and shuts it down.
+// Invariants: renderers are offered events in the order they were added, and the first that answers
+// true ends the offer. A renderer list holds children of the owner's component list: removing one
+// removes it from both and shuts it down.
 // Ownership: the owner's component list and its renderer list share the renderers; the root is a
 // handle into the scene, empty once its object is gone. Main thread only.
-// Failures: a missing ProjectAppState is the component tree's red line and the validity line
-// "StateComp.AppState"; a missing root is the validity line "StateRenderer.Root" (OnSetRoot is then
-// not called); a root searched by name and not found is the validity line of that name.
+// Failures: a missing owning state or root is reported through EngineExtensions::IsValid.
 
 #include <functional>
 #include <memory>
@@ -44,7 +37,9 @@ class StateComp : public RQTools::RQObject {
 
   StateComp() = default;
 
-  // The base, then the owning ProjectAppState (see the invariants).
+  // The base, then the owning state: the nearest ancestor component that is a ProjectAppState, itself
+  // not considered (not owned). A missing one is the component tree's red line and the validity line
+  // "StateComp.AppState".
   void Initialize() override;
   // Forgets the owning state, then the base.
   void Shutdown() override;
@@ -89,7 +84,7 @@ class StateRenderer : public StateComp {
   StateRenderer() = default;
 
   const Platform::ObjectRef& Root() const noexcept { return m_Root; }
-  // Stores the root; when it is valid, OnSetRoot.
+  // Stores the root; when it is valid, OnSetRoot, else the validity line "StateRenderer.Root".
   void SetRoot(Platform::ObjectRef root);
 
   // Shows or hides the root's object.
@@ -98,14 +93,15 @@ class StateRenderer : public StateComp {
   bool IsActive() const;
 
   virtual void OnSetRoot() {}
-  // Offered to the child renderers in order; the first true gives true.
+  // Offered to all the child renderers in order, active or not; the first true gives true. (A state
+  // offers an event only to its active renderers.)
   virtual bool OnUIButton(const Platform::Ref<Button>& button);
   virtual bool OnUIToggle(const Platform::Ref<Toggle>& toggle, bool on);
   virtual bool OnUIInputField(const Platform::Ref<InputField>& field, const std::string& text);
 
   using StateComp::AddStateRenderer;
   // A child renderer whose root is the node named `rndRootName` below `parentRoot` (this renderer's
-  // own root when none is given).
+  // own root when none is given); a miss is the validity line of that name.
   template <class T>
   std::shared_ptr<T> AddStateRenderer(std::string_view rndRootName, const Platform::ObjectRef& parentRoot = {});
 

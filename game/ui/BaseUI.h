@@ -2,29 +2,15 @@
 // BaseUI: the abstract base of the interface views, scene scripts placed on a piece of a screen's
 // template that bind the controls of their own subtree and answer their clicks themselves.
 //
-// Invariants:
-// - At its creation (OnWake) a view binds its subtree (RegisterUICallback with logError), then runs
-//   FindComponents. Buttons are gathered with inactive objects, toggles and input fields only from the
-//   active part of the subtree. A control is bound at most once per view: a second registration adds
-//   no listener and, with logError, writes one "Error" line per extra call
-//   ("RegisterButtonsCallback() - Double button registration detected on: <name>", "toggle",
-//   "inputfield"), with the control as context.
-// - A view binds before the screen state that loads its template, and a button calls its listeners in
-//   the order they were added, so the view's handler runs first.
-// - A click goes to OnUIButton, a toggle change to OnUIToggle, an end of editing to OnUIInputField;
-//   an override that does not take it (false) gives an error line on the engine's console with the
-//   control as context: "OnButtonInternal() failed - A Button got hit but no one listened to it! - "
-//   + name (and the "Toggle" and "InputField" forms). BaseUI's OnUIButton takes buttons whose name
-//   holds "PullData" (the sheet data is pulled again); its other handlers take nothing.
-// - UnregisterCallback removes this view's listeners from the controls of the active part of the
-//   subtree; with logError an unbound control gives "UnregisterButtonsCallback() - Unregistered
-//   button detected on: <name>" ("toggle", "inputfield") on "Error".
-// - The find tools report a missing object through EngineExtensions::IsValid under the label
-//   "<name>" (objects) or "<name>.<type name>" (scripts; "<name>.Transform" for a placement).
+// Invariants: a view binds its subtree at its wake, before the screen state that loads its template
+// does, and a button calls its listeners in the order they were added, so the view's handler runs
+// first. A control is bound at most once per view.
 // Ownership: the engine owns the view and its controls; the view holds handles and listener tokens.
 // A listener holds the view by handle, so a control that outlives the view calls nothing. Main
 // thread only.
-// Failures: reported as above; nothing is thrown.
+// Failures: a binding done twice, an unbound control taken off and a click nobody took are logged on
+// Error with the control as context; a find that misses is reported through
+// EngineExtensions::IsValid. Nothing is thrown.
 
 #include <cstdint>
 #include <optional>
@@ -60,7 +46,12 @@ class BaseUI : public RQTools::RQBehaviour {
   ~BaseUI() override = default;
 
   // --- Binding ---------------------------------------------------------------------------------------
+  // Binds the buttons of obj's subtree, inactive objects included, and the toggles and input fields of
+  // its active part. A control already bound gets no second listener; with logError, one Error line
+  // per extra call.
   void RegisterUICallback(const ObjectRef& obj, bool logError);
+  // Removes this view's listeners from the controls of the active part of obj's subtree; with
+  // logError, an unbound control gives one Error line.
   void UnregisterCallback(const ObjectRef& obj, bool logError);
   // The bound controls, in the order they were bound (gone ones included as empty handles).
   std::vector<Platform::Ref<Button>> RegisteredButtons() const;
@@ -68,13 +59,19 @@ class BaseUI : public RQTools::RQBehaviour {
   std::vector<Platform::Ref<InputField>> RegisteredInputFields() const;
 
   // --- Handlers --------------------------------------------------------------------------------------
+  // Run at the wake, after the subtree is bound.
   virtual void FindComponents() {}
-  // True when the click was taken.
+  // A click, a toggle change, an end of editing; true when taken. One not taken is an error line on
+  // the engine's console with the control as context. BaseUI's own handlers take only the buttons
+  // whose name holds "PullData" (the sheet data is pulled again).
   virtual bool OnUIButton(const Platform::Ref<Button>& btn);
   virtual bool OnUIToggle(const Platform::Ref<Toggle>& toggle, bool onOff);
   virtual bool OnUIInputField(const Platform::Ref<InputField>& inputField, const std::string& value);
 
   // --- Find and set tools ----------------------------------------------------------------------------
+  // A miss is reported through EngineExtensions::IsValid under the label "<name>" for an object,
+  // "<name>.<type name>" for a script.
+
   // The T on the object named `objectName` below `root` (the own object by default); with `setActive`
   // the found component's object is shown or hidden. True when found.
   template <class T>

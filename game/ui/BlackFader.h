@@ -1,32 +1,16 @@
 #pragma once
 // BlackFader: the full-screen black fader between screens and maps: a fade to black (FadeIn) or from
 // black (FadeOut) over real time, with a callback at its end. One script is placed in the first scene;
-// its operations are static.
+// its operations are static. At its first frame it makes the fader from the template c_TemplatePath
+// (folder EResourcePath::UI) under the root "Canvas", keeping the template's local placement; the
+// image of its child c_FaderChild is what fades.
 //
-// Invariants:
-// - At its first frame the script makes the fader from the interface template "Common/BlackFader"
-//   (folder EResourcePath::UI) under the root "Canvas" (ERoot::Canvas), keeping the template's local
-//   placement; the image of its child "Fader" is what fades. The fader starts shown and black with
-//   m_StartActive, else hidden and clear.
-// - One fade runs at a time, on unscaled time, each frame's step capped at c_MaxFadeStep (so at 10
-//   frames a second a 0.5 s fade takes about 1.5 s of real time). FadeIn: the fader is shown and its
-//   alpha rises as 1 - sqrt(r) (r the remaining fraction of the time), slowly at first. FadeOut: the
-//   alpha falls as r, and the fader is hidden at the end. Each step keeps the image's colour, sets its
-//   alpha and moves the fader after all its siblings, so it is drawn over the rest of the interface.
-// - Every call gets its callback exactly once: at the end of its fade, or at once when there is
-//   nothing to do (a fade to black while black, from black while clear), when the fader or its timer
-//   is missing, or when another fade runs. A fade time of 0 or less ends within the call.
-// - At the end of a fade the fader takes its final state (hidden after a FadeOut) before the callback
-//   runs, so a callback may start the next fade at once.
-// - The timer belongs to the script: once the script is gone no fade is admitted (callbacks at once);
-//   a fade running when it goes ends then, with its callback.
-// Content fields: "m_StartActive" (bool).
+// Invariants: one fade runs at a time, on unscaled time. Every call gets its callback exactly once,
+// after the fader took its final state, so a callback may start the next fade at once.
 // Ownership: the fader object belongs to the scene under "Canvas"; the statics hold handles, the
 // callback and a weak link to the timer (reset through ClassResets). Main thread only.
-// Failures: a fade asked for while another runs: "Error" "BlackFader.FadeIn() failed - fader already
-// in use!" (for both directions) and its callback at once. A missing template or "Fader" image is
-// reported through EngineExtensions::IsValid ("Common/BlackFader", "BlackFader.Fader.Image"); the
-// fader then stays inert.
+// Failures: a fade asked for while another runs is logged on Error and its callback runs at once; a
+// missing template or image is reported through EngineExtensions::IsValid and the fader stays inert.
 
 #include <functional>
 #include <string_view>
@@ -50,14 +34,18 @@ class BlackFader : public RQTools::RQBehaviour {
 
   static constexpr std::string_view c_TemplatePath = "Common/BlackFader";
   static constexpr std::string_view c_FaderChild = "Fader";
-  // The largest real time one frame moves a fade by.
+  // The largest real time one frame moves a fade by (at 10 frames a second a 0.5 s fade takes about
+  // 1.5 s of real time).
   static constexpr float c_MaxFadeStep = 1.0f / 30.0f;
 
   BlackFader() = default;
 
-  // To black; `onEndFade` (may be empty) runs once, at the end or at once (see the invariants).
+  // To black: the fader is shown and its alpha rises as 1 - sqrt(r), r the remaining fraction of the
+  // time. `onEndFade` (may be empty) runs at the end, or at once when already black, when the fader or
+  // its timer is missing or when another fade runs; a fade time of 0 or less ends within the call.
   static void FadeIn(Action onEndFade, float fadeTime);
-  // From black, likewise.
+  // From black: the alpha falls as r and the fader is hidden at the end; the callback as for FadeIn
+  // (at once when already clear).
   static void FadeOut(Action onEndFade, float fadeTime);
   // A fade runs.
   static bool IsFading();
@@ -66,6 +54,7 @@ class BlackFader : public RQTools::RQBehaviour {
   // The direction of the current (or last) fade; Out at start-up.
   static EFade Fade();
 
+  // The fader starts shown and black with it, else hidden and clear (content field "m_StartActive").
   bool StartActive() const noexcept { return m_StartActive; }
   void SetStartActive(bool startActive) noexcept { m_StartActive = startActive; }
 
@@ -80,8 +69,11 @@ class BlackFader : public RQTools::RQBehaviour {
 
  private:
   void LoadBlackFader();
-  // Whether a fade may start now; a running one refuses with the error line.
+  // Whether a fade may start now: not while one runs (the Error line), nor once the script and its
+  // timer are gone; a fade running when the script goes ends then, with its callback.
   static bool CanFade();
+  // One step: the image keeps its colour and takes the alpha, and the fader moves after all its
+  // siblings, so it is drawn over the rest of the interface.
   void SetFaderValue(float t);
   void OnFaderEnd();
 

@@ -1,18 +1,8 @@
 #pragma once
 // ButtonActivator and GrayableUIController: two plain scene scripts that switch an interface control
 // on and off: the first enables or disables the button of its object, the second greys an image
-// through a material of its own.
-//
-// Invariants:
-// - Both switch their own frame calls off when they wake; their operations are called by others.
-// - ButtonActivator takes its object's button at its wake; ActivateButton enables or disables that
-//   button script (a disabled button takes no click).
-// - GrayableUIController: the image is the one set in the scene, else its object's own. At its wake
-//   a material set in the scene is replaced by a copy of its own, and that copy becomes the image's
-//   material, so greying one image never greys another sharing the material. SetGrayLevel writes the
-//   copy's "_GrayLevel" (0 normal colours, 1 grey).
-// Content fields: ButtonActivator none; GrayableUIController "m_Material" (material resource path),
-// "m_GraybleImage" (object carrying the image).
+// through a material of its own. Both switch their own frame calls off when they wake; their
+// operations are called by others.
 // Ownership: the engine owns the scripts; the material copy is shared with the image. Main thread
 // only.
 // Failures: a missing button is reported through EngineExtensions::IsValid ("TutorialButton.Button")
@@ -36,6 +26,7 @@ class ButtonActivator : public Platform::Script {
  public:
   ButtonActivator() = default;
 
+  // Enables or disables the button script taken at the wake (a disabled button takes no click).
   void ActivateButton(bool b);
   const Platform::Ref<Platform::UI::Button>& Button() const noexcept { return m_Button; }
 
@@ -58,6 +49,7 @@ class GrayableUIController : public Platform::Script {
   GrayableUIController() = default;
 
   // Before the wake: the material to copy, and the image (by its object; the own image when empty).
+  // Content fields: "m_Material" (material resource path), "m_GraybleImage" (object carrying the image).
   void SetMaterial(std::shared_ptr<const Platform::Material> material);
   void SetGraybleImage(Platform::ObjectRef imageObject) { m_GraybleImageObject = std::move(imageObject); }
 
@@ -67,12 +59,15 @@ class GrayableUIController : public Platform::Script {
   }
   const Platform::Ref<Platform::UI::Image>& GraybleImage() const noexcept { return m_GraybleImage; }
 
+  // Writes the copy's "_GrayLevel": 0 normal colours, 1 grey.
   void SetGrayLevel(float grayLevel);
 
   // Registers the script type with its fields (GameScriptTypes).
   static void RegisterScriptType();
 
  protected:
+  // A material set in the scene is replaced by a copy of its own, which becomes the image's material,
+  // so greying one image never greys another sharing the material.
   void OnWake() override;
 
  private:

@@ -2,17 +2,11 @@
 // CreditsUI: the credits list view. It reads the two credits resources once when created and builds the
 // general credits or the partners list from them; links in the lines open a web page or a new e-mail.
 //
-// Invariants:
-// - Resources: "Localization/Credits/Credits" and "Localization/Credits/Partners", JSON arrays of
-//   entries {"Company": text, "Localize": bool, "Details": [{"Title": text, "Localize": bool,
-//   "People": [text, ...]}]}. A missing resource or a root that is not an array gives an empty list;
-//   an entry or detail that is not an object is skipped; a field of the wrong JSON type counts as
-//   absent (a "Localize" that is not a boolean is false).
-// - Building: per entry a title for "Company"; per detail a subtitle for "Title", then a category line
-//   per person ("$" becomes a line break, links handled) and one space after the last person; five
-//   spaces close the list.
-// - Links: an id holding "mailto:" sends a mail to the address without it; any other id goes through
-//   LinkOpener, which opens only http, https and market links.
+// Resources: "Localization/Credits/Credits" and "Localization/Credits/Partners", JSON arrays of
+// entries {"Company": text, "Localize": bool, "Details": [{"Title": text, "Localize": bool,
+// "People": [text, ...]}]}. A missing resource or a root that is not an array gives an empty list;
+// an entry or detail that is not an object is skipped; a field of the wrong JSON type counts as
+// absent (a "Localize" that is not a boolean is false).
 // Ownership: the engine owns the elements and link handlers; the view keeps handles. Main thread only.
 // Failures: a missing resource is reported by EngineExtensions::IsValid with its path.
 
@@ -42,11 +36,15 @@ class CreditsUI : public ProceduralViewUI {
   bool PartnersOnly = false;
 
   void LoadJsons();
+  // Per entry a title for "Company"; per detail a subtitle for "Title", then a category line per person
+  // ("$" becomes a line break, links handled) and one space after the last person; five spaces close.
   void CreateUI();
   bool OnUIButton(const Platform::Ref<Button>& btn) override;
 
   void AddLinkHandler(const Platform::Ref<RichText>& text);
   void ClearLinkHandler();
+  // An id holding "mailto:" sends a mail to the address without it; any other id goes through
+  // LinkOpener, which opens only http, https and market links.
   void OnLinkClicked(const std::string& link);
   static void SendEmail(std::string_view email);
   static std::string EscapeURL(std::string_view url);

@@ -1,19 +1,6 @@
 #pragma once
 // Fps and RevisionSetter: two small on-screen texts of the interface: the frame-rate counter, toggled
 // by the F1 key or a touch with more than five fingers, and the build label.
-//
-// Invariants (Fps):
-// - The counter counts frames and their scaled time over windows of m_Timer seconds; at the end of
-//   each window its text becomes "<frames / window> Fps", rounded to a whole number (half away from
-//   zero), and the next window starts with what the last frame carried over.
-// - A frame with F1 pressed, or whose touch count (the engine's raw count) rises from five or fewer to
-//   more than five, switches the counter off or on and empties the text; a count that stays above
-//   five toggles nothing more.
-// - While off it counts nothing; the text stays empty.
-// Invariants (RevisionSetter): each time it is enabled its rich text becomes c_Revision, then it
-// disables itself.
-// Content fields: Fps "m_Active" (bool), "m_Timer" (float above 0: the window in seconds; any other
-// value is refused); RevisionSetter none.
 // Ownership: the engine owns the scripts. Main thread only.
 // Failures: a missing rich text is reported through EngineExtensions::IsValid (Fps "Fps.FpsText",
 // RevisionSetter "<object>.Text") and the script stays inert.
@@ -31,15 +18,20 @@ class Fps : public RQTools::RQBehaviour {
   RQ_DYNAMIC_TYPE_NAME(DEZuri.Gui, Fps)
 
  public:
-  // Touches above this count toggle the counter.
+  // A frame with F1 pressed, or whose raw touch count rises from this count or fewer to more, switches
+  // the counter off or on and empties the text; a count that stays above toggles nothing more.
   static constexpr int c_ToggleFingerCount = 5;
 
   Fps() = default;
 
+  // Content fields "m_Active" (bool) and "m_Timer" (the window in seconds; a value not above 0 is
+  // refused). While off the counter counts nothing and its text stays empty.
   bool Active() const noexcept { return m_Active; }
   float Timer() const noexcept { return m_Timer; }
 
-  // One frame of the current window; shows the rate when the window is full.
+  // One frame and its scaled time into the current window; at the window's end the text shows the
+  // frames over the window, rounded half away from zero, and the next window starts with what the last
+  // frame carried over.
   void UpdateFramerate();
 
   // Registers the script type with its fields (GameScriptTypes).
@@ -70,6 +62,7 @@ class RevisionSetter : public RQTools::RQBehaviour {
   static void RegisterScriptType();
 
  protected:
+  // Each time it is enabled its rich text becomes c_Revision, then it disables itself.
   void OnActivated() override;
 };
 

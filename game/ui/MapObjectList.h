@@ -6,8 +6,8 @@
 // excluded) and hides it; ShowInOrder shows the first c_MaxShown maps of a list, each moved to the
 // position of its list index among its siblings, so that the screen lists them in that order.
 // Ownership: handles to the screen's objects (the engine owns them). Main thread only.
-// Failures: a listed map without object: "<owner> - no object for the map: <map>" on the engine's
-// error log; that map is skipped.
+// Failures: a listed map without object is logged on the engine's error log, with the owner's name;
+// that map is skipped.
 
 #include <array>
 #include <functional>

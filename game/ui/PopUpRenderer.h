@@ -1,14 +1,6 @@
 #pragma once
 // EPopUpButton and PopUpRenderer: the buttons of a pop-up and the binding of a pop-up's screen, its
 // text "PopUpText" (with the text's sizer and link handler) and its four buttons.
-//
-// Invariants:
-// - PrepareGui binds the rich text of the object named exactly "PopUpText" below the screen, the
-//   TextSizer on that text's parent (none when absent) and the text's RichTextLinkHandler (added when
-//   it has none), whose clicked links go to LinkOpener; then, in EPopUpButton order, the first object
-//   below the screen whose name contains the member's name, deactivated.
-// - A clicked button maps to Cancel, Retry, Validate or Close by the first of these names its name
-//   contains, in that order ("ValidateClose" is Validate), and goes to OnPopUpButton.
 // Ownership: the renderer holds handles to the screen's objects (the engine owns them) and its
 // subscription to the link handler, taken off at Shutdown. Main thread only.
 // Failures: a missing "PopUpText" is the validity line "PopUpText"; a missing button is never shown.
@@ -47,6 +39,9 @@ class PopUpRenderer : public RQTools::RQObject {
   // The base, then the callback and the link subscription dropped.
   void Shutdown() override;
 
+  // Binds the rich text of the object named exactly "PopUpText", the TextSizer on its parent (when
+  // there is one) and its RichTextLinkHandler (added when missing), whose links go to LinkOpener; then,
+  // in EPopUpButton order, the first object whose name contains the member's name, deactivated.
   void PrepareGui();
   // Sets the text and refreshes the sizer at once.
   void SetText(const std::string& text);
@@ -55,6 +50,8 @@ class PopUpRenderer : public RQTools::RQObject {
   void ActivateButton(EPopUpButton button, bool active);
   bool IsActive(EPopUpButton button) const;
   const Platform::ObjectRef& Button(EPopUpButton button) const;
+  // Cancel, Retry, Validate or Close by the first of these names the button's name contains, in that
+  // order ("ValidateClose" is Validate), given to OnPopUpButton.
   bool OnUIButton(const Platform::Ref<Platform::UI::Button>& button);
 
   ButtonCallback OnPopUpButton;

@@ -2,24 +2,11 @@
 // ProceduralViewUI: an abstract view that builds a scrolling list of titles, subtitles, properties,
 // categories, spaces, buttons and toggles from hidden templates, with a recycling stack per kind.
 //
-// Invariants:
-// - FindComponents (after BaseUI's) takes the templates "Title", "SubTitle", "Property", "Category"
-//   (rich texts), "Space" (a placement), "Button", "Toggle", the list's parent "Content" (active state
-//   untouched), "Templates" (hidden: it holds the templates and the recycled elements) and hides
-//   "ProceduralView", the visible list, until ActivateView(true).
-// - An element is taken from its kind's stack (re-parented as the last child of "Content", local
-//   placement kept) or, with an empty stack, cloned from its template under "Content" and bound
-//   (RegisterUICallback with logError); a recycled element keeps the listeners of its first binding.
-//   The binding follows BaseUI's rule: a clone made while the list is hidden has its buttons bound
-//   but not its toggles. Either way the element joins its kind's list in use and takes the name it is
-//   made with. Without a template and with an empty stack nothing is made and none is returned.
-// - Texts: a property is c_PropertyFormat (name, suffix, value), a category c_CategoryFormat (name,
-//   suffix), a button's or toggle's label, the first rich text of its tree (hidden ones included),
-//   c_SubTextFormat (name, suffix); names and values are localised only when asked.
-// - RecycleUIElements takes titles, subtitles, categories, properties and buttons, each kind from the
-//   last to the first, under "Templates" onto their stacks, so a later build takes them back in their
-//   old order; spaces and toggles stay where they are. The link references and the title made by
-//   SetTitle are forgotten with them.
+// Invariants: an element is taken from its kind's stack (re-parented as the last child of "Content",
+// local placement kept) or, with an empty stack, cloned from its template under "Content" and bound
+// as BaseUI binds (a clone made while the list is hidden has its buttons bound but not its toggles);
+// a recycled element keeps the listeners of its first binding. Either way it joins its kind's list in
+// use and takes the name it is made with; without a template and with an empty stack none is made.
 // Ownership: the engine owns every element; the view keeps handles. Main thread only.
 // Failures: a missing template or part is reported once by FindComponents (EngineExtensions::IsValid);
 // its kind then makes nothing.
@@ -41,10 +28,16 @@ class ProceduralViewUI : public BaseUI {
  public:
   using Value = RQTools::Value;
 
+  // The formats of a property's text (name, suffix, value), a category's (name, suffix) and a button's
+  // or toggle's label (name, suffix; the label is the first rich text of its tree, hidden ones
+  // included). Names and values are localised only when asked.
   static constexpr std::string_view c_PropertyFormat = "{0}{1}: <color=red>{2}</color>";
   static constexpr std::string_view c_CategoryFormat = "{0}{1}";
   static constexpr std::string_view c_SubTextFormat = "{0}{1}";
 
+  // After BaseUI's: the templates "Title", "SubTitle", "Property", "Category" (rich texts), "Space" (a
+  // placement), "Button", "Toggle", the list's parent "Content" (active state untouched), "Templates"
+  // (hidden: templates and recycled elements); hides "ProceduralView", the list, until ActivateView.
   void FindComponents() override;
 
   // Shows or hides the visible list, when it exists.
@@ -78,6 +71,9 @@ class ProceduralViewUI : public BaseUI {
   static void SetCategoryText(const Platform::Ref<RichText>& text, std::string_view categoryName, bool localizeName,
                               std::string_view suffix = {});
 
+  // Titles, subtitles, categories, properties and buttons, each kind from the last to the first, go
+  // under "Templates" onto their stacks, so a later build takes them back in their old order; spaces
+  // and toggles stay. The link references and the title made by SetTitle are forgotten with them.
   void RecycleUIElements();
 
   virtual std::string GetDisplayNameFromReference(const Value& reference) { return reference.ToString(); }

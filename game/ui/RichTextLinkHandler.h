@@ -1,14 +1,8 @@
 #pragma once
 // RichTextLinkHandler: a plain scene script that reports the id of the rich-text link the player
-// clicked on its object.
-//
-// Invariants:
-// - At its first frame it takes its object's rich text, the nearest canvas at or above the object
-//   and that canvas's event camera (none without a canvas or for a screen-overlay canvas).
-// - A click on the object looks for the link of the text under the point where the pointer was
-//   released (the mouse or the finger that clicked), through that camera; a link found raises
-//   OnLinkClicked with its id, no link does nothing.
-// Content fields: none.
+// clicked on its object. At its first frame it takes its object's rich text, the nearest canvas at or
+// above the object and that canvas's event camera (none without a canvas or for a screen-overlay
+// canvas). No content fields.
 // Ownership: the engine owns the script; its event owns its handlers (subscribe with a token or an
 // owner and unsubscribe before the subscriber goes). Main thread only.
 // Failures: none of its own: a click before the first frame, or without a rich text, finds no link.
@@ -37,6 +31,8 @@ class RichTextLinkHandler : public Platform::Script, public Platform::UI::IPoint
   // Raised with the id of the clicked link.
   LinkClickedEvent& OnLinkClicked() noexcept { return m_OnLinkClicked; }
 
+  // Looks, through that camera, for the link of the text under the point where the pointer was
+  // released (the mouse or the finger that clicked); a link found raises OnLinkClicked.
   void OnPointerClick(const Platform::UI::PointerEventData& data) override;
 
   // Registers the script type (no fields; GameScriptTypes).

@@ -2,13 +2,8 @@
 // RichTextLocalizer: a scene script that localises the rich text of its object from a text id, again
 // after every language load, and has the TextSizer of the text's parent resize to it.
 //
-// Invariants:
-// - Each time it becomes enabled it takes the id again: m_OverridenTextId when not empty, else the
-//   text's current content (so an owner writes the id into the text before enabling it); then it
-//   disables itself and localises at once.
-// - From its wake to its removal it listens to Localization::OnLoadLanguage and localises at each
-//   load, disabled or not. Localising writes Localization::GetLocalizedText(id) into the text (an
-//   empty id changes nothing) and asks the parent's TextSizer, when there is one, for Refresh(false).
+// Localising writes Localization::GetLocalizedText(id) into the text (an empty id changes nothing)
+// and asks the parent's TextSizer, when there is one, for Refresh(false).
 // Content fields: "m_OverridenTextId" (string).
 // Ownership: the engine owns the script; text and sizer are handles. Main thread only.
 // Failures: a missing rich text is reported through EngineExtensions::IsValid ("<object>.Text") and
@@ -35,7 +30,8 @@ class RichTextLocalizer : public RQTools::RQBehaviour {
   // The id in use since the last enabling.
   const std::string& TextId() const noexcept { return m_TextId; }
 
-  // Localises the text now (Localization::OnLoadLanguage calls it).
+  // Localises the text now. Localization::OnLoadLanguage calls it from the wake to the removal,
+  // disabled or not.
   void OnLoadLanguage();
 
   // Registers the script type with its field (GameScriptTypes).
@@ -43,6 +39,8 @@ class RichTextLocalizer : public RQTools::RQBehaviour {
 
  protected:
   void OnWake() override;
+  // Takes the id again: m_OverridenTextId when not empty, else the text's current content (so an
+  // owner writes the id into the text before enabling it); then disables itself and localises.
   void OnActivated() override;
   void OnRemoved() override;
 

@@ -1,16 +1,9 @@
 #pragma once
 // SpriteSelector: a scene script that shows one of a list of sprites on the image of its object, with
-// an optional colour per sprite.
-//
-// Invariants:
-// - SelectedImage is -1 until a sprite is shown, then the index last shown. The image is taken once,
-//   at the first SetSprite.
-// - SetSprite(i) with i in range: the image shows sprite i and is enabled; on a change of sprite the
-//   image takes colour i when the colour list has one (the list may be shorter than the sprites').
-//   Out of range: the image is disabled when asked, and SelectedImage stays.
+// an optional colour per sprite. The image is taken once, at the first SetSprite.
 // Content fields: "m_Sprites" (strings: sprite resource paths; a path without a sprite refuses the
-// field), "m_SpritesColors" (strings: "#RRGGBB" or "#RRGGBBAA" in hexadecimal; a text of another form
-// refuses the field).
+// field), "m_SpritesColors" (strings in ParseHexColor's form; a text of another form refuses the
+// field).
 // Ownership: the engine owns the script; sprites are shared resources. Main thread only.
 // Failures: a missing image is reported once through EngineExtensions::IsValid ("ImageSelector.Image")
 // and the script stays inert.
@@ -42,10 +35,12 @@ class SpriteSelector : public RQTools::RQBehaviour {
   const std::vector<Platform::Color>& SpritesColors() const noexcept { return m_SpritesColors; }
   void SetSpritesColors(std::vector<Platform::Color> colors) { m_SpritesColors = std::move(colors); }
 
-  // The index last shown; -1 before any.
+  // The index last shown; -1 before any. A sprite out of range leaves it as it is.
   int SelectedImage() const noexcept { return m_SelectedImage; }
 
-  // Shows sprite `spriteIdx`; `borderColor` is accepted for its callers and changes nothing.
+  // In range: the image shows sprite `spriteIdx` and is enabled, and on a change of sprite takes that
+  // index's colour when the colour list (which may be shorter) has one. Out of range: the image is
+  // disabled with disableImageOnError. `borderColor` is accepted for its callers and changes nothing.
   void SetSprite(int spriteIdx, std::optional<Platform::Color> borderColor = std::nullopt,
                  bool disableImageOnError = false);
 

@@ -2,18 +2,11 @@
 // TextSizer: a scene script that sizes its own rectangle (and, when asked, the text's) to the
 // preferred size of a rich text, within bounds, on the chosen axes.
 //
-// Invariants:
-// - Inert until Refresh is called: the text counts as absent (m_IsTextNull) until then, whatever the
-//   content set. Refresh takes the text and the two rectangles again and sizes now or at the next frame.
-// - Each frame, nothing happens unless the text's content, the own size, the axes or a forced refresh
-//   changed since the last sizing. A sizing asks the text's preferred size wrapped at MaxX (within
-//   MaxY), limits it to [MinX, MaxX] x [MinY, MaxY] (a lower bound above the upper one wins below it,
-//   the upper one above), adds Padding and sets the width and/or height, anchors kept.
-// - On an axis that is not controlled both bounds are the own size less Padding, so the text wraps at
-//   the width it has.
+// Invariants: inert until Refresh is called (the text counts as absent until then, whatever the
+// content set). Each frame, nothing happens unless the text's content, the own size, the axes or a
+// forced refresh changed since the last sizing.
 // Content fields: "Text" (object carrying the rich text), "ResizeTextObject" (bool), "Padding",
-// "MaxSize", "MinSize" (vector2), "ControlAxes" (Mode, name or number). MaxSize's height is unbounded
-// by default (JSON cannot write it back).
+// "MaxSize", "MinSize" (vector2), "ControlAxes" (Mode, name or number).
 // Ownership: the engine owns the script; the text and rectangles are handles. Main thread only.
 // Failures: none of its own: a missing text, or a text or own object without a rectangle, sizes
 // nothing.
@@ -50,13 +43,15 @@ class TextSizer : public RQTools::RQBehaviour {
   bool ResizeTextObject = true;
   // Added to the limited size on each axis.
   Platform::Vector2 Padding;
-  // Upper and lower bounds on the controlled axes.
+  // Upper and lower bounds on the controlled axes; MaxSize's height is unbounded by default (JSON
+  // cannot write it back).
   Platform::Vector2 MaxSize{1000.0f, std::numeric_limits<float>::infinity()};
   Platform::Vector2 MinSize;
   Mode ControlAxes = Mode::Both;
 
   // --- Bounds ---------------------------------------------------------------------------------------
-  // On a controlled axis MinSize / MaxSize; otherwise the own size less Padding on that axis.
+  // On a controlled axis MinSize / MaxSize; otherwise the own size less Padding on that axis, so the
+  // text wraps at the width it has.
   virtual float MinX() const;
   virtual float MinY() const;
   virtual float MaxX() const;
@@ -76,7 +71,9 @@ class TextSizer : public RQTools::RQBehaviour {
   void OnFrame() override;
 
  private:
-  // The sizing pass (each frame, and at once for Refresh(true)).
+  // The sizing pass (each frame, and at once for Refresh(true)): the text's preferred size wrapped at
+  // MaxX (within MaxY), limited to [MinX, MaxX] x [MinY, MaxY] (a lower bound above the upper one wins
+  // below it, the upper one above), plus Padding, set as width and/or height, anchors kept.
   void RefreshInternal();
   Platform::Vector2 OwnSize() const;
 

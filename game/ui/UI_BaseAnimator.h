@@ -3,26 +3,10 @@
 // rich texts and images it gathered, and a scale curve on the object's local scale, over a normalised
 // time 0..1 of real (unscaled) seconds, so it also runs while the game's time scale is 0. It can move
 // to an anchor first, call back at the end, hide itself, and remove itself or its object.
-// BumpOnceAndDelete gives any object a 0.2 s bump (a UI_BumpAnim that removes itself at the end).
 //
-// Invariants:
-// - Idle while CurrentAnimationTime() is negative (-1), running from Animate (0) until the step that
-//   reaches AnimationTime(). Animate is refused once an animation is past its first frame; one started
-//   in the same frame may be started again.
-// - A step adds the frame's unscaled time, evaluates the curves at clamp01(elapsed / max(duration,
-//   0.01)) and ends the animation once the elapsed time reaches the duration, so the last step of an
-//   animation of at least 0.01 s evaluates the curves at 1.
-// - A curve without keys is absent: it changes nothing (an empty curve would otherwise give 0, a
-//   zero alpha and a zero scale).
-// - The texts and images are those of the object's subtree active when the script wakes, after the
-//   wake's hiding (so with m_DeactivateAtAwake, the default, none: the animator then animates only the
-//   scale); their start colours are taken then, and again at each start with m_FetchColorAtAnimStart.
-// - End: hidden with m_DeactivateAtAnimEnd, idle, the end callback (taken off first, so it may start
-//   a new animation), then the script and, with m_DestroyAtAnimationEnd, the object are destroyed at
-//   the end of the frame as asked.
-// Content fields: "m_Alpha", "m_Scale" (curves), "m_AnimationTime" (seconds), "m_DeactivateAtAwake",
-// "m_DeactivateAtAnimEnd", "m_AnimateAtStart", "m_DestroyAtAnimationEnd",
-// "m_DestroyScriptAtAnimationEnd", "m_FetchColorAtAnimStart" (bools); clones copy them.
+// Invariants: idle while CurrentAnimationTime() is negative (-1), running from Animate (0) until the
+// step that reaches AnimationTime(). A curve without keys is absent: it changes nothing (an empty
+// curve would otherwise give 0, a zero alpha and a zero scale).
 // Ownership: the engine owns the script; texts, images and the anchor are handles, each skipped once
 // gone. The end callback is the caller's and runs on the main thread during a frame.
 // Failures: none are logged; an exception from the end callback goes to the engine's callback guard.
@@ -57,11 +41,12 @@ class UI_BaseAnimator : public RQTools::RQBehaviour {
 
   UI_BaseAnimator() = default;
 
-  // Starts an animation (see the invariants); false, changing nothing, while one is past its first
-  // frame. `anchor`, when given, is where the object moves first (its world position).
+  // Starts an animation; false, changing nothing, while one is past its first frame (one started in
+  // the same frame may be started again). `anchor`, when given, is where the object moves first (its
+  // world position).
   bool Animate(const Platform::ObjectRef& anchor = {}, EndAction onEndAnimation = {});
-  // Ends the animation now (the end of the invariants; the callback only with callOnEnd), then gives
-  // every text and image its start colour back.
+  // Ends the animation now as End does (the callback only with callOnEnd), then gives every text and
+  // image its start colour back.
   void Stop(bool callOnEnd);
   // Fills empty curves with defaults; nothing in the base.
   virtual void CreateDefaultCurves(float magicValue);
@@ -79,7 +64,7 @@ class UI_BaseAnimator : public RQTools::RQBehaviour {
   static void BumpOnceAndDelete(const Platform::ObjectRef& obj, const Platform::ObjectRef& anchor = {},
                                 EndAction onEndAnimation = {}, float animStrength = 1.0f);
 
-  // --- Fields ---
+  // --- Fields (the content fields are those of AddBaseFields; clones copy them) ---
   const Platform::AnimationCurve& Alpha() const noexcept { return m_Alpha; }
   void SetAlphaCurve(Platform::AnimationCurve curve) { m_Alpha = std::move(curve); }
   const Platform::AnimationCurve& Scale() const noexcept { return m_Scale; }
@@ -94,6 +79,9 @@ class UI_BaseAnimator : public RQTools::RQBehaviour {
   static void RegisterScriptType();
 
  protected:
+  // Gathers the texts and images of the subtree active after the wake's hiding (so with
+  // m_DeactivateAtAwake, the default, none: only the scale is animated) and takes their start colours,
+  // again at each start with m_FetchColorAtAnimStart.
   void OnWake() override;
   void OnFrame() override;
 
@@ -120,7 +108,13 @@ class UI_BaseAnimator : public RQTools::RQBehaviour {
   Platform::Vector3 m_StartScale = Platform::Vector3::One;
 
  private:
+  // Adds the frame's unscaled time and evaluates the curves at clamp01(elapsed / max(duration,
+  // c_MinAnimationTime)); ends the animation once the elapsed time reaches the duration, so the last
+  // step of an animation at least c_MinAnimationTime long evaluates the curves at 1.
   void Step();
+  // Hidden with m_DeactivateAtAnimEnd, idle, the end callback (taken off first, so it may start a new
+  // animation), then the script and, with m_DestroyAtAnimationEnd, the object destroyed at the end of
+  // the frame as asked.
   void End(bool callOnEnd);
 };
 

@@ -3,11 +3,7 @@
 // 1 + peak at half time and back to 1 (UI_BaseAnimator::BumpOnceAndDelete adds one for a 0.2 s bump).
 //
 // Invariants: CreateDefaultCurves only fills curves without keys, so curves given by content, or made
-// by BumpOnceAndDelete, are kept when OnBegin asks for the defaults with a peak of 0.1. With
-// m_LogCurves, each key of a kept curve is written to the engine's console (plain level) as
-// "alpha - kf.time: <t> - kf.value: <v> - kf.inTangent: <in> - kf.outTangent: <out> - kf.inWeight:
-// <w> - kf.outWeight: <w> - kf.weightedMode: <None|In|Out|Both>" (the scale's keys begin with
-// "scale : kf.time: "), numbers in the invariant form.
+// by BumpOnceAndDelete, are kept when OnBegin asks for the defaults with a peak of 0.1.
 // Content fields: those of UI_BaseAnimator, and "m_LogCurves" (bool).
 // Ownership, failures: those of UI_BaseAnimator.
 
@@ -30,6 +26,9 @@ class UI_BumpAnim : public UI_BaseAnimator {
 
   void CreateDefaultCurves(float magicValue) override;
 
+  // With it, each key of a kept curve, the alpha's then the scale's, is written to the engine's
+  // console at the plain level with its time, value, tangents, weights and weighted mode, numbers in
+  // the invariant form.
   bool LogCurves() const noexcept { return m_LogCurves; }
   void SetLogCurves(bool log) noexcept { m_LogCurves = log; }
 

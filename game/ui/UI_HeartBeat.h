@@ -2,17 +2,10 @@
 // UI_HeartBeat: a scene script that makes its object (a button, usually) pulse after a delay, driven
 // by the toolkit's HeartBeat over unscaled time, so it also pulses while the game's time scale is 0.
 //
-// Invariants:
-// - It waits (a countdown of real seconds), then pulses: cycles of 1 s with half of each as the beat
-//   and m_PauseBetweenCycles between cycles, m_Loop further cycles (-1: endless). The countdown runs
-//   only while it is not negative and, when the object has a button, while that button is enabled
-//   on an active object; once it runs out it stays negative until it is set again.
-// - Each pulse value v in [0, 1] gives the factor f = 1 + boost x m_HeartBeatAmplitude x v, where the
-//   boost eases by 7 % a step towards the wanted one (BoostAmplitude); with ApplyScaleOnTransform the
-//   local scale is f times the rest scale (the scale at wake), and OnUpdateLocalScale receives f.
-// - Disabled (the script or its object), a pulsing heart beat stops at once, without its end, and the
-//   object returns to its rest scale; enabled again with m_AutoRestart, it waits m_TimeBeforeHeartBeat
-//   before pulsing again.
+// Invariants: it waits (a countdown of real seconds), then pulses: cycles of 1 s with half of each as
+// the beat and m_PauseBetweenCycles between cycles, m_Loop further cycles (-1: endless). Disabled (the
+// script or its object), a pulsing heart beat stops at once, without its end, and the object returns
+// to its rest scale; enabled again with m_AutoRestart, it waits m_TimeBeforeHeartBeat before pulsing.
 // Content fields: "m_TimeBeforeHeartBeat", "m_HeartBeatAmplitude", "m_PauseBetweenCycles" (numbers),
 // "m_Loop" (int), "m_AutoRestart" (bool); clones copy them.
 // Ownership: the engine owns the script; the heart beat is a child of its component container; the
@@ -53,7 +46,9 @@ class UI_HeartBeat : public RQTools::RQBehaviour {
   // The amplitude multiplier the pulses ease towards.
   void BoostAmplitude(float coef) noexcept { m_WantedBoostAmplitudeCoef = coef; }
 
-  // One pulse step (see the invariants).
+  // One pulse step: `value` v in [0, 1] gives f = 1 + boost x m_HeartBeatAmplitude x v, the boost easing
+  // by c_BoostEasing towards the wanted one; with ApplyScaleOnTransform the local scale becomes f times
+  // the rest scale (the scale at the wake), and OnUpdateLocalScale receives f.
   void SetHeartBeatValue(float value);
 
   const ScaleAction& OnUpdateLocalScale() const noexcept { return m_OnUpdateLocalScale; }
@@ -70,7 +65,8 @@ class UI_HeartBeat : public RQTools::RQBehaviour {
   int Loop() const noexcept { return m_Loop; }
   bool AutoRestart() const noexcept { return m_AutoRestart; }
   void SetAutoRestart(bool restart) noexcept { m_AutoRestart = restart; }
-  // The countdown; negative while none runs.
+  // The countdown; negative while none runs. It runs only while not negative and, when the object has
+  // a button, while that button is enabled on an active object; run out, it stays negative.
   float Countdown() const noexcept { return m_TimeBeforeHeartBeatInternal; }
   float CurrentBoostAmplitudeCoef() const noexcept { return m_CurrentBoostAmplitudeCoef; }
   bool IsPulsing() const noexcept { return m_HeartBeat && m_HeartBeat->IsBeating(); }

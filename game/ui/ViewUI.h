@@ -1,15 +1,6 @@
 #pragma once
 // ViewUI: a view that shows one group of objects and hides a complementary group according to its
-// toggle.
-//
-// Invariants:
-// - FindComponents (after BaseUI's) takes the toggle of the object "Toggle" in the view's subtree,
-//   its active state untouched.
-// - At its first frame the first group (m_ToActivateOnToggle) is shown and the complementary group
-//   (m_ComplementaryList) hidden when m_ToggleOnAtStart is set, the reverse otherwise; the toggle,
-//   when found, is then set to m_ToggleOnAtStart.
-// - A change of any bound toggle whose name holds "Toggle" applies that toggle's state the same way
-//   (Toggle); empty entries of the groups are skipped.
+// toggle; empty entries of the groups are skipped.
 // Content fields: "m_ToggleOnAtStart" (bool), "m_ToActivateOnToggle" and "m_ComplementaryList" (lists
 // of objects; a clone takes the entries that lie in its own tree into the copy).
 // Ownership: the engine owns the view; it holds handles. Main thread only.
@@ -36,7 +27,9 @@ class ViewUI : public BaseUI {
   void SetComplementaryList(std::vector<ObjectRef> objects) { m_ComplementaryList = std::move(objects); }
   const Platform::Ref<Platform::UI::Toggle>& GetToggle() const noexcept { return m_Toggle; }
 
+  // After BaseUI's: the toggle of the object "Toggle" in the view's subtree, its active state untouched.
   void FindComponents() override;
+  // A change of any bound toggle whose name holds "Toggle" applies that toggle's state (Toggle).
   bool OnUIToggle(const Platform::Ref<Platform::UI::Toggle>& toggle, bool onOff) override;
 
   // Shows the first group and hides the complementary one when `onOff`, the reverse otherwise.
@@ -47,6 +40,7 @@ class ViewUI : public BaseUI {
   static void RegisterScriptType();
 
  protected:
+  // Toggle(m_ToggleOnAtStart), then the toggle, when found, set to m_ToggleOnAtStart.
   void OnBegin() override;
 
  private:
