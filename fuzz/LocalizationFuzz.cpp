@@ -1,14 +1,13 @@
 // Fuzz target of the localisation load. The bytes are a language's resource: they load exactly when
 // pugixml parses them, a failed load keeps the table and the language loaded before, and every text of
 // a loaded table is well-formed UTF-8 without U+0000; a text that was not shaped (no Arabic character) is
-// also trimmed and holds none of the characters and escapes the cleaning replaces. The bytes themselves,
-// cleaned where they lie between a quote and a NUL byte (as the one-pass reader hands values on), give
-// what they give from the cleaner's own copy. A text the language file reader takes holds the texts
-// the event reader's parser path reads, in order.
+// also trimmed and holds none of the characters and escapes the cleaning replaces. Each id's stored text
+// is the one of its first Text element, as the event reader decodes it.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,9 +22,7 @@
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/value/TextEncoding.h"
 #include "toolkit/data/serial/XmlEventReader.h"
-#include "toolkit/frame/text/LanguageFileReader.h"
 #include "toolkit/frame/text/Localization.h"
-#include "toolkit/frame/text/TextCleaner.h"
 
 namespace {
 
@@ -54,61 +51,17 @@ void CheckText(std::string_view raw, const std::string& text) {
     Check(text.find(gone) == std::string::npos);
 }
 
-// The cleaned form of `raw` read as `layout` says, each room asked for given anew.
-std::string Cleaned(RQTools::TextCleaner& cleaner, std::string_view raw, bool multiSpace,
-                    RQTools::TextCleaner::ELayout layout) {
-  std::unique_ptr<char[]> room;
-  const auto cleaned = cleaner.Clean(raw, multiSpace, layout, [&](std::size_t bytes) {
-    room.reset(new char[bytes]);
-    return room.get();
-  });
-  return std::string(room.get(), cleaned.size);
-}
-
-void CheckCleanedInPlace(std::string_view raw) {
-  using ELayout = RQTools::TextCleaner::ELayout;
-  std::string buffer = "\"" + std::string(raw);
-  buffer += '\0';
-  buffer.append(RQTools::TextCleaner::c_InPlaceAfter, '\xA9');
-  const std::string_view view = std::string_view(buffer).substr(1, raw.size());
-  RQTools::TextCleaner cleaner;
-  for (const bool multiSpace : {false, true})
-    Check(Cleaned(cleaner, view, multiSpace, ELayout::InPlace) ==
-          Cleaned(cleaner, std::string(raw), multiSpace, ELayout::Anywhere));
-}
-
 using Texts = std::vector<std::pair<std::string, std::string>>;
 
-// The Text elements as the event reader's parser path reads them: the first two attribute values of each
-// that has two, decoded as that reader decodes them (a character reference past U+10FFFF, say, as
-// U+FFFD, where pugixml's own decoding gives other bytes), and the count of all of them.
+// The Text elements as the event reader reads them: the first two attribute values of each that has
+// two, decoded as that reader decodes them (a character reference past U+10FFFF, say, as U+FFFD, where
+// pugixml's own decoding gives other bytes).
 struct EventTexts final : RQTools::XmlEventHandler {
   void OnStartElement(std::string_view name, RQTools::XmlAttributes attributes) override {
-    if (name != "Text") return;
-    ++elements;
-    if (attributes.size() >= 2) texts.emplace_back(attributes[0].Value, attributes[1].Value);
+    if (name == "Text" && attributes.size() >= 2) texts.emplace_back(attributes[0].Value, attributes[1].Value);
   }
   Texts texts;
-  std::size_t elements = 0;
 };
-
-// The language file reader takes only texts that the event reader's parser path reads, with the same
-// texts in the same order, every Text element having two attributes.
-void CheckFileReader(const std::string& text, bool parses, const EventTexts& events) {
-  struct Collected final : RQTools::LanguageFileReader::Sink {
-    void OnText(std::string_view id, std::string_view value, bool padded) override {
-      texts.emplace_back(id, value);
-      (void)padded;
-    }
-    Texts texts;
-  };
-  RQTools::LanguageFileReader reader;
-  Collected collected;
-  if (!reader.Read(text, collected)) return;
-  Check(parses);
-  Check(collected.texts == events.texts);
-  Check(events.elements == events.texts.size());
-}
 
 }  // namespace
 
@@ -120,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RQTools::RQLog::SetIsLog(false);
 
   const std::string text(reinterpret_cast<const char*>(data), size);
-  CheckCleanedInPlace(text);
   Register("English", "<Texts><Text id=\"kept\" value=\"Kept\"/></Texts>");
   Register("Fuzz", text);
   Check(Localization::LoadLanguage("English"));
@@ -130,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool parses =
       static_cast<bool>(document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_pi));
   EventTexts events;
-  if (parses) Check(static_cast<bool>(RQTools::XmlEventReader::ReadWithParser(text, events)));
-  CheckFileReader(text, parses, events);
+  if (parses) Check(static_cast<bool>(RQTools::XmlEventReader::Read(text, events)));
   const bool loaded = Localization::LoadLanguage("Fuzz");
   Check(loaded == parses);
   if (!loaded) {
@@ -140,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(Localization::GetLanguage() == "Fuzz");
+  std::set<std::string> seen;
   for (const auto& [id, raw] : events.texts) {
+    if (!seen.insert(id).second) continue;  // a repeated id keeps its first text
     std::string stored;
     Check(Localization::GetLocalizedText(id, stored));
     CheckText(raw, stored);

@@ -11,9 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <span>
 #include <system_error>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -490,62 +488,10 @@ constexpr std::array<bool, 256> MakeBlanks() {
 }
 constexpr auto c_Blanks = MakeBlanks();
 
-// The reader looks at eight bytes at a time on little-endian machines, where the lowest byte of a
-// loaded word comes first in memory; elsewhere it goes byte by byte.
-constexpr bool c_LittleEndian = std::endian::native == std::endian::little;
-
-// The high bit of each byte of `word` that is '"', '\\' or from 0x80 up. The lowest one set is
-// exact (a borrow may flag bytes above it).
-constexpr std::uint64_t StringStops(std::uint64_t word) noexcept {
-  constexpr std::uint64_t c_Ones = 0x0101010101010101ull;
-  constexpr std::uint64_t c_Highs = 0x8080808080808080ull;
-  const auto zeros = [](std::uint64_t v) { return (v - c_Ones) & ~v & c_Highs; };
-  return (word & c_Highs) | zeros(word ^ ('"' * c_Ones)) | zeros(word ^ ('\\' * c_Ones));
-}
-
-// The high bit of each byte of `word` that is no blank (' ', '\t', '\n', '\r'), exactly.
-constexpr std::uint64_t NonBlanks(std::uint64_t word) noexcept {
-  constexpr std::uint64_t c_Ones = 0x0101010101010101ull;
-  constexpr std::uint64_t c_Lows = 0x7F7F7F7F7F7F7F7Full;
-  constexpr std::uint64_t c_Highs = 0x8080808080808080ull;
-  const auto nonZero = [](std::uint64_t v) { return (((v & c_Lows) + c_Lows) | v) & c_Highs; };
-  return nonZero(word ^ (' ' * c_Ones)) & nonZero(word ^ ('\t' * c_Ones)) & nonZero(word ^ ('\n' * c_Ones)) &
-         nonZero(word ^ ('\r' * c_Ones));
-}
-
-// The high bit of each byte of `word` that is no tab, exactly.
-constexpr std::uint64_t NonTabs(std::uint64_t word) noexcept {
-  constexpr std::uint64_t c_Lows = 0x7F7F7F7F7F7F7F7Full;
-  constexpr std::uint64_t c_Highs = 0x8080808080808080ull;
-  const std::uint64_t v = word ^ 0x0909090909090909ull;
-  return (((v & c_Lows) + c_Lows) | v) & c_Highs;
-}
-
-// The high bit of each byte of `word` that is no decimal digit, exactly.
-constexpr std::uint64_t NonDigits(std::uint64_t word) noexcept {
-  constexpr std::uint64_t c_Lows = 0x7F7F7F7F7F7F7F7Full;
-  constexpr std::uint64_t c_Highs = 0x8080808080808080ull;
-  // A digit has the high nibble 3 and a low nibble below 10 (adding 6 keeps it below 16).
-  const std::uint64_t wrong =
-      ((word & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
-      (((word & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
-  return (((wrong & c_Lows) + c_Lows) | wrong) & c_Highs;
-}
-
-// The number the eight digits of `word` spell, the first in the lowest byte.
-constexpr std::uint64_t EightDigitsValue(std::uint64_t word) noexcept {
-  constexpr std::uint64_t c_Mask = 0x000000FF000000FFull;
-  constexpr std::uint64_t c_Mul1 = 100 + (1000000ull << 32);
-  constexpr std::uint64_t c_Mul2 = 1 + (10000ull << 32);
-  word -= 0x3030303030303030ull;
-  word = word * 10 + (word >> 8);  // pairs of digits
-  return (((word & c_Mask) * c_Mul1) + (((word >> 16) & c_Mask) * c_Mul2)) >> 32;
-}
-
-// Reads the UTF-8 text as it stands. Positions are byte offsets while reading; a failure turns its
-// offset into UTF-16 units of the text, which is exact because reading stops only where a code
-// point starts. Strings are decoded as the UTF-16 text would be: the units of the text and of its
-// escapes in one sequence, where a surrogate pair combines and a lone half gives U+FFFD.
+// Reads the UTF-8 text as it stands, a byte at a time. Positions are byte offsets while reading; a
+// failure turns its offset into UTF-16 units of the text, which is exact because reading stops only
+// where a code point starts. Strings are decoded as the UTF-16 text would be: the units of the text and
+// of its escapes in one sequence, where a surrogate pair combines and a lone half gives U+FFFD.
 //
 // Values are returned by value, so that each is built where it ends up; a failure sets m_Failed
 // and gives Null (whatever was read around it is then dropped). The position travels in a local
@@ -577,13 +523,6 @@ class Reader {
   static constexpr std::size_t c_TableCapacity = 2;
   static constexpr std::string_view c_ByteOrderMark = "\xEF\xBB\xBF";
   static constexpr std::size_t c_ListCapacity = 4;
-  // A table of this many members hashes its string keys for its index as it reads them
-  // (beyond ValueTable::c_LinearLimit, so that the table has an index).
-  static constexpr std::size_t c_LargeTable = 128;
-  static_assert(c_LargeTable > ValueTable::c_LinearLimit);
-  static constexpr double c_MaxTableGrowth = 16;
-  // The outermost table's members read before it makes room by its text.
-  static constexpr std::size_t c_EstimateAt = 8;
 
   // A failure at `p`.
   Value Fail(const char* p) noexcept {
@@ -604,30 +543,8 @@ class Reader {
   }
 
   // The first byte from `p` that is no blank.
-  [[gnu::always_inline]] const char* SkipBlanks(const char* p) const noexcept {
-    const char* const end = m_End;
-    if (p == end || !c_Blanks[static_cast<unsigned char>(*p)]) return p;
-    // The usual run: a blank after a comma, a line break and the indentation's tabs, the tabs
-    // found in one step.
-    if (*p == ' ' && end - p >= 2 && p[1] == '\n') ++p;
-    if (c_LittleEndian && *p == '\n' && end - p >= 9) {
-      std::uint64_t word;
-      std::memcpy(&word, p + 1, 8);
-      const std::uint64_t others = NonTabs(word);
-      if (others != 0) {
-        p += 1 + std::countr_zero(others) / 8;
-        if (!c_Blanks[static_cast<unsigned char>(*p)]) return p;
-      }
-    }
-    // Other runs of blanks eight bytes a step.
-    while (c_LittleEndian && end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      const std::uint64_t others = NonBlanks(word);
-      if (others != 0) return p + std::countr_zero(others) / 8;  // the first in memory is the lowest
-      p += 8;
-    }
-    while (p < end && c_Blanks[static_cast<unsigned char>(*p)])
+  const char* SkipBlanks(const char* p) const noexcept {
+    while (p < m_End && c_Blanks[static_cast<unsigned char>(*p)])
       ++p;
     return p;
   }
@@ -649,7 +566,7 @@ class Reader {
 
   // Reads the value at `p` (after blanks); m_Cursor ends past it. `depth` counts the containers
   // around it.
-  [[gnu::always_inline]] Value ParseValue(const char* p, int depth) {
+  Value ParseValue(const char* p, int depth) {
     p = SkipBlanks(p);
     if (p == m_End) return Fail(p);
     switch (*p) {
@@ -715,12 +632,9 @@ class Reader {
   };
 
   // `p` is at '{'. The members are gathered first and the table is built from them in one step.
-  // A table that reaches c_LargeTable members goes on in ParseLargeObject, which keeps the small
-  // tables' loop short.
-  [[gnu::noinline]] Value ParseObject(const char* p, int depth) {
+  Value ParseObject(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
     ++p;
-    const char* const first = p;  // the first members sample the outermost table's text
     ValueTable::EntryList members;
     members.reserve(c_TableCapacity);
     while (true) {
@@ -738,12 +652,6 @@ class Reader {
           std::string_view key;
           p = ParseString(p, key);
           if (p == nullptr) return Value();
-          if (members.size() == c_LargeTable) [[unlikely]]
-            return ParseLargeObject(members, key, p, depth);
-          // The outermost table makes room by its text once its first members are read, instead of
-          // growing and moving them again on the way to the large path.
-          if (depth == 0 && members.size() == c_EstimateAt && members.capacity() == c_EstimateAt) [[unlikely]]
-            members.reserve(std::min(RoomByText(members.size(), members.size(), first, p), c_LargeTable));
           p = SkipBlanks(p);
           if (p == m_End || *p != ':') return Fail(p);
           members.emplace_back(TextValue{key}, ValueAt{*this, p + 1, depth + 1});
@@ -759,7 +667,7 @@ class Reader {
   }
 
   // A member whose key is no string, at `p`; false on a failure.
-  [[gnu::noinline]] bool ParseOtherMember(ValueTable::EntryList& members, const char* p, int depth) {
+  bool ParseOtherMember(ValueTable::EntryList& members, const char* p, int depth) {
     Value name = ParseValue(p, depth + 1);
     if (m_Failed) return false;
     p = SkipBlanks(m_Cursor);
@@ -777,79 +685,8 @@ class Reader {
     return true;
   }
 
-  // The room of the outermost table once it is full at `count` members, `sampled` of them read from
-  // `start` to `p`: the members so far and the sampled ones scaled by the text left over the text
-  // read, and an eighth more; at least twice `count`, as growing would give, and at most
-  // c_MaxTableGrowth times, in case the text read so far is no sample of the rest.
-  std::size_t RoomByText(std::size_t count, std::size_t sampled, const char* start, const char* p) const noexcept {
-    if (sampled == 0 || p <= start) return std::min(count * 2, ValueTable::c_MaxCount);  // nothing sampled yet
-    const auto read = static_cast<double>(p - start);
-    const auto left = static_cast<double>(m_End - p);
-    const double estimate =
-        (static_cast<double>(count) + static_cast<double>(sampled) * left / read) * 1.125;
-    const double most = static_cast<double>(count) * c_MaxTableGrowth;
-    const auto room = static_cast<std::size_t>(std::min(estimate, most));
-    return std::min(std::max(room, count * 2), ValueTable::c_MaxCount);
-  }
-
-  // The rest of a table from the key `key` (read up to `p`) of its member after the first
-  // c_LargeTable. While all its keys are strings they are hashed as they are read, for the
-  // table's index (after a key of another kind the table hashes them itself). The outermost table
-  // makes room by the text it has left instead of growing, and moving its members, a dozen times.
-  [[gnu::noinline]] Value ParseLargeObject(ValueTable::EntryList& members, std::string_view key, const char* p,
-                                           int depth) {
-    const char* const start = p;  // the members from here on sample the rest of the text
-    const std::size_t first = members.size();
-    bool stringKeys = std::all_of(members.begin(), members.end(),
-                                  [](const ValueTable::Entry& member) { return member.key.IsString(); });
-    std::vector<std::uint32_t> hashes;
-    if (stringKeys) {
-      hashes.reserve(2 * c_LargeTable);
-      for (const ValueTable::Entry& member : members)
-        hashes.push_back(ValueTable::TextKeyHash(member.key.AsString()));
-    }
-    while (true) {
-      if (stringKeys) {
-        if (members.size() == members.capacity() && depth == 0) {
-          const std::size_t room = RoomByText(members.size(), members.size() - first, start, p);
-          members.reserve(room);
-          hashes.reserve(room);
-        }
-        hashes.push_back(ValueTable::TextKeyHash(key));
-      }
-      p = SkipBlanks(p);
-      if (p == m_End || *p != ':') return Fail(p);
-      members.emplace_back(TextValue{key}, ValueAt{*this, p + 1, depth + 1});
-      if (m_Failed) return Value();
-      p = m_Cursor;
-      // To the next key.
-      while (true) {
-        p = SkipBlanks(p);
-        if (p == m_End) return Fail(p);
-        if (*p == ',') {
-          ++p;
-          continue;
-        }
-        if (*p == '}') {
-          m_Cursor = p + 1;
-          if (!stringKeys)
-            return Value(std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>(), std::move(members)));
-          if (members.capacity() > 2 * members.size()) members.shrink_to_fit();  // an estimate too high
-          return Value(std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>(), std::move(members),
-                                                        std::span<const std::uint32_t>(hashes)));
-        }
-        if (*p == '"') break;
-        if (!ParseOtherMember(members, p, depth)) return Value();
-        stringKeys = false;
-        p = m_Cursor;
-      }
-      p = ParseString(p, key);
-      if (p == nullptr) return Value();
-    }
-  }
-
   // `p` is at '['.
-  [[gnu::noinline]] Value ParseList(const char* p, int depth) {
+  Value ParseList(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
     ++p;
     ValueList::ItemList items;
@@ -914,21 +751,9 @@ class Reader {
   // nullptr when it is malformed (a failure). `text` is the string's own text or the reader's
   // buffer, valid until the next string is read.
   const char* ParseString(const char* p, std::string_view& text) {
-    const char* const end = m_End;
-    const char* start = ++p;
-    // The usual string: plain ASCII up to the closing quote, taken as it stands; eight bytes a step
-    // while no quote, backslash or non-ASCII byte is among them.
-    while (c_LittleEndian && end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      const std::uint64_t stops = StringStops(word);
-      if (stops != 0) {
-        p += std::countr_zero(stops) / 8;  // the first in memory is the lowest
-        break;
-      }
-      p += 8;
-    }
-    while (p < end) {
+    const char* const start = ++p;
+    // The usual string: plain ASCII up to the closing quote, taken as it stands.
+    while (p < m_End) {
       const auto byte = static_cast<unsigned char>(*p);
       if (byte == '"') {
         text = std::string_view(start, static_cast<std::size_t>(p - start));
@@ -941,7 +766,7 @@ class Reader {
   }
 
   // The rest of a string from `p` on, after the plain text from `start`, into the buffer.
-  [[gnu::noinline]] const char* ParseEscapedString(const char* start, const char* p, std::string_view& text) {
+  const char* ParseEscapedString(const char* start, const char* p, std::string_view& text) {
     const char* const end = m_End;
     std::string& out = m_Buffer;
     out.assign(start, p);
@@ -1033,70 +858,24 @@ class Reader {
   }
 
   // A number in the forms the writer gives: "-"? digits, or "-"? digits "." digits with an
-  // optional exponent ("e" or "E", a sign, digits), read in one pass. `shortForm` tells whether
-  // the digits, without leading zeros, are at most 15 (then `mantissa` holds them) and the
-  // exponent stayed within bounds.
+  // optional exponent ("e" or "E", a sign, digits), read in one pass. `mantissa` holds the whole
+  // digits of an integer form, without leading zeros, while there are at most c_MaxIntDigits.
   struct PlainNumber {
     bool plain = false;  // the whole run has one of the forms
     bool decimal = false;
     bool negative = false;
-    bool shortForm = true;
     std::uint64_t mantissa = 0;
-    int significant = 0;
-    int exponent = 0;  // of the last digit
+    int significant = 0;  // the whole digits without leading zeros, counted up to c_MaxIntDigits + 1
   };
 
-  static constexpr int c_MaxShortDigits = 15;
-  static constexpr int c_ExponentBound = 100000;
+  // At most nine digits always fit in an Int.
+  static constexpr int c_MaxIntDigits = 9;
 
   // The end of the run of decimal digits from `p`.
   const char* SkipDigits(const char* p) const noexcept {
-    while (c_LittleEndian && m_End - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      const std::uint64_t others = NonDigits(word);
-      if (others != 0) return p + std::countr_zero(others) / 8;  // the first in memory is the lowest
-      p += 8;
-    }
     while (p < m_End && IsDigit(*p))
       ++p;
     return p;
-  }
-
-  // Appends the digits [first, last) to `number`'s mantissa, leading zeros left out; past
-  // c_MaxShortDigits significant digits the number is no short form. Bytes from `textStart` on
-  // may be read.
-  static void AddDigits(PlainNumber& number, const char* first, const char* last,
-                        const char* textStart) noexcept {
-    if (number.mantissa == 0) {
-      while (first < last && *first == '0')
-        ++first;
-    }
-    const std::ptrdiff_t count = last - first;
-    if (count > c_MaxShortDigits - number.significant) {
-      number.shortForm = false;
-      number.significant = c_MaxShortDigits + 1;
-      return;
-    }
-    number.significant += static_cast<int>(count);
-    for (; c_LittleEndian && last - first >= 8; first += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, first, 8);
-      number.mantissa = number.mantissa * 100000000 + EightDigitsValue(word);
-    }
-    const auto rest = static_cast<int>(last - first);
-    if (c_LittleEndian && rest > 0 && last - textStart >= 8) {
-      // The last eight bytes, those before the rest read as '0' (the first byte is the lowest).
-      static constexpr std::uint64_t c_Decades[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-      std::uint64_t word;
-      std::memcpy(&word, last - 8, 8);
-      const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - rest))) - 1;
-      word = (word & ~before) | (0x3030303030303030ull & before);
-      number.mantissa = number.mantissa * c_Decades[rest] + EightDigitsValue(word);
-      return;
-    }
-    for (; first < last; ++first)
-      number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(*first - '0');
   }
 
   // Scans the run of number characters from `p` (m_Cursor ends past it) and reads its plain form.
@@ -1107,29 +886,23 @@ class Reader {
     const char* whole = p;
     p = SkipDigits(p);
     bool plain = p > whole;
-    AddDigits(number, whole, p, m_Text.data());
+    for (const char* digit = whole; digit < p; ++digit) {
+      if (number.significant == 0 && *digit == '0') continue;  // a leading zero
+      if (number.significant > c_MaxIntDigits) break;
+      ++number.significant;
+      number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(*digit - '0');
+    }
     if (plain && p < m_End && *p == '.') {
       number.decimal = true;
       const char* fraction = ++p;
       p = SkipDigits(p);
       plain = p > fraction;
-      AddDigits(number, fraction, p, m_Text.data());
-      if (p - fraction > c_ExponentBound) number.shortForm = false;
-      number.exponent = -static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, c_ExponentBound));
       if (plain && p < m_End && (*p == 'e' || *p == 'E')) {
         ++p;
-        const bool negativeExponent = p < m_End && *p == '-';
         if (p < m_End && (*p == '-' || *p == '+')) ++p;
-        int exponent = 0;
         const char* first = p;
-        for (; p < m_End && IsDigit(*p); ++p) {
-          if (exponent > c_ExponentBound)
-            number.shortForm = false;
-          else
-            exponent = exponent * 10 + (*p - '0');
-        }
+        p = SkipDigits(p);
         plain = p > first;
-        number.exponent += negativeExponent ? -exponent : exponent;
       }
     }
     // The run goes on: not a plain form.
@@ -1140,152 +913,29 @@ class Reader {
     return number;
   }
 
-  // A short plain decimal with an exponent within 22 is one correctly rounded operation on exact
-  // doubles, as from_chars would give it; nullopt for any other.
-  static std::optional<double> ShortDecimal(const PlainNumber& number) noexcept {
-    static constexpr double c_Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (!number.shortForm || number.exponent < -22 || number.exponent > 22) return std::nullopt;
-    const auto whole = static_cast<double>(number.mantissa);  // exact: below 10^15
-    const double value =
-        number.exponent >= 0 ? whole * c_Powers[number.exponent] : whole / c_Powers[-number.exponent];
-    return number.negative ? -value : value;
-  }
-
-  // A plain decimal read to F as from_chars would: a float takes the short double unless it lies on
-  // a midpoint between two floats (where rounding twice could differ from rounding once) or outside
-  // the normal range; the rest goes to from_chars itself. nullopt where from_chars fails.
+  // A plain decimal read to F by from_chars; nullopt where it fails.
   template <class F>
-  static std::optional<F> PlainDecimal(const PlainNumber& number, std::string_view text) noexcept {
-    if (const std::optional<double> exact = ShortDecimal(number)) {
-      if constexpr (std::is_same_v<F, double>) {
-        return *exact;
-      } else {
-        constexpr std::uint64_t c_DroppedBits = (std::uint64_t{1} << 29) - 1;  // of a double's mantissa
-        const double magnitude = std::fabs(*exact);
-        const bool midpoint =
-            (std::bit_cast<std::uint64_t>(*exact) & c_DroppedBits) == (c_DroppedBits + 1) / 2;
-        if (*exact == 0.0 || (magnitude >= std::numeric_limits<float>::min() &&
-                              magnitude <= std::numeric_limits<float>::max() && !midpoint))
-          return static_cast<float>(*exact);
-      }
-    }
+  static std::optional<F> PlainDecimal(std::string_view text) noexcept {
     F value{};
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
     return value;
   }
 
-  // The value of the first `count` digits (1 to 8) of `word`, the first in the lowest byte.
-  static std::uint64_t LeadingDigitsValue(std::uint64_t word, int count) noexcept {
-    const int unused = 8 * (8 - count);
-    // The digits move to the top; the bytes before them read as '0'.
-    const std::uint64_t zeros = unused == 0 ? 0 : 0x3030303030303030ull >> (64 - unused);
-    return EightDigitsValue((unused == 0 ? word : word << unused) | zeros);
-  }
-
-  // The usual forms in a few steps, a word at a time: "-"? 1 to 7 digits, alone or followed by "."
-  // and 1 to 16 digits, and by no other number character. Gives the end of the number and the
-  // plain form ScanNumber would give (its mantissa the digits as they stand: exact below 2^53);
-  // nullptr for any other form, which goes the long way. 32 bytes from `start` on are readable.
-  const char* ScanUsualNumber(const char* start, PlainNumber& number) const noexcept {
-    const char* p = start;
-    number.negative = *p == '-';
-    p += number.negative ? 1 : 0;
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    std::uint64_t others = NonDigits(word);
-    if (others == 0) return nullptr;  // eight digits or more
-    const int whole = std::countr_zero(others) / 8;
-    if (whole == 0) return nullptr;
-    number.mantissa = LeadingDigitsValue(word, whole);
-    p += whole;
-    if (*p != '.') {
-      if (IsNumberCharacter(*p)) return nullptr;  // an exponent, a sign: the long way
-      number.plain = true;
-      number.significant = whole;  // at most 7: an Int
-      return p;
-    }
-    ++p;
-    std::memcpy(&word, p, 8);
-    others = NonDigits(word);
-    int fraction = 0;
-    std::uint64_t digits = 0;
-    if (others != 0) {
-      fraction = std::countr_zero(others) / 8;
-      if (fraction == 0) return nullptr;
-      digits = LeadingDigitsValue(word, fraction);
-    } else {
-      std::uint64_t next;
-      std::memcpy(&next, p + 8, 8);
-      const std::uint64_t nextOthers = NonDigits(next);
-      if (nextOthers == 0) return nullptr;  // more than sixteen
-      const int more = std::countr_zero(nextOthers) / 8;
-      static constexpr std::uint64_t c_Decades[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-      digits = EightDigitsValue(word) * c_Decades[more] + (more == 0 ? 0 : LeadingDigitsValue(next, more));
-      fraction = 8 + more;
-    }
-    p += fraction;
-    if (IsNumberCharacter(*p)) return nullptr;
-    static constexpr std::uint64_t c_Powers[] = {1,
-                                                 10,
-                                                 100,
-                                                 1000,
-                                                 10000,
-                                                 100000,
-                                                 1000000,
-                                                 10000000,
-                                                 100000000,
-                                                 1000000000,
-                                                 10000000000,
-                                                 100000000000,
-                                                 1000000000000,
-                                                 10000000000000,
-                                                 100000000000000,
-                                                 1000000000000000,
-                                                 10000000000000000};
-    // At most 7 + 16 digits: below 10^23, which may pass 64 bits; checked before it is formed.
-    if (number.mantissa >= (std::uint64_t{1} << 53) / c_Powers[fraction]) return nullptr;
-    number.mantissa = number.mantissa * c_Powers[fraction] + digits;
-    if (number.mantissa >= std::uint64_t{1} << 53) return nullptr;
-    number.plain = true;
-    number.decimal = true;
-    number.exponent = -fraction;
-    return p;
-  }
-
   // `start` is at the number's first character.
   Value ParseNumber(const char* start) {
-    if (m_End - start >= 32) {
-      PlainNumber usual;
-      if (const char* end = ScanUsualNumber(start, usual)) {
-        m_Cursor = end;
-        if (!usual.decimal) {
-          const auto magnitude = static_cast<std::int32_t>(usual.mantissa);
-          return Value(usual.negative ? -magnitude : magnitude);
-        }
-        const std::string_view text(start, static_cast<std::size_t>(end - start));
-        if (m_HighPrecisionNumber) {
-          if (const std::optional<double> value = PlainDecimal<double>(usual, text)) return Value(*value);
-        } else if (const std::optional<float> value = PlainDecimal<float>(usual, text)) {
-          return Value(*value);
-        }
-      }
-    }
     const PlainNumber number = ScanNumber(start);
     const std::string_view text(start, static_cast<std::size_t>(m_Cursor - start));
     const bool decimal = number.plain ? number.decimal : text.find('.') != std::string_view::npos;
     if (decimal) {
       if (m_HighPrecisionNumber) {
-        const std::optional<double> plain = number.plain ? PlainDecimal<double>(number, text) : std::nullopt;
+        const std::optional<double> plain = number.plain ? PlainDecimal<double>(text) : std::nullopt;
         return Value(plain ? *plain : EngineExtensions::ParseDouble(text));
       }
-      const std::optional<float> plain = number.plain ? PlainDecimal<float>(number, text) : std::nullopt;
+      const std::optional<float> plain = number.plain ? PlainDecimal<float>(text) : std::nullopt;
       return Value(plain ? *plain : EngineExtensions::ParseFloat(text));
     }
-    // At most nine digits always fit in an Int.
-    if (number.plain && number.significant <= 9) {
+    if (number.plain && number.significant <= c_MaxIntDigits) {
       const auto magnitude = static_cast<std::int32_t>(number.mantissa);
       return Value(number.negative ? -magnitude : magnitude);
     }

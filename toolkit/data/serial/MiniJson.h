@@ -1,6 +1,6 @@
 #pragma once
 // MiniJson: the JSON text of save files and of the collection helpers, written and read by hand so
-// that the exact text is ours (static).
+// that the exact text is ours (static). One writer and one reader, each a single pass over the text.
 //
 // The text, byte for byte (layout, numbers, escapes, what the reader accepts): docs/formats/save-json.md.
 // Invariants: an encode gives the whole text or none; nesting is at most c_MaxDepth lists and objects,
@@ -8,14 +8,8 @@
 // Ownership: the texts and values given are the caller's own. The class-wide state is the text and
 // the stop position of the last decode (for the error index and snippet), registered with
 // ClassResets; ResetState puts it back as at start-up. Main thread only.
-// Failures: JsonEncode gives nullopt when a value or table key inside has no JSON form (vectors,
-// enumeration members, callables) or nests deeper than c_MaxDepth. JsonDecode gives nullopt for a
-// malformed text (end of text, a missing colon, a bad escape, nesting beyond c_MaxDepth, a word that
-// is no token), and raises ParseError "<token name> / <position> / <the text from there on>" for a
-// closing bracket, colon or comma where a value is expected; either way the last decode keeps the
-// position as its error index. A number it cannot read logs on "Error": "Unable to Parse float from
-// string: <text>" (or double) and reads 0, or "MiniJson.ParseNumber() failed - Unable to read: <text>"
-// and reads Int -1.
+// Failures: JsonEncode gives nullopt, JsonDecode nullopt or ParseError, as their comments say; a number
+// the reader cannot read is logged as an error.
 
 #include <optional>
 #include <stdexcept>
@@ -52,16 +46,21 @@ class MiniJson {
   // --- Writing ---
 
   // The text of `value` at `indentLevel` (saves use 0; below 0 is compact), numbers cut to
-  // `decimalPrecision` digits after the point (-1 keeps them); nullopt when a value or key
-  // inside has no JSON form or the nesting is deeper than c_MaxDepth.
+  // `decimalPrecision` digits after the point (-1 keeps them); nullopt when a value or table key
+  // inside has no JSON form (vectors, enumeration members, callables) or the nesting is deeper than
+  // c_MaxDepth.
   static std::optional<std::string> JsonEncode(const Value& value, int indentLevel = 0,
                                                int decimalPrecision = -1);
 
   // --- Reading ---
 
-  // The first value of the text (a table, list, string, number, bool or Null); nullopt when the
-  // text is malformed. A UTF-8 byte-order mark at the very start is skipped (it still counts as one
-  // position). Throws ParseError as described above.
+  // The first value of the text (a table, list, string, number, bool or Null). A UTF-8 byte-order
+  // mark at the very start is skipped (it still counts as one position). Gives nullopt for a malformed
+  // text (end of text, a missing colon, a bad escape, nesting beyond c_MaxDepth, a word that is no
+  // token); throws ParseError, its message the token's name, the position and the text from there on,
+  // for a closing bracket, colon or comma where a value is expected. Either way the last decode keeps
+  // the position as its error index. A decimal it cannot read reads 0 and an integer Int -1, each
+  // logged under LogCategory::c_Error.
   static std::optional<Value> JsonDecode(std::string_view json, bool highPrecisionNumber = false);
 
   // --- The last decode ---

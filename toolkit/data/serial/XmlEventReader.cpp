@@ -6,7 +6,6 @@
 
 #include <pugixml.hpp>
 
-#include "toolkit/data/serial/XmlFastReader.h"
 #include "toolkit/data/serial/XmlValueDecoder.h"
 
 namespace RQTools {
@@ -99,11 +98,6 @@ class Walker {
 }  // namespace
 
 XmlEventReader::Result XmlEventReader::Read(std::string_view text, XmlEventHandler& handler) {
-  if (XmlFastReader::Read(text, handler)) return Result{true, {}, 0};
-  return ReadWithParser(text, handler);
-}
-
-XmlEventReader::Result XmlEventReader::ReadWithParser(std::string_view text, XmlEventHandler& handler) {
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), c_ParseOptions);
   if (!parsed) return Result{false, parsed.description(), parsed.offset};

@@ -108,28 +108,9 @@ bool Localization::LoadLanguage(std::string_view language, bool fallback) {
   const std::string& text = resource->Text();
   m_Parsing = &fresh;
   m_ParsingSize = text.size();
-  // A file of the usual shape is read where it lies, its duplicates told once it has read whole; any
-  // other, from the start again, by the event reader.
-  struct Texts final : LanguageFileReader::Sink {
-    explicit Texts(Localization& localization) : self(localization) {}
-    void OnText(std::string_view id, std::string_view raw, bool padded) override {
-      if (!self.AddText(id, raw, padded)) duplicates.emplace_back(id);
-    }
-    Localization& self;
-    std::vector<std::string> duplicates;
-  };
-  Texts texts(*this);
   bool parsed = false;
   try {
-    PrepareTable();
-    parsed = m_FileReader.Read(text, texts);
-    if (parsed) {
-      for (const std::string& id : texts.duplicates)
-        LogDuplicate(id);
-    } else {
-      fresh = TextTable();
-      parsed = static_cast<bool>(XmlEventReader::Read(text, *this));
-    }
+    parsed = static_cast<bool>(XmlEventReader::Read(text, *this));
   } catch (...) {
     m_Parsing = nullptr;
     throw;
@@ -155,16 +136,13 @@ Platform::ESystemLanguage Localization::GetLanguageAsSystemLanguage() {
 
 // --- XML handler ---------------------------------------------------------------------------------------
 
-// On the event reader's path the table's room is made once the text has read whole, right before its
-// texts are added: its index is then still in the cache when they go in.
+// The table's room is made once the text has read whole, right before its texts are added: its index is
+// then still in the cache when they go in.
 void Localization::OnStartParsing() {
-  PrepareTable();
-}
-
-void Localization::PrepareTable() {
   if (m_Parsing != nullptr) m_Parsing->Reserve(m_ParsingSize / 64, m_ParsingSize);
   m_ParsingMultiSpace = State().cleanMultiWhiteSpace;
 }
+
 void Localization::OnEndParsing() {}
 void Localization::OnEndElement(std::string_view name) {
   (void)name;
@@ -186,17 +164,13 @@ void Localization::OnStartElement(std::string_view name, XmlAttributes attribute
     RQLog::LogRed(LogCategory::c_Errors, "Some elements were not readable due to a Null pointer");
     return;
   }
-  // The one-pass reader's views lie in its padded copy, each after an ASCII byte and before a NUL byte:
-  // the cleaner reads them where they are.
-  static_assert(XmlEventHandler::c_ViewPadding >= TextCleaner::c_InPlaceAfter);
-  if (!AddText(attributes[0].Value, attributes[1].Value, ViewsPadded())) LogDuplicate(attributes[0].Value);
+  if (!AddText(attributes[0].Value, attributes[1].Value)) LogDuplicate(attributes[0].Value);
 }
 
-bool Localization::AddText(std::string_view id, std::string_view raw, bool padded) {
-  const TextCleaner::ELayout layout = padded ? TextCleaner::ELayout::InPlace : TextCleaner::ELayout::Anywhere;
+bool Localization::AddText(std::string_view id, std::string_view raw) {
   return m_Parsing->AddWithBeforeLookup(id, [&](TextTable::Room& room) {
     char* text = nullptr;
-    const TextCleaner::Cleaned cleaned = m_Cleaner.Clean(raw, m_ParsingMultiSpace, layout, [&](std::size_t bytes) {
+    const TextCleaner::Cleaned cleaned = m_Cleaner.Clean(raw, m_ParsingMultiSpace, [&](std::size_t bytes) {
       text = room.Reserve(bytes);
       return text;
     });

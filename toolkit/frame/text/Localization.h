@@ -1,30 +1,16 @@
 #pragma once
 // Localization: the texts of the current language, a table from text id to text loaded from the XML
 // text resource "Localization/<language>" with English as the fallback; the cleaning of texts while they
-// load; the right-to-left shaping that stores Arabic texts ready for a left-to-right, one-glyph-per-
-// character renderer; and the editor's character-set tools for custom fonts.
-//
-// Invariants:
-// - One instance, made by the first static call (CheckInstance), which loads the device's language with
-//   the fallback. Every operation below is static and acts on it.
-// - A load parses into a fresh table and takes it, with the language name, only when the resource
-//   parsed: a failed load keeps the table and the language as they were and raises nothing. A load that
-//   succeeds raises OnLoadLanguage once, after the table and the name are in place.
-// - A language name is the resource's last path part. A name that is empty, or holds "/", "\", ".." or
-//   a control character, names no resource (the names come from a save the player can edit); with the
-//   fallback English is loaded for it, as for any name without a resource, and GetLanguage() gives the
-//   name asked for.
-// - Texts are stored cleaned (TextCleaner: escapes, typographic characters, line breaks, French
-//   non-breaking spaces, trimmed), well-formed UTF-8 (ill-formed bytes become U+FFFD) and, when they hold a
-//   character of U+0600-U+1CFF, shaped (TransformArabicString). Ids are stored as written.
-// - The shaping works on UTF-16 code units as its rules are written; a surrogate pair is kept whole when
-//   a text is reversed. No stored text holds U+0000.
+// load (TextCleaner); the right-to-left shaping that stores Arabic texts ready for a left-to-right,
+// one-glyph-per-character renderer; and the editor's character-set tools for custom fonts.
+// Invariants: one instance, made by the first static call, which loads the device's language with the
+// fallback; every operation is static and acts on it. A load reads into a fresh table and takes it, with
+// the language name, only when the resource parsed. Stored texts are cleaned, well-formed UTF-8 with no
+// U+0000 and, when they hold a character of U+0600-U+1CFF, shaped; ids are stored as written.
 // Ownership: the instance and the settings are class-wide (reset through ClassResets); results are copies.
 // Main thread only.
-// Failures log and carry on: a missing English resource ("Error" "Unable to find: <name> neither
-// English"), a resource that does not parse ("Error" "Localization.LoadLanguage() failed - unreadable
-// resource: <path>"), an element without two attributes or a repeated id (category "Errors"), an unknown
-// id checked with logging ("Error" "Unknown text ID : <id>"). Nothing is thrown but std::bad_alloc.
+// Failures log (LogCategory::c_Error, c_Errors) and carry on, as LoadLanguage and Contains say; nothing
+// is thrown but std::bad_alloc.
 
 #include <compare>
 #include <concepts>
@@ -43,7 +29,6 @@
 #include "toolkit/core/component/RQObject.h"
 #include "toolkit/core/value/Value.h"
 #include "toolkit/data/serial/XmlEventReader.h"
-#include "toolkit/frame/text/LanguageFileReader.h"
 #include "toolkit/frame/text/TextCleaner.h"
 #include "toolkit/frame/text/TextTable.h"
 
@@ -54,7 +39,7 @@ class Localization : public RQObject, private XmlEventHandler {
 
  public:
   // What a lookup gives for an id without a text: the empty text, the id itself, or the id formatted
-  // into "Missing TextId ({0})" (unknown id) or "Missing Translation ({0})" (known id, empty text).
+  // into a default text, one for an unknown id and one for a known id with an empty text.
   RQ_NESTED_ENUM(RQTools.Localization, EMissingTextBehaviour, int, KeepEmpty = 0, DisplayKey = 1,
                  DefaultString = 2)
   // The place of a letter in its joined group.
@@ -84,8 +69,13 @@ class Localization : public RQObject, private XmlEventHandler {
   static OnLoadLanguageDlg& OnLoadLanguage();
 
   // --- Languages ------------------------------------------------------------------------------------
-  // Loads `language`, or English when it has no resource (see the invariants); false when neither
-  // loads.
+  // Loads `language`, or English when it has no resource; false when neither loads. A language name is
+  // the resource's last path part: one that is empty, or holds "/", "\", ".." or a control character,
+  // names no resource (the names come from a save the player can edit). A failed load (no English
+  // resource, a resource that does not parse) logs an error and keeps the table and the language as
+  // they were; one that succeeds raises OnLoadLanguage once, after the table and the name are in place.
+  // While the texts go in, an element without two attributes or a repeated id (the first text stays)
+  // logs under c_Errors.
   static bool LoadLanguage(std::string_view language);
   static bool LoadLanguage(Platform::ESystemLanguage language);
   // The name last loaded or asked for (kept when English was loaded in its place).
@@ -108,7 +98,8 @@ class Localization : public RQObject, private XmlEventHandler {
   static std::string GetLocalizedText(E textId) {
     return GetLocalizedTextOf(std::string(EnumName(textId)));
   }
-  // Whether the table has `textId`; an unknown id is logged when `log` and LogCheckValidity are set.
+  // Whether the table has `textId`; an unknown id is logged as an error when `log` and LogCheckValidity
+  // are set.
   static bool Contains(std::string_view textId);
   static bool Contains(std::string_view textId, bool log);
 
@@ -142,6 +133,8 @@ class Localization : public RQObject, private XmlEventHandler {
   static bool IsArabic(char16_t c) noexcept;
   // Whether the text has a character of that range.
   static bool IsArabic(std::string_view str) noexcept;
+  // The shaping works on UTF-16 code units as its rules are written; a surrogate pair is kept whole
+  // when a text is reversed.
   // A text with an Arabic-range character: each letter in its joined presentation form, lam-alef pairs
   // as ligatures, the combining marks moved to the two mark lines (U+2302 where a letter has none), and
   // every line of the three reversed into visual order (the lines keep their order). Any other text
@@ -181,7 +174,8 @@ class Localization : public RQObject, private XmlEventHandler {
 
   bool LoadLanguage(std::string_view language, bool fallback);
 
-  // XML handler: only OnStartElement does anything, on elements named "Text".
+  // XML handler: OnStartParsing makes the fresh table's room; OnStartElement adds the first two
+  // attributes of each element named "Text" (id, text).
   void OnStartParsing() override;
   void OnEndParsing() override;
   void OnStartElement(std::string_view name, XmlAttributes attributes) override;
@@ -190,11 +184,9 @@ class Localization : public RQObject, private XmlEventHandler {
   void OnChars(std::string_view text) override;
   void OnIgnorableWhitespace(std::string_view text) override;
 
-  // The fresh table's room and the load's multi-space setting, before its first text.
-  void PrepareTable();
-  // The cleaned and shaped `raw` added to the fresh table under `id` (`padded`: it may be read where it
-  // lies, see TextCleaner::ELayout::InPlace); false, nothing added, when the id is there already.
-  bool AddText(std::string_view id, std::string_view raw, bool padded);
+  // The cleaned and shaped `raw` added to the fresh table under `id`; false, nothing added, when the id
+  // is there already.
+  bool AddText(std::string_view id, std::string_view raw);
   static void LogDuplicate(std::string_view id);
 
   // Character set.
@@ -220,7 +212,6 @@ class Localization : public RQObject, private XmlEventHandler {
   TextTable* m_Parsing = nullptr;  // the fresh table of the load under way
   std::size_t m_ParsingSize = 0;   // the size of its resource text, for the table's room
   bool m_ParsingMultiSpace = false;  // the multi-space setting, read once per load
-  LanguageFileReader m_FileReader;
   TextCleaner m_Cleaner;
   ShapedText m_Shaped;  // the shaping of the text being loaded, its storage kept from text to text
 };

@@ -1,4 +1,4 @@
-// MiniJson's text at the edges of its quick paths: strings of every length with an escape at every
+// MiniJson's text at the edges of its forms and of the writer's quick paths: strings of every length with an escape at every
 // position, UTF-16 semantics of escapes around surrogates, failure positions after non-ASCII text,
 // numbers read exactly as the general parsers read them, deep indentation and long texts.
 
@@ -235,9 +235,8 @@ TEST_F(MiniJsonTextPathsTest, NumbersReadAsTheGeneralParsersReadThem) {
   }
 }
 
-// The reader takes the usual number forms in a few steps when the text goes on for a while after
-// them, and the long way near the end of the text: the same text reads the same both ways, down to
-// the bits, the kind and the log. Texts at the edges of the quick forms (digit counts, signs,
+// A number reads the same wherever it stands, near the end of the text or with more text after it,
+// down to the bits, the kind and the log. Texts at the edges of the usual forms (digit counts, signs,
 // points, exponents, 2^53), then floats and doubles as saves write them, then digit strings.
 TEST_F(MiniJsonTextPathsTest, NumbersReadAlikeWhereverTheyStandInTheText) {
   std::vector<std::string> texts = {"0",

@@ -1,6 +1,6 @@
 // The XML event reader: every event of a document in document order, attributes in order with entities
-// resolved, a deep document walked without recursion, malformed texts raising no event at all, and a
-// handler's exception reaching the caller.
+// resolved, a deep document walked without recursion, texts of many shapes with their events, malformed
+// texts raising no event at all, and a handler's exception reaching the caller.
 
 #include "toolkit/data/serial/XmlEventReader.h"
 
@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/toolkit/data/serial/XmlEventRecorder.h"
@@ -122,7 +123,126 @@ TEST(XmlEventReaderTest, AHandlersExceptionEndsTheWalkAndReachesTheCaller) {
   } thrower;
   EXPECT_THROW(XmlEventReader::Read("<a><b/><c/></a>", thrower), std::runtime_error);
   EXPECT_THAT(thrower.events, ElementsAre("start", "<a>", "<b>"));
-  EXPECT_FALSE(thrower.ViewsPadded());
 }
+
+// The events of texts of many shapes: references, line ends, quotes, comments and instructions around
+// and inside the root, CDATA, the declaration and the byte-order mark.
+struct TextCase {
+  std::string_view name;
+  std::string_view text;
+  std::vector<std::string> events;  // between "start" and "end"
+};
+
+class XmlEventReaderTextsTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(XmlEventReaderTextsTest, RaiseTheirEvents) {
+  const TextCase& c = GetParam();
+  Recorder recorder;
+  ASSERT_TRUE(XmlEventReader::Read(c.text, recorder));
+  std::vector<std::string> expected = {"start"};
+  expected.insert(expected.end(), c.events.begin(), c.events.end());
+  expected.push_back("end");
+  EXPECT_EQ(recorder.events, expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Texts, XmlEventReaderTextsTest, ::testing::Values(
+    TextCase{"Entities", "<a v='&lt;&gt;&amp;&apos;&quot;'>&lt;&gt;&amp;&apos;&quot;</a>",
+             {"<a v=[<>&'\"]>", "'<>&'\"'", "</a>"}},
+    TextCase{"CharacterReferences", "<a v='&#65;&#x42;&#X43;&#xe9;&#x263A;&#x1F600;'>&#233;&#10;</a>",
+             {"<a v=[AB&#X43;\u00e9\u263A\U0001F600]>", "'\u00e9\n'", "</a>"}},
+    TextCase{"InvalidReferences",
+             "<a v='&#0; &#x110000; &#99999999999; &#; &#x; &#12 &foo; & &amp'>&#0;&#x;&bar;</a>",
+             {"<a v=[\uFFFD \uFFFD \uFFFD &#; &#x; &#12 &foo; & &amp]>", "'\uFFFD&#x;&bar;'", "</a>"}},
+    TextCase{"LineEnds", "<a v='x\r\ny\rz\nw'>l1\r\nl2\rl3\n\r\n</a>",
+             {"<a v=[x y z w]>", "'l1\nl2\nl3\n\n'", "</a>"}},
+    TextCase{"TabsInAttributes", "<a v=\"\tx\t\ty\t\"\tw='\r\n'>\tt\t</a>",
+             {"<a v=[ x  y ] w=[ ]>", "'\tt\t'", "</a>"}},
+    TextCase{"BothQuoteKinds", "<a d=\"it's\" s='say \"hi\"' e=\"\" f=''/>",
+             {"<a d=[it's] s=[say \"hi\"] e=[] f=[]>", "</a>"}},
+    TextCase{"SpacesAroundEquals", "<a  x = \"1\"\n\ty\t=\t'2' ></a >",
+             {"<a x=[1] y=[2]>", "</a>"}},
+    TextCase{"Nesting", "<a><b><c/><d>x</d></b><e/></a>",
+             {"<a>", "<b>", "<c>", "</c>", "<d>", "'x'", "</d>", "</b>", "<e>", "</e>", "</a>"}},
+    TextCase{"CommentsAndInstructionsBetweenElements",
+             "<?top a?><!--c--><a><!-- x - y? no --><?p  data  here ?><b/><!----><?q?></a><!--end--><?z?>",
+             {"?top [a]", "<a>", "?p [data  here ]", "<b>", "</b>", "?q []", "</a>", "?z []"}},
+    TextCase{"TextAroundComments", "<a>x<!--c-->y<![CDATA[]]>z</a>",
+             {"<a>", "'x'", "'y'", "''", "'z'", "</a>"}},
+    TextCase{"LongWhitespaceRuns",
+             "<a>\n \t \t \t \t \t \t \t \t \t \t<b/>\r\n"
+             "                    x   \t\t\t\t\t\t\t\t\t\t\t\t\t\t</a>",
+             {"<a>", "<b>", "</b>", "'\n                    x   \t\t\t\t\t\t\t\t\t\t\t\t\t\t'", "</a>"}},
+    TextCase{"WhitespaceOnlyTextDropped", " \r\n\t<a>  <b> \t\r\n</b>\n <c> x </c>  </a>\n\n",
+             {"<a>", "<b>", "</b>", "<c>", "' x '", "</c>", "</a>"}},
+    TextCase{"CData", "<a><![CDATA[<b>&amp;]]]]><![CDATA[\r\n\r]]></a>",
+             {"<a>", "'<b>&amp;]]'", "'\n\n'", "</a>"}},
+    TextCase{"Declaration", "<?xml version='1.0' encoding=\"UTF-8\" standalone='yes' ?>\n<a/>",
+             {"<a>", "</a>"}},
+    TextCase{"ByteOrderMark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a>\xC3\xA9</a>",
+             {"<a>", "'\xC3\xA9'", "</a>"}},
+    TextCase{"MarkupCharactersInValues", "<a v='x>y]]>'>a>b]]>c</a>", {"<a v=[x>y]]>]>", "'a>b]]>c'", "</a>"}},
+    TextCase{"Names", "<ns:a_b.c-1 x:y-z.1='v'/>", {"<ns:a_b.c-1 x:y-z.1=[v]>", "</ns:a_b.c-1>"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
+
+struct ParseCase {
+  std::string_view name;
+  std::string_view text;
+  bool parses;
+};
+
+class XmlEventReaderParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+// A text that parses raises its events between "start" and "end"; one that does not raises none and
+// tells its fault.
+TEST_P(XmlEventReaderParseTest, ReadsExactlyTheTextsPugixmlParses) {
+  const ParseCase& c = GetParam();
+  Recorder recorder;
+  const XmlEventReader::Result result = XmlEventReader::Read(c.text, recorder);
+  EXPECT_EQ(static_cast<bool>(result), c.parses);
+  if (c.parses) {
+    EXPECT_TRUE(result.Error.empty());
+    ASSERT_GE(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events.front(), "start");
+    EXPECT_EQ(recorder.events.back(), "end");
+  } else {
+    EXPECT_FALSE(result.Error.empty());
+    EXPECT_THAT(recorder.events, IsEmpty());
+  }
+}
+
+using namespace std::string_view_literals;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Texts, XmlEventReaderParseTest, ::testing::Values(
+    ParseCase{"Empty", "", false},
+    ParseCase{"NoElement", " <!-- c --> <?p x?> ", false},
+    ParseCase{"Mismatched", "<a><b></a></b>", false},
+    ParseCase{"Unclosed", "<Texts><Text id='a' value='b'/>", false},
+    ParseCase{"UnclosedAttribute", "<a v='x/>", false},
+    ParseCase{"NoAttributeValue", "<a v/>", false},
+    ParseCase{"UnquotedAttribute", "<a v=x/>", false},
+    ParseCase{"LessThanInAttribute", "<a v='<'/>", true},
+    ParseCase{"StrayLessThan", "<a>x < y</a>", false},
+    ParseCase{"UnclosedComment", "<a><!-- x </a>", false},
+    ParseCase{"UnclosedCData", "<a><![CDATA[x</a>", false},
+    ParseCase{"BadEndTag", "<a></a x>", false},
+    ParseCase{"SlashWithoutEnd", "<a / >", false},
+    ParseCase{"DocumentType", "<!DOCTYPE a><a>x</a>", true},
+    ParseCase{"Utf16", "\xFF\xFE<\0a\0/\0>\0"sv, true},
+    ParseCase{"Latin1", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", true},
+    ParseCase{"NulByte", "<a>x\0y</a>"sv, false},
+    ParseCase{"TextBeforeRoot", "x<a/>", true},
+    ParseCase{"TwoRoots", "<a/><b/>", true},
+    ParseCase{"NonAsciiName", "<\xC3\xA9/>", true},
+    ParseCase{"AttributesWithoutSpace", "<a x='1'y='2'/>", false},
+    ParseCase{"DoubleDashInComment", "<a><!-- x -- y --></a>", true},
+    ParseCase{"LateDeclaration", "<a><?xml version='1.0'?></a>", true},
+    ParseCase{"UpperCaseDeclaration", "<?XML version='1.0'?><a/>", true},
+    ParseCase{"CDataOutsideRoot", "<![CDATA[x]]><a/>", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
+
 
 }  // namespace

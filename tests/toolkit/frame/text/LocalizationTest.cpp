@@ -1,6 +1,6 @@
 // Localisation: languages and their fallbacks, failed loads that keep what was loaded, unsafe names, the
-// cleaning of texts, repeated ids and elements without their attributes, the missing-text policies, the
-// object form, and the character-set tools.
+// cleaning of texts, repeated ids and elements without their attributes, the texts of language files of
+// many shapes, the missing-text policies, the object form, and the character-set tools.
 
 #include "toolkit/frame/text/Localization.h"
 
@@ -8,12 +8,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/device/Application.h"
 #include "tests/toolkit/frame/text/LocalizationTestSupport.h"
 #include "toolkit/core/base/Enum.h"
 #include "toolkit/core/value/Value.h"
+#include "toolkit/data/serial/XmlEventReader.h"
 
 namespace LocalizationTests {
 
@@ -210,9 +213,8 @@ TEST_F(LocalizationTest, TheFirstOfARepeatedIdStaysAndBadElementsAreSkippedWithE
                                               "Some elements were not readable due to a Null pointer"));
 }
 
-// A file of the usual shape tells its repeated ids once it has read whole; one that turns out to be of
-// another shape only at its end is read again from the start, and still tells each once.
-TEST_F(LocalizationTest, RepeatedIdsAreToldOnceWhateverTheShapeTurnsOutToBe) {
+// A repeated id is told once, the first text kept, whatever else the file holds up to its end.
+TEST_F(LocalizationTest, RepeatedIdsAreToldOnceWhateverTheFileHoldsAfterThem) {
   const std::string texts = R"(<Texts>
     <Text id="a" value="first"/>
     <Text id="a" value="second"/>
@@ -232,6 +234,72 @@ TEST_F(LocalizationTest, RepeatedIdsAreToldOnceWhateverTheShapeTurnsOutToBe) {
         << language;
   }
 }
+
+// The texts a language file of each shape hands the table: the first two attribute values of every Text
+// element that has two, decoded, in document order; a file that does not parse hands none.
+struct EventTexts final : RQTools::XmlEventHandler {
+  void OnStartElement(std::string_view name, RQTools::XmlAttributes attributes) override {
+    if (name == "Text" && attributes.size() >= 2) texts.emplace_back(attributes[0].Value, attributes[1].Value);
+  }
+  std::vector<std::pair<std::string, std::string>> texts;
+};
+
+struct FileCase {
+  const char* name;
+  const char* xml;
+  bool parses;
+  std::vector<std::pair<std::string, std::string>> texts;
+};
+
+class LanguageFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(LanguageFileTest, HandsTheTableTheTextsOfItsTextElements) {
+  EventTexts events;
+  EXPECT_EQ(static_cast<bool>(RQTools::XmlEventReader::Read(GetParam().xml, events)), GetParam().parses);
+  EXPECT_EQ(events.texts, GetParam().texts);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Shapes, LanguageFileTest, ::testing::Values(
+    FileCase{"Usual", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Texts>\n  <Text id=\"a\" value=\"Hello\"/>\n" "  <Text id=\"b\" value=\"Bonjour !\"/>\n</Texts>\n", true, {{"a", "Hello"}, {"b", "Bonjour !"}}},
+    FileCase{"NoDeclaration", "<Texts><Text id=\"a\" value=\"x\"/></Texts>", true, {{"a", "x"}}},
+    FileCase{"ByteOrderMarkAndVersionOnly", "\xEF\xBB\xBF<?xml version='1.0'?><T><Text id='a' value='b'/></T>", true, {{"a", "b"}}},
+    FileCase{"UpperCaseEncodingAndStandalone", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><T><Text id=\"a\" value=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"SingleQuotesAroundDoubleOnes", "<T><Text id='a' value='say \"hi\"'/></T>", true, {{"a", "say \"hi\""}}},
+    FileCase{"Entities", "<T><Text id=\"a&amp;b\" value=\"&lt;x&gt; &#233; &#x263A; &quot;q&apos;\"/></T>", true, {{"a&b", "<x> \xC3\xA9 \xE2\x98\xBA \"q'"}}},
+    FileCase{"TabsAndLineEndsInValues", "<T><Text id=\"a\tb\" value=\"c\td\ne\r\nf\rg\"/></T>", true, {{"a b", "c d e f g"}}},
+    FileCase{"SpacesBetweenAttributes", "<T>\r\n<Text\n id=\"a\"\t\tvalue=\"b\"  />\n</T  >  \n", true, {{"a", "b"}}},
+    FileCase{"OtherAttributeNames", "<T><Text key=\"a\" text=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"EmptyValuesAndRoot", "<T><Text id=\"\" value=\"\"/></T>", true, {{"", ""}}},
+    FileCase{"NoText", "<Texts></Texts>", true, {}},
+    FileCase{"UnknownReference", "<T><Text id=\"a\" value=\"&nbsp; &\"/></T>", true, {{"a", "&nbsp; &"}}},
+    FileCase{"ControlByteKept", "<T><Text id=\"a\" value=\"x\x01y\"/></T>", true, {{"a", "x\x01y"}}},
+    FileCase{"Comment", "<T><!-- c --><Text id=\"a\" value=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"ProcessingInstruction", "<T><?pi x?><Text id=\"a\" value=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"CharacterData", "<T>x<Text id=\"a\" value=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"CData", "<T><![CDATA[x]]></T>", true, {}},
+    FileCase{"DocumentType", "<!DOCTYPE T><T><Text id=\"a\" value=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"OtherEncoding", "<?xml version=\"1.0\" encoding=\"latin-1\"?><T/>", true, {}},
+    FileCase{"NestedText", "<T><G><Text id=\"a\" value=\"b\"/></G></T>", true, {{"a", "b"}}},
+    FileCase{"OtherElement", "<T><Other id=\"a\" value=\"b\"/></T>", true, {}},
+    FileCase{"NameStartingWithText", "<T><Textual id=\"a\" value=\"b\"/></T>", true, {}},
+    FileCase{"TextWithContent", "<T><Text id=\"a\" value=\"b\">x</Text></T>", true, {{"a", "b"}}},
+    FileCase{"NoAttribute", "<T><Text /></T>", true, {}},
+    FileCase{"OneAttribute", "<T><Text id=\"a\"/></T>", true, {}},
+    FileCase{"ThreeAttributes", "<T><Text id=\"a\" value=\"b\" extra=\"c\"/></T>", true, {{"a", "b"}}},
+    FileCase{"TwiceTheSameName", "<T><Text id=\"a\" id=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"SpaceAroundEquals", "<T><Text id = \"a\" value=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"LessThanInValue", "<T><Text id=\"a\" value=\"x<y\"/></T>", true, {{"a", "x<y"}}},
+    FileCase{"UnclosedValue", "<T><Text id=\"a\" value=\"b/></T>", false, {}},
+    FileCase{"RootAttributes", "<T lang=\"fr\"><Text id=\"a\" value=\"b\"/></T>", true, {{"a", "b"}}},
+    FileCase{"EmptyRootElement", "<T/>", true, {}},
+    FileCase{"RootNamedText", "<Text id=\"a\" value=\"b\"/>", true, {{"a", "b"}}},
+    FileCase{"OtherEndName", "<T><Text id=\"a\" value=\"b\"/></U>", false, {}},
+    FileCase{"NoEnd", "<T><Text id=\"a\" value=\"b\"/>", false, {}},
+    FileCase{"BytesAfterTheRoot", "<T></T>x", true, {}},
+    FileCase{"Empty", "", false, {}}),
+    [](const ::testing::TestParamInfo<FileCase>& c) { return std::string(c.param.name); });
+// clang-format on
 
 // --- Lookups -------------------------------------------------------------------------------------------
 

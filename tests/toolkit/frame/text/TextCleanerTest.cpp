@@ -1,7 +1,7 @@
-// The cleaner reading a text where it lies (inside a larger buffer, with other bytes around it) gives
-// what it gives from its own copy, at the text's start and end and across its blocks; it writes within
-// the room it asks for, ill-formed texts included; the space after a dash or U+00AB and the trimmed ends
-// come out as the rules say whatever follows them; a character cleans the same at any place in the text.
+// The cleaner reading a text inside a larger buffer, with other bytes around it, gives what it gives from
+// its own copy (it reads the text only); it writes within the room it asks for, ill-formed texts
+// included; the space after a dash or U+00AB and the trimmed ends come out as the rules say whatever
+// follows them; a character cleans the same at any place in the text.
 
 #include "toolkit/frame/text/TextCleaner.h"
 
@@ -14,7 +14,6 @@
 namespace {
 
 using RQTools::TextCleaner;
-using ELayout = TextCleaner::ELayout;
 
 struct Result {
   std::string text;
@@ -23,16 +22,16 @@ struct Result {
 };
 
 // Clean into exactly the room asked for, each time anew (the sanitizers catch a write past it).
-Result Clean(TextCleaner& cleaner, std::string_view raw, bool multiSpace, ELayout layout) {
+Result Clean(TextCleaner& cleaner, std::string_view raw, bool multiSpace) {
   std::unique_ptr<char[]> room;
-  const TextCleaner::Cleaned cleaned = cleaner.Clean(raw, multiSpace, layout, [&](std::size_t bytes) {
+  const TextCleaner::Cleaned cleaned = cleaner.Clean(raw, multiSpace, [&](std::size_t bytes) {
     room.reset(new char[bytes]);
     return room.get();
   });
   return Result{std::string(room.get(), cleaned.size), cleaned.arabic};
 }
 
-// `raw` between `before` and `after`, the rest of the block after it filled with `fill`: the view.
+// `raw` between `before` and `after`, followed by more bytes `fill`: the view.
 struct Surrounded {
   std::string buffer;
   std::string_view view;
@@ -41,7 +40,7 @@ struct Surrounded {
     buffer.assign(1, before);
     buffer += raw;
     buffer += after;
-    buffer.append(TextCleaner::c_InPlaceAfter, fill);
+    buffer.append(64, fill);
     view = std::string_view(buffer).substr(1, raw.size());
   }
 };
@@ -52,7 +51,7 @@ constexpr std::string_view c_Texts[] = {
     "\u00ab Salut \u00bb", "a \u2013 b", "l\u2019\u00e9t\u00e9 \u201cchaud\u201d \u2018x", "Wait\u2026",
     "a   b  c", "one   \\n   two", "one \u00a7 two\u00a7three", "C:\\path\\", "x\\", "\\",
     "!", "\u00e9", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
-    // stops and letters across the sixteen-byte blocks
+    // longer texts, stops and letters among plain bytes
     "abcdefghijklmn\u00e9op !", "abcdefghijklmno\u00e9p", "abcdefghijklmnop\u2026 qrstuvwxyz0123456789 !",
     "\u0627\u0644\u0633\u0644\u0627\u0645", "mix \u0628 end",
     // ill-formed at the start, the end and inside
@@ -61,22 +60,21 @@ constexpr std::string_view c_Texts[] = {
 };
 // clang-format on
 
-// The bytes around a text that the in-place promise allows: before it, anything but a lead byte
-// C3-D7; after it, anything but a continuation byte; past that, anything at all.
-constexpr char c_Before[] = {'"', '\'', '\0', ' ', '\x80', '\xBF', '\xE2', '\xFF'};
-constexpr char c_After[] = {'\0', '"', '!', '\\', '\xC3', '\xE2'};
+// The bytes around a text: ASCII, lead and continuation bytes, and the cleaner's own stops.
+constexpr char c_Before[] = {'"', '\'', '\0', ' ', '\x80', '\xBF', '\xC3', '\xD7', '\xE2', '\xFF'};
+constexpr char c_After[] = {'\0', '"', '!', ' ', 'n', '\\', '\x80', '\xA7', '\xC3', '\xE2'};
 constexpr char c_Fill[] = {'\0', '\x80', '!', ' ', '\xA9'};
 
 TEST(TextCleanerTest, ATextReadWhereItLiesCleansAsFromItsOwnCopy) {
   TextCleaner cleaner;
   for (const bool multiSpace : {false, true}) {
     for (const std::string_view raw : c_Texts) {
-      const Result copied = Clean(cleaner, std::string(raw), multiSpace, ELayout::Anywhere);
+      const Result copied = Clean(cleaner, std::string(raw), multiSpace);
       for (const char before : c_Before) {
         for (const char after : c_After) {
           for (const char fill : c_Fill) {
             const Surrounded text(raw, before, after, fill);
-            EXPECT_EQ(Clean(cleaner, text.view, multiSpace, ELayout::InPlace), copied)
+            EXPECT_EQ(Clean(cleaner, text.view, multiSpace), copied)
                 << "[" << raw << "] multiSpace " << multiSpace << " around " << int(before) << " "
                 << int(after) << " " << int(fill);
           }
@@ -105,9 +103,9 @@ TEST(TextCleanerTest, ResultsAreTheRulesOnesAndIllFormedBytesAreRepaired) {
   for (const Case& c : cases) {
     for (const char before : c_Before) {
       const Surrounded text(c.raw, before, '\0', '!');
-      EXPECT_EQ(Clean(cleaner, text.view, false, ELayout::InPlace), c.cleaned) << c.raw;
+      EXPECT_EQ(Clean(cleaner, text.view, false), c.cleaned) << c.raw;
     }
-    EXPECT_EQ(Clean(cleaner, c.raw, false, ELayout::Anywhere), c.cleaned) << c.raw;
+    EXPECT_EQ(Clean(cleaner, c.raw, false), c.cleaned) << c.raw;
   }
 }
 
@@ -152,7 +150,7 @@ TEST(TextCleanerTest, TheSpaceAfterADashOrGuillemetAndTheTrimmedEndsFollowTheRul
       {"t", "t", "t"},
       {"fran\u00e7ais", "fran\u00e7ais", "fran\u00e7ais"},
       {"\u00a0", "\u00a0", "\u00a0"},
-      // across the sixteen-byte blocks
+      // the same after longer runs of plain bytes
       {"abcdefghijklmn- \\n x", "abcdefghijklmn-\nx", "abcdefghijklmn-\nx"},
       {"abcdefghijklmno-  x", "abcdefghijklmno-\u00a0 x", "abcdefghijklmno-\u00a0x"},
       {"abcdefghijklm\u2013 ", "abcdefghijklm-\u00a0", "abcdefghijklm-\u00a0"},
@@ -164,11 +162,11 @@ TEST(TextCleanerTest, TheSpaceAfterADashOrGuillemetAndTheTrimmedEndsFollowTheRul
   for (const Case& c : cases) {
     for (const bool multiSpace : {false, true}) {
       const Result expected{std::string(multiSpace ? c.multi : c.single), false};
-      EXPECT_EQ(Clean(cleaner, c.raw, multiSpace, ELayout::Anywhere), expected) << c.raw << " " << multiSpace;
+      EXPECT_EQ(Clean(cleaner, c.raw, multiSpace), expected) << c.raw << " " << multiSpace;
       for (const char before : c_Before) {
         for (const char after : c_After) {
           const Surrounded text(c.raw, before, after, '\0');
-          EXPECT_EQ(Clean(cleaner, text.view, multiSpace, ELayout::InPlace), expected)
+          EXPECT_EQ(Clean(cleaner, text.view, multiSpace), expected)
               << c.raw << " " << multiSpace << " around " << int(before) << " " << int(after);
         }
       }
@@ -176,13 +174,13 @@ TEST(TextCleanerTest, TheSpaceAfterADashOrGuillemetAndTheTrimmedEndsFollowTheRul
   }
 }
 
-TEST(TextCleanerTest, StopsAndLettersAcrossTheWindowsCleanAsAnywhereElse) {
+TEST(TextCleanerTest, ACharacterCleansTheSameAtAnyPlaceInTheText) {
   struct Piece {
     std::string_view raw;
     std::string_view cleaned;
     bool arabic = false;
   };
-  // Each piece put at every offset around the end of the first window and the start of the second.
+  // Each piece put at every offset from 56 to 72.
   // clang-format off
   const Piece pieces[] = {
       {"\u00e9", "\u00e9"}, {" !", "\u00a0!"}, {"\u2026", "..."}, {"\u2013 b", "-\u00a0b"}, {" \\n ", "\n"},
@@ -195,9 +193,9 @@ TEST(TextCleanerTest, StopsAndLettersAcrossTheWindowsCleanAsAnywhereElse) {
     for (std::size_t offset = 56; offset <= 72; ++offset) {
       const std::string raw = std::string(offset, 'a') + std::string(piece.raw) + "z";
       const Result expected{std::string(offset, 'a') + std::string(piece.cleaned) + "z", piece.arabic};
-      EXPECT_EQ(Clean(cleaner, raw, false, ELayout::Anywhere), expected) << offset << " " << piece.raw;
+      EXPECT_EQ(Clean(cleaner, raw, false), expected) << offset << " " << piece.raw;
       const Surrounded text(raw, '"', '\0', '!');
-      EXPECT_EQ(Clean(cleaner, text.view, false, ELayout::InPlace), expected) << offset << " " << piece.raw;
+      EXPECT_EQ(Clean(cleaner, text.view, false), expected) << offset << " " << piece.raw;
     }
   }
 }
