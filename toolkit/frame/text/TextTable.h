@@ -3,13 +3,9 @@
 //
 // Invariants: an id stands at most once; the first text added under it stays (Add refuses a repeat).
 // Ids and texts are kept together in one block of bytes, in the order they were added, and found through
-// an open-addressing index (linear probing, at most half full), so a table of thousands of texts is built
-// without one allocation per entry and dropped in three. Each slot holds its entry's number and the high
-// half of its id's hash, so a probe passes over the other ids without reading their entries. A text may
-// be written straight into the block (AddWith), so that the cleaning of a loaded text needs no buffer of
-// its own: the room it is handed is not cleared first, and only the bytes the writer says it wrote are
-// kept. AddWithBeforeLookup writes first and looks the id up after, the index's memory being fetched
-// meanwhile.
+// an open-addressing index (linear probing, at most half full, each slot with its entry's number and the
+// high half of its id's hash), so a table of thousands of texts is built without one allocation per
+// entry. A text may be written straight into the block (AddWith), so that cleaning it needs no buffer.
 // Ownership: the views that Find and ForEachText give point into the table: valid until the table is
 // changed, moved from or destroyed. Main thread only.
 // Failures: none; nothing is thrown but std::bad_alloc.
