@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/app/BootWatch.h"
@@ -397,10 +396,16 @@ TEST_F(BootTest, TheShippedCreditsMailAndWebLinksOpenWhenClicked) {
   Click("CreditsButton");
   Step(3);
   ASSERT_EQ(GameTopName(), "Credits");
-  for (const auto& [link, opened] :
-       {std::pair<std::string, std::string>{"mailto:hello@brightquarter.example",
-                                            "mailto:hello@brightquarter.example?subject=Bright%20Quarter&body="},
-        std::pair<std::string, std::string>{"https://brightquarter.example", "https://brightquarter.example"}}) {
+  struct Case {
+    std::string link;
+    std::string opened;
+  };
+  const std::vector<Case> cases = {
+      {"mailto:hello@brightquarter.example",
+       "mailto:hello@brightquarter.example?subject=Bright%20Quarter&body="},
+      {"https://brightquarter.example", "https://brightquarter.example"},
+  };
+  for (const auto& [link, opened] : cases) {
     SCOPED_TRACE(link);
     const std::size_t before = Platform::Headless::OpenedURLs().size();
     const auto clicked = Platform::Headless::HeadlessUI::ClickLink(link);
@@ -450,7 +455,8 @@ TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAn
   const auto clicked = Platform::Headless::HeadlessUI::ClickLink("https://recycling.example");
   ASSERT_TRUE(clicked) << clicked.Failure;
   Step();
-  EXPECT_THAT(Platform::Headless::OpenedURLs(), Contains("https://recycling.example")) << "the partners' link opens";
+  EXPECT_THAT(Platform::Headless::OpenedURLs(), Contains("https://recycling.example"))
+      << "the partners' link opens";
   Click("CloseButton");
   Step(3);
   ASSERT_EQ(GameTopName(), "Info") << "closing the partners brings the information screen back";

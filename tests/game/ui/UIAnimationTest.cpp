@@ -391,8 +391,8 @@ TEST_F(UIHeartBeatTest, StopHeartBeatEndsAtTheCloseOfTheCycleAndStartHeartBeatSe
 TEST_F(UIAnimationTest, ACycleOfNoLengthFromContentDoesNotPulse) {
   const ObjectRef button = MakeObject("Info", Vector3::One * 2.0f);
   button->AddScript<UI::Button>();
-  const auto beat = AddFromContent<UI_HeartBeat>(button, "DEZuri.UI_HeartBeat",
-                                                 {{"m_TimeBeforeHeartBeat", 2.0}, {"m_PauseBetweenCycles", -1.0}});
+  const auto beat = AddFromContent<UI_HeartBeat>(
+      button, "DEZuri.UI_HeartBeat", {{"m_TimeBeforeHeartBeat", 2.0}, {"m_PauseBetweenCycles", -1.0}});
   ASSERT_TRUE(beat);
   std::vector<float> factors;
   beat->SetOnUpdateLocalScale([&factors](float factor) { factors.push_back(factor); });

@@ -64,7 +64,9 @@ bool NeedsPadding(int width, int height) {
   return AtlasMaker::s_Padding >= 1 && std::min(width, height) < AtlasMaker::s_SizeMax;
 }
 
-std::string ScriptFolder() { return Platform::Application::DataPath() + "/" + AtlasMaker::s_ScriptPathOut; }
+std::string ScriptFolder() {
+  return Platform::Application::DataPath() + "/" + AtlasMaker::s_ScriptPathOut;
+}
 
 }  // namespace
 

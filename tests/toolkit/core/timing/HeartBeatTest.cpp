@@ -299,7 +299,8 @@ TEST_P(RefusedCycleTest, IsRefusedWithoutStartingTheTimer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCycleTest,
-    ::testing::Values(RefusedCycleCase{"NegativeLength", 1.0f, -1.0f}, RefusedCycleCase{"ZeroLength", 0.0f, 0.0f},
+    ::testing::Values(RefusedCycleCase{"NegativeLength", 1.0f, -1.0f},
+                      RefusedCycleCase{"ZeroLength", 0.0f, 0.0f},
                       RefusedCycleCase{"NaNCycle", std::nanf(""), 1.0f},
                       RefusedCycleCase{"MinusInfinitePause", 1.0f, -std::numeric_limits<float>::infinity()},
                       RefusedCycleCase{"InfiniteCycle", std::numeric_limits<float>::infinity(), 1.0f},
