@@ -139,8 +139,8 @@ void ErrorPopUp::ReceiveData(const Value& reference, std::span<const Value> args
   BasePopUpState::ReceiveData(reference, args);
   if (args.empty() || reference != Value("Error")) return;
   const std::string* text = args[0].TryGetString();
+  // Not logged here: the pop-up service (MainServices::PopUpError) logs each line it passes on.
   std::string line = text != nullptr ? *text : args[0].ToString();
-  RQTools::RQLog::Log(RQTools::LogCategory::c_Error, "ErrorPopUp: " + line);
   m_Errors.push_back(std::move(line));
   while (m_Errors.size() > c_MaxLines)
     m_Errors.pop_front();

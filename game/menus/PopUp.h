@@ -93,8 +93,8 @@ class ErrorPopUp : public BasePopUpState {
 
   ErrorPopUp();
 
-  // "Error" with [text]: the line is logged on Error and kept (the last c_MaxLines), then the error
-  // pop-up is shown or, while it is shown, refreshed.
+  // "Error" with [text]: the line is kept (the last c_MaxLines), then the error pop-up is shown or,
+  // while it is shown, refreshed. Nothing is logged: the line's sender logs it (Main::PopUpError).
   void ReceiveData(const RQTools::Value& reference, std::span<const RQTools::Value> args) override;
   // Shows the lines in the rich text's literal mode: no tag or link forms from the texts, which may
   // carry outside data.

@@ -9,7 +9,8 @@
 // Content fields: "m_TimeBeforeHeartBeat", "m_HeartBeatAmplitude", "m_PauseBetweenCycles" (numbers),
 // "m_Loop" (int), "m_AutoRestart" (bool); clones copy them.
 // Ownership: the engine owns the script; the heart beat is a child of its component container; the
-// button is a handle, ignored once gone. Main thread only. Failures: none are logged.
+// button is a handle, ignored once gone. Main thread only. Failures: none are logged; a rest that
+// makes a cycle of no length (m_PauseBetweenCycles -1 or less) is refused by HeartBeat: no pulse.
 
 #include <functional>
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -384,6 +385,40 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
+// The shipped credits' links answer a click through input and the interface dispatcher, as a player's
+// would: the mail link opens a new mail, the web link the page (the lines are raycast targets, so the
+// click reaches their link handler, not the scroll view under them).
+TEST_F(BootTest, TheShippedCreditsMailAndWebLinksOpenWhenClicked) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::GameplayBar::OnSettingsButton().Raise();
+  Step(3);
+  Click("CreditsButton");
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Credits");
+  struct Case {
+    std::string link;
+    std::string opened;
+  };
+  const std::vector<Case> cases = {
+      {"mailto:hello@brightquarter.example",
+       "mailto:hello@brightquarter.example?subject=Bright%20Quarter&body="},
+      {"https://brightquarter.example", "https://brightquarter.example"},
+  };
+  for (const auto& [link, opened] : cases) {
+    SCOPED_TRACE(link);
+    const std::size_t before = Platform::Headless::OpenedURLs().size();
+    const auto clicked = Platform::Headless::HeadlessUI::ClickLink(link);
+    ASSERT_TRUE(clicked) << clicked.Failure;
+    Step();
+    const std::vector<std::string> urls = Platform::Headless::OpenedURLs();
+    ASSERT_EQ(urls.size(), before + 1) << "the click opened nothing";
+    EXPECT_EQ(urls.back(), opened);
+  }
+  EXPECT_EQ(GameTopName(), "Credits");
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
 TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAndComesBack) {
   BootToMapMenu();
   Step(60);
@@ -413,6 +448,15 @@ TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAn
   ASSERT_EQ(GameTopName(), "Credits");
   EXPECT_EQ(CreditsTitle(), RQTools::Localization::GetLocalizedText("Credits_Partners")) << "the partners list";
   EXPECT_THAT(Platform::Headless::EngineAnalytics()->Calls(), Contains("Custom Partners PopUp=CreditsPartners"));
+  // Over the map the credits open on the black screen and fade it out in 0.5 s; till then the fader
+  // takes every click.
+  Step(15);
+  ASSERT_FALSE(DEZuri::BlackFader::IsFading());
+  const auto clicked = Platform::Headless::HeadlessUI::ClickLink("https://recycling.example");
+  ASSERT_TRUE(clicked) << clicked.Failure;
+  Step();
+  EXPECT_THAT(Platform::Headless::OpenedURLs(), Contains("https://recycling.example"))
+      << "the partners' link opens";
   Click("CloseButton");
   Step(3);
   ASSERT_EQ(GameTopName(), "Info") << "closing the partners brings the information screen back";

@@ -1,9 +1,9 @@
 // The game's own content folder, mounted as the program mounts it: every file is taken, every scene
 // and template builds with known script types and fields, the pop-up screens carry their buttons as
 // the pop-up renderer finds them, the map pop-ups hold each map once, the main menu's Play lookup
-// meets only the Play button, the credits and information screens carry their parts, both languages
-// hold the same text ids (every id the screens and the shell use among them), and the sheet data gives
-// a row to every map.
+// meets only the Play button, the credits and information screens carry their parts, every text that
+// holds a link is a raycast target, both languages hold the same text ids (every id the screens and
+// the shell use among them), and the sheet data gives a row to every map.
 
 #include <gmock/gmock.h>
 
@@ -40,6 +40,7 @@
 #include "toolkit/core/base/Enum.h"
 #include "toolkit/data/serial/CollectionSerializer.h"
 #include "toolkit/data/sheet/TBLAsset.h"
+#include "toolkit/frame/text/Localization.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
 
 namespace RQTest {
@@ -410,6 +411,59 @@ TEST_F(ContentCheckTest, TheCreditsResourcesAreArraysWithKnownIdsALineBreakAMail
     EXPECT_NE(text.find("https://"), std::string::npos);
   }
   EXPECT_NE(ReadFile(c_Folder / "Localization/Credits/Credits.json").find("mailto:"), std::string::npos);
+}
+
+// Every shipped text that holds a link is a raycast target, so that a click on the link reaches the
+// text's link handler rather than what lies under it (the credits' scroll view). Checked on what the
+// player is shown: each template as built in both languages (its localisers applied), the credits
+// screen with each of its two lists, and every pop-up's text, which the pop-up service fills at run time.
+TEST_F(ContentCheckTest, EveryTextThatHoldsALinkIsARaycastTarget) {
+  // The texts of the tree that hold a link but are no raycast target; `linked` counts the linked ones.
+  const auto untargeted = [](const ObjectRef& root, std::size_t& linked) {
+    std::vector<std::string> faults;
+    for (const ObjectRef& object : TreeOf(root)) {
+      for (const auto& text : object->GetScripts<Platform::UI::RichText>()) {
+        if (text->Links().empty()) continue;
+        ++linked;
+        if (!text->RaycastTarget()) faults.push_back(text->GetText());
+      }
+    }
+    return faults;
+  };
+  for (const char* language : {"English", "French"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(RQTools::Localization::LoadLanguage(language));
+    for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
+      const ObjectRef instance = Build(path);
+      ASSERT_TRUE(instance) << path;
+      std::size_t linked = 0;
+      EXPECT_THAT(untargeted(instance, linked), IsEmpty()) << path;
+      Scene::DestroyImmediate(instance);
+    }
+    for (const bool partners : {false, true}) {
+      const ObjectRef credits = Build("UI/Menu/Credits");
+      ASSERT_TRUE(credits);
+      ASSERT_EQ(Named(credits, "CreditsUI").size(), 1u);
+      const auto ui = Named(credits, "CreditsUI")[0]->GetScript<DEZuri::CreditsUI>();
+      ASSERT_TRUE(ui);
+      ui->PartnersOnly = partners;
+      ui->CreateUI();
+      std::size_t linked = 0;
+      EXPECT_THAT(untargeted(credits, linked), IsEmpty()) << (partners ? "partners" : "credits");
+      EXPECT_GT(linked, 0u) << (partners ? "partners" : "credits") << ": the shipped list holds a link";
+      Scene::DestroyImmediate(credits);
+    }
+  }
+  for (const std::string& path : PopUpScreens()) {
+    const ObjectRef screen = Build(path);
+    ASSERT_TRUE(screen) << path;
+    for (const ObjectRef& text : Named(screen, "PopUpText")) {
+      const auto rich = text->GetScript<Platform::UI::RichText>();
+      ASSERT_TRUE(rich) << path;
+      EXPECT_TRUE(rich->RaycastTarget()) << path;
+    }
+    Scene::DestroyImmediate(screen);
+  }
 }
 
 // The credits screen: the view with its list parts and templates, the scroll view over "Content",

@@ -124,11 +124,6 @@ class MainBootTest : public StateTests::StateTest {
       references.push_back(record->State()->Reference().ToString());
     return references;
   }
-  static std::vector<std::string> ErrorMessages() {
-    std::vector<std::string> lines = RQTest::Messages("Error");
-    std::erase_if(lines, [](const std::string& line) { return line.starts_with("ErrorPopUp: "); });
-    return lines;
-  }
   static std::shared_ptr<DEZuri::PopUp> Pooled(std::size_t index) {
     Main* main = Main::Application();
     return main != nullptr && index < main->PopUps().size() ? main->PopUps()[index] : nullptr;
@@ -167,7 +162,7 @@ TEST_F(MainBootTest, StartUpRegistersTheStatesAddsTheServicesAndRequestsTheGame)
   EXPECT_EQ(RQTools::Singleton<RQTools::AssetManager>::Instance()->GetPathFromFolder(Value(DEZuri::EResourcePath::Piece)),
             "Game/Piece/");
   EXPECT_EQ(DEZuri::SettingsTBL::Instance()->AirportVoucherUnlockCount, 7);
-  EXPECT_THAT(ErrorMessages(), IsEmpty());
+  EXPECT_THAT(RQTest::Messages("Error"), IsEmpty());
 }
 
 TEST_F(MainBootTest, AnUnhandledStartStateIsLoggedAndNothingIsRequested) {
@@ -176,7 +171,7 @@ TEST_F(MainBootTest, AnUnhandledStartStateIsLoggedAndNothingIsRequested) {
   DEZuri::DC_Launcher::SetStartState(static_cast<EStartState>(3));
   Platform::ScriptTypes::AddByName(boot, "DEZuri.Main", {});
   Steps(2);
-  EXPECT_THAT(ErrorMessages(), ElementsAre("Unhandled Start State: 3"));
+  EXPECT_THAT(RQTest::Messages("Error"), ElementsAre("Unhandled Start State: 3"));
   EXPECT_TRUE(App().IsOver());
   EXPECT_EQ(App().States().Count(), 3u);
   EXPECT_EQ(Main::Application()->ComponentContainer().ComponentCount(), 4u);
@@ -280,12 +275,13 @@ TEST_F(MainBootTest, ThrowingFrameBecomesTwoErrorLinesAndTheNextFrameRuns) {
     thrower->toThrow = c.toThrow;
     Steps();
     EXPECT_EQ(counter->updates, 1) << "the rest of the throwing frame is skipped";
-    const std::vector<std::string> logged = ErrorMessages();
+    const std::vector<std::string> logged = RQTest::Messages("Error");
     ASSERT_EQ(logged.size(), 2u) << c.message;
     EXPECT_EQ(logged[0], c.message);
     EXPECT_FALSE(logged[1].empty());
     Steps();
     EXPECT_EQ(counter->updates, 2);
+    EXPECT_EQ(RQTest::Messages("Error"), logged) << "showing the pop-up logs nothing more";
     EXPECT_EQ(Stack().front(), "Error");
     auto error = std::dynamic_pointer_cast<DEZuri::ErrorPopUp>(App().GetState(Value(ECommonState::Error)));
     ASSERT_TRUE(error);

@@ -220,17 +220,19 @@ TEST_F(PopUpTest, ThreeErrorLinesShowLiterallyAndCloseEmptiesTheList) {
   EXPECT_EQ(fsm->TopState()->Reference(), Value("Base"));
 }
 
-TEST_F(PopUpTest, TheErrorPopUpKeepsItsLastHundredLinesAndLogsThemAll) {
+// The pop-up only keeps and shows its lines: logging them is the pop-up service's (Main::PopUpError),
+// so that each line is in the log once.
+TEST_F(PopUpTest, TheErrorPopUpKeepsItsLastHundredLinesAndLogsNone) {
   auto error = std::make_shared<ErrorPopUp>();
   fsm->RegisterState(error);
+  Platform::Headless::ClearConsole();
   for (int i = 1; i <= 105; ++i)
     Send(*error, Value("Error"), {Value("line " + std::to_string(i))});
   const std::string errors = error->Errors();
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 100);
   EXPECT_TRUE(errors.starts_with("line 6\n"));
   EXPECT_TRUE(errors.ends_with("line 105\n"));
-  const std::vector<std::string> logged = RQTest::Messages("Error");
-  EXPECT_EQ(std::count_if(logged.begin(), logged.end(), [](const std::string& line) { return line.starts_with("ErrorPopUp: line "); }), 105);
+  EXPECT_THAT(RQTest::Messages("Error"), IsEmpty());
 }
 
 struct LinkCase {

@@ -386,6 +386,23 @@ TEST_F(UIHeartBeatTest, StopHeartBeatEndsAtTheCloseOfTheCycleAndStartHeartBeatSe
   EXPECT_TRUE(beat->IsPulsing());
 }
 
+// A rest of -1 s from content makes a cycle of no length: the heart beat refuses it, so the button
+// keeps its rest scale and nothing pulses (a cycle that restarted itself would never return).
+TEST_F(UIAnimationTest, ACycleOfNoLengthFromContentDoesNotPulse) {
+  const ObjectRef button = MakeObject("Info", Vector3::One * 2.0f);
+  button->AddScript<UI::Button>();
+  const auto beat = AddFromContent<UI_HeartBeat>(
+      button, "DEZuri.UI_HeartBeat", {{"m_TimeBeforeHeartBeat", 2.0}, {"m_PauseBetweenCycles", -1.0}});
+  ASSERT_TRUE(beat);
+  std::vector<float> factors;
+  beat->SetOnUpdateLocalScale([&factors](float factor) { factors.push_back(factor); });
+  Frames(48);  // 3 s: past the wait
+  EXPECT_EQ(beat->Countdown(), -1.0f) << "the wait ran out";
+  EXPECT_FALSE(beat->IsPulsing());
+  EXPECT_TRUE(factors.empty());
+  EXPECT_EQ(button->LocalScale(), Vector3::One * 2.0f);
+}
+
 // --- The tester and content ------------------------------------------------------------------------------
 
 TEST_F(UIAnimationTest, TheTesterBumpsItsObjectOncePerTick) {

@@ -39,6 +39,10 @@ void HeartBeat::Shutdown() {
 bool HeartBeat::StartHeartBeat(float cycleTime, float pausePercent, float pauseBetweenCycles,
                                EDeltaTime deltaTime) {
   if (!m_Timer || RQActive()) return false;
+  // A cycle of no length (or none at all) would end inside the timer's own start, whose end starts
+  // the next cycle there again: without end for Loop -1.
+  const float cycleLength = cycleTime + pauseBetweenCycles;
+  if (!std::isfinite(cycleLength) || !(cycleLength > 0.0f)) return false;
   SetRQActive(true);
   m_CallOnEnd = true;
   m_CycleTime = cycleTime;

@@ -9,8 +9,8 @@
 // Ownership: the heartbeat owns its timer and its handlers; handlers are kept alive while they run, so
 // one may replace or clear itself. Shutting down (or dropping) a beating heartbeat raises nothing and
 // starts no cycle. Main thread only.
-// Failures: nothing is logged or thrown. cycleTime + pauseBetweenCycles must be positive and
-// pausePercent below 1: the caller's limits, not checked. StartHeartBeat answers false when refused.
+// Failures: nothing is logged or thrown. StartHeartBeat refuses (false) a cycle length cycleTime +
+// pauseBetweenCycles that is not finite and above 0; pausePercent below 1 is the caller's, unchecked.
 
 #include <functional>
 #include <memory>
@@ -40,8 +40,10 @@ class HeartBeat : public RQObject {
   void Shutdown() override;
 
   // --- Beating ------------------------------------------------------------------------------------------
-  // False, changing nothing, before Initialize or while beating. Otherwise activates the heartbeat,
-  // sets the end to be raised, keeps the four settings, starts the first cycle and returns true.
+  // False, changing nothing, before Initialize, while beating, or when cycleTime + pauseBetweenCycles
+  // is not finite and above 0 (such a cycle would restart itself at once, for ever). Otherwise
+  // activates the heartbeat, sets the end to be raised, keeps the four settings, starts the first
+  // cycle and returns true.
   bool StartHeartBeat(float cycleTime = 1.0f, float pausePercent = 0.5f, float pauseBetweenCycles = 1.0f,
                       EDeltaTime deltaTime = EDeltaTime::Scaled);
   // Nothing when not beating. Otherwise keeps `callOnEnd`; `immediate` stops the timer without its end

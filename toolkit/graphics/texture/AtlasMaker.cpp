@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <typeinfo>
 
+#include "platform/device/Application.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/data/io/IO.h"
@@ -63,7 +64,9 @@ bool NeedsPadding(int width, int height) {
   return AtlasMaker::s_Padding >= 1 && std::min(width, height) < AtlasMaker::s_SizeMax;
 }
 
-std::string ScriptFolder() { return IO::DataPath() + "/" + AtlasMaker::s_ScriptPathOut; }
+std::string ScriptFolder() {
+  return Platform::Application::DataPath() + "/" + AtlasMaker::s_ScriptPathOut;
+}
 
 }  // namespace
 
@@ -110,7 +113,7 @@ int AtlasMaker::SupOrEgalPow2(int n) noexcept {
 }
 
 std::string AtlasMaker::ComputePath() {
-  std::string path = IO::DataPath() + "/" + s_TexPathOut;
+  std::string path = Platform::Application::DataPath() + "/" + s_TexPathOut;
   if (path.empty() || path.back() != '/') path += "/";
   path += s_FileName + "/" + s_FileName + ".png";
   IO::CreateDirectory(path);
@@ -162,7 +165,7 @@ AtlasMaker::TexturePtr AtlasMaker::MakeAtlasPackTexture(std::span<const TextureP
     ExportAtlasAsScript(s_FileName, lines);
   }
   if (s_ExportAsJson) {
-    const std::string folder = IO::DataPath() + "/" + s_TexPathOut + "/" + s_FileName;
+    const std::string folder = Platform::Application::DataPath() + "/" + s_TexPathOut + "/" + s_FileName;
     const std::string text = RectsAsJson(textures, rects);
     IO::SaveFile(folder, s_FileName + ".txt", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   }

@@ -35,6 +35,9 @@ class AtlasMaker {
   static int s_MarginNibbling;
   static int s_OverScale;
   static Platform::ETextureFormat s_Format;
+  // The folders of the outputs, relative to the application's data folder (Application::DataPath(),
+  // as the OBJ export), never the persistent one where the saves live: s_TexPathOut holds the PNG
+  // and the JSON frame list (under s_FileName/), s_ScriptPathOut the descriptor source.
   static std::string s_TexPathOut;
   static std::string s_ScriptPathOut;
   static std::string s_FileName;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +267,46 @@ TEST_F(HeartBeatTest, SecondStartWhileBeatingChangesNothing) {
   Platform::Headless::Step(static_cast<int>(c_FramesPerCycle), c_Frame);
   EXPECT_THAT(endFrames, ::testing::ElementsAre(c_FramesPerCycle));  // the first cycle's timing
 }
+
+// A cycle whose length (cycleTime + pauseBetweenCycles) is not finite and above 0 would end inside the
+// timer's own start and restart itself there, for ever with Loop -1: it is refused and changes nothing,
+// and a good start still works afterwards.
+struct RefusedCycleCase {
+  const char* name;
+  float cycleTime;
+  float pauseBetweenCycles;
+};
+
+class RefusedCycleTest : public HeartBeatTest, public ::testing::WithParamInterface<RefusedCycleCase> {};
+
+TEST_P(RefusedCycleTest, IsRefusedWithoutStartingTheTimer) {
+  const RefusedCycleCase& c = GetParam();
+  beat->SetLoop(-1);
+  EXPECT_FALSE(beat->StartHeartBeat(c.cycleTime, 0.5f, c.pauseBetweenCycles, EDeltaTime::Unscaled));
+  EXPECT_FALSE(beat->IsBeating());
+  EXPECT_FALSE(beat->Timer()->IsRunning());
+  EXPECT_EQ(beat->CycleTime(), 1.0f);
+  EXPECT_EQ(beat->PauseBetweenCycles(), 1.0f);
+  EXPECT_EQ(beat->DeltaTimeKind(), EDeltaTime::Scaled);
+  EXPECT_EQ(beat->Loop(), -1);
+  Platform::Headless::Step(3, c_Frame);
+  EXPECT_TRUE(values.empty());
+  EXPECT_TRUE(endFrames.empty());
+  ASSERT_TRUE(beat->StartHeartBeat());
+  Platform::Headless::Step(static_cast<int>(c_FramesPerCycle), c_Frame);
+  EXPECT_EQ(Beats(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedCycleTest,
+    ::testing::Values(RefusedCycleCase{"NegativeLength", 1.0f, -1.0f},
+                      RefusedCycleCase{"ZeroLength", 0.0f, 0.0f},
+                      RefusedCycleCase{"NaNCycle", std::nanf(""), 1.0f},
+                      RefusedCycleCase{"MinusInfinitePause", 1.0f, -std::numeric_limits<float>::infinity()},
+                      RefusedCycleCase{"InfiniteCycle", std::numeric_limits<float>::infinity(), 1.0f},
+                      RefusedCycleCase{"LengthOverflows", std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::max()}),
+    CaseName{});
 
 // --- Stopping -------------------------------------------------------------------------------------------
 

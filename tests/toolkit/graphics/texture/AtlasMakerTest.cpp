@@ -61,15 +61,22 @@ class AtlasMakerTest : public RQTest::FreshProcessTest {
     // One folder per test; a parameterised test's name ("Test/Case") is made one folder name.
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '_');
+    // The outputs go under the application's data folder; the persistent folder (the saves) is
+    // another, which they never reach.
     m_Root = fs::temp_directory_path() / ("rq_atlas_" + std::to_string(::getpid()) + "_" + test);
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root);
-    Platform::Headless::SetPersistentDataPath(m_Root.string());
+    m_Saves = fs::temp_directory_path() / ("rq_atlas_saves_" + std::to_string(::getpid()) + "_" + test);
+    for (const fs::path& folder : {m_Root, m_Saves}) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+    }
+    Platform::Headless::SetDataPath(m_Root.string());
+    Platform::Headless::SetPersistentDataPath(m_Saves.string());
     AtlasMaker::s_TexPathOut = "Atlas";
     AtlasMaker::s_ScriptPathOut = "Scripts";
   }
   void TearDown() override {
     fs::remove_all(m_Root);
+    fs::remove_all(m_Saves);
     FreshProcessTest::TearDown();
   }
 
@@ -88,6 +95,7 @@ class AtlasMakerTest : public RQTest::FreshProcessTest {
   }
 
   fs::path m_Root;
+  fs::path m_Saves;
 };
 
 TEST_F(AtlasMakerTest, SupOrEgalPow2IsDefinedForEveryInt) {
@@ -358,6 +366,25 @@ TEST_F(AtlasMakerTest, JsonFrameListByteForByte) {
             "\t\"smartupdate\": \"Inexisting\"\n"
             "}\n"
             "}");
+}
+
+// Both packers write their PNG, descriptor source and (pack path) JSON frame list under the data
+// folder; nothing lands in the persistent folder, where the saves live.
+TEST_F(AtlasMakerTest, TheOutputsGoUnderTheDataFolderAndNeverIntoThePersistentFolder) {
+  AtlasMaker::s_SizeMax = 64;
+  AtlasMaker::s_ExportAsJson = true;
+  const std::vector<std::shared_ptr<Platform::Resource>> objects{Make("A", 16, 16), Make("B", 8, 8)};
+  for (const bool pack : {true, false}) {
+    SCOPED_TRACE(pack ? "pack path" : "tree path");
+    AtlasMaker::s_UsePackTexture = pack;
+    AtlasMaker::s_FileName = pack ? "Packed" : "Tree";
+    const std::string name = AtlasMaker::s_FileName;
+    ASSERT_TRUE(AtlasMaker::MakeAtlas(objects));
+    EXPECT_TRUE(fs::is_regular_file(m_Root / "Atlas" / name / (name + ".png")));
+    EXPECT_TRUE(fs::is_regular_file(Script(name)));
+  }
+  EXPECT_TRUE(fs::is_regular_file(m_Root / "Atlas" / "Packed" / "Packed.txt"));
+  EXPECT_TRUE(fs::is_empty(m_Saves)) << "nothing is written beside the saves";
 }
 
 TEST_F(AtlasMakerTest, PathsAndFloatTexts) {
