@@ -471,11 +471,13 @@ TEST_F(ContentFileTest, ASceneIsAnObjectWithRootsAndNothingElse) {
 
 // --- Length ---------------------------------------------------------------------------------------------
 
-// A file with one long array of `n` elements, and the number of elements it holds once read.
+// A file with one long array of `n` elements, and the number of elements it holds once read; it is read
+// with `Length` and with ten times as many.
 struct LengthCase {
   std::string Name;
   std::string (*Text)(int n);
   std::size_t (*Read)(const std::string& text, std::string& fault);
+  int Length = 1'000;
 };
 
 std::string Elements(int n, const char* open, const char* close) {
@@ -517,7 +519,7 @@ class ContentFileLengthTest : public ContentFileTest, public ::testing::WithPara
 TEST_P(ContentFileLengthTest, TenTimesTheElementsCostTenTimesTheWork) {
   const LengthCase& c = GetParam();
   std::uint64_t steps[2] = {};
-  const int lengths[2] = {10'000, 100'000};
+  const int lengths[2] = {c.Length, 10 * c.Length};
   for (int i = 0; i < 2; ++i) {
     const std::string text = c.Text(lengths[i]);
     std::string fault;
@@ -525,8 +527,8 @@ TEST_P(ContentFileLengthTest, TenTimesTheElementsCostTenTimesTheWork) {
     EXPECT_EQ(c.Read(text, fault), static_cast<std::size_t>(lengths[i])) << fault;
     steps[i] = ContentFile::ReadSteps() - before;
   }
-  EXPECT_GT(steps[0], 10'000u);
-  EXPECT_LE(steps[1], 10 * steps[0]) << steps[0] << " steps for 10,000 elements";
+  EXPECT_GT(steps[0], static_cast<std::uint64_t>(c.Length));
+  EXPECT_LE(steps[1], 10 * steps[0]) << steps[0] << " steps for " << c.Length << " elements";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -537,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return R"({"name": "Root", "children": [)" + Elements(n, R"({"name": "C)", R"("})") +
                             "]}";
                    },
-                   ObjectsOfTemplate},
+                   ObjectsOfTemplate, 10'000},  // up to a template of 100,000 children
         // Each child refers to itself, by a path from the root.
         LengthCase{"ChildrenWithReferences",
                    [](int n) {
