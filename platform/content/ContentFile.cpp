@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ std::string At(const std::string& location, std::size_t index) {
   return location + "/" + std::to_string(index);
 }
 
+// The steps of this thread's reads (ContentFile::ReadSteps).
+thread_local std::uint64_t t_Steps = 0;
+
 // --- Parsing ----------------------------------------------------------------------------------------
 
 std::string WithoutLibraryPrefix(std::string message) {
@@ -55,35 +59,101 @@ std::string WithoutLibraryPrefix(std::string message) {
   return message;
 }
 
-Json Parse(std::string_view text) {
-  // Repeated keys would silently lose a value, and nesting is bounded before anything recurses on it.
-  std::vector<std::set<std::string, std::less<>>> openObjects;
-  const Json::parser_callback_t check = [&openObjects](int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth > ContentFile::c_MaxNesting)
-      throw Fault("the data nests deeper than " + std::to_string(ContentFile::c_MaxNesting) + " levels");
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        openObjects.emplace_back();
-        break;
-      case Json::parse_event_t::key: {
-        const std::string& key = parsed.get_ref<const std::string&>();
-        if (!openObjects.empty() && !openObjects.back().insert(key).second)
-          throw Fault("the key \"" + key + "\" appears twice in one object");
-        break;
-      }
-      case Json::parse_event_t::object_end:
-        if (!openObjects.empty()) openObjects.pop_back();
-        break;
-      default:
-        break;
-    }
+// The event reader: nlohmann-json walks the text once and calls these in text order; each value is
+// placed once, at the end of its array or of its object, so building is linear in the text. Repeated
+// keys would silently lose a value, so each object's keys so far are kept to refuse a second one; and
+// nesting is bounded before anything recurses on the tree. An event's level is the number of arrays
+// and objects open around it.
+class TreeBuilder final : public nlohmann::json_sax<Json> {
+ public:
+  Json Take() { return std::move(m_Root); }
+
+  bool null() override { return Value(Json(nullptr)); }
+  bool boolean(bool value) override { return Value(Json(value)); }
+  bool number_integer(number_integer_t value) override { return Value(Json(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Value(Json(value)); }
+  bool number_float(number_float_t value, const string_t&) override { return Value(Json(value)); }
+  bool string(string_t& value) override { return Value(Json(std::move(value))); }
+  bool binary(binary_t& value) override { return Value(Json::binary(std::move(value))); }
+
+  bool start_object(std::size_t) override {
+    Check();
+    m_Open.push_back(Place(Json::object()));
+    m_Keys.emplace_back();
     return true;
-  };
+  }
+  bool key(string_t& key) override {
+    Check();
+    if (!m_Keys.back().insert(key).second) throw Fault("the key \"" + key + "\" appears twice in one object");
+    // The keys are known to differ, so the member goes at the end without a search.
+    Json::object_t& members = m_Open.back()->get_ref<Json::object_t&>();
+    members.Container::emplace_back(std::move(key), Json());
+    m_Member = &members.back().second;
+    return true;
+  }
+  bool end_object() override {
+    m_Keys.pop_back();
+    m_Open.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    Check();
+    m_Open.push_back(Place(Json::array()));
+    return true;
+  }
+  bool end_array() override {
+    m_Open.pop_back();
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+    throw Fault(WithoutLibraryPrefix(error.what()));
+  }
+
+ private:
+  void Check() const {
+    ++t_Steps;
+    if (m_Open.size() > static_cast<std::size_t>(ContentFile::c_MaxNesting))
+      throw Fault("the data nests deeper than " + std::to_string(ContentFile::c_MaxNesting) + " levels");
+  }
+
+  bool Value(Json value) {
+    Check();
+    Place(std::move(value));
+    return true;
+  }
+
+  // Puts the value where it goes: the root, the end of the open array, or the member the last key made.
+  // A container's address stays valid while it is open: its parent grows only once it is closed.
+  Json* Place(Json value) {
+    if (m_Open.empty()) {
+      m_Root = std::move(value);
+      return &m_Root;
+    }
+    Json& parent = *m_Open.back();
+    if (parent.is_array()) {
+      Json::array_t& elements = parent.get_ref<Json::array_t&>();
+      elements.push_back(std::move(value));
+      return &elements.back();
+    }
+    *m_Member = std::move(value);
+    return m_Member;
+  }
+
+  Json m_Root;
+  std::vector<Json*> m_Open;                               // outermost first
+  std::vector<std::set<std::string, std::less<>>> m_Keys;  // of each open object
+  Json* m_Member = nullptr;                                // the member waiting for its value
+};
+
+Json Parse(std::string_view text) {
+  TreeBuilder builder;
   try {
-    return Json::parse(text.begin(), text.end(), check);
+    Json::sax_parse(text.begin(), text.end(), &builder);
   } catch (const Json::exception& error) {
     throw Fault(WithoutLibraryPrefix(error.what()));
   }
+  return builder.Take();
 }
 
 // --- Values -----------------------------------------------------------------------------------------
@@ -406,21 +476,24 @@ class TreeReader {
   }
 
   // "Root/Child/Leaf": a root by name, then a child by name at each step (the first of that name).
-  std::size_t Resolve(std::string_view path) const {
-    std::size_t current = ContentField::c_NoReference;
+  std::size_t Resolve(std::string_view path) {
+    if (m_ByName.empty()) {
+      // Indexed once, at the first reference: each look-up is then one search, not a pass over the file.
+      for (std::size_t i = 0; i < m_Objects.size(); ++i) {
+        ++t_Steps;
+        m_ByName.emplace(std::pair<std::size_t, std::string_view>(m_Objects[i].Parent, m_Objects[i].Name), i);
+      }
+    }
+    std::size_t current = ContentObject::c_NoParent;
     std::size_t start = 0;
     while (start <= path.size()) {
       const std::size_t slash = std::min(path.find('/', start), path.size());
       const std::string_view name = path.substr(start, slash - start);
       if (name.empty()) return ContentField::c_NoReference;
-      std::size_t found = ContentField::c_NoReference;
-      for (std::size_t i = 0; i < m_Objects.size() && found == ContentField::c_NoReference; ++i) {
-        const std::size_t wanted =
-            current == ContentField::c_NoReference ? ContentObject::c_NoParent : current;
-        if (m_Objects[i].Parent == wanted && m_Objects[i].Name == name) found = i;
-      }
-      if (found == ContentField::c_NoReference) return found;
-      current = found;
+      ++t_Steps;
+      const auto found = m_ByName.find(std::pair<std::size_t, std::string_view>(current, name));
+      if (found == m_ByName.end()) return ContentField::c_NoReference;
+      current = found->second;
       start = slash + 1;
     }
     return current;
@@ -428,6 +501,9 @@ class TreeReader {
 
   std::vector<ContentObject> m_Objects;
   std::vector<Pending> m_Pending;
+  // (parent, name) to the first object of that name under that parent (c_NoParent for the roots),
+  // made once the objects are all read; the names are those of m_Objects.
+  std::map<std::pair<std::size_t, std::string_view>, std::size_t> m_ByName;
 };
 
 template <class Read>
@@ -452,6 +528,10 @@ bool EndsWith(std::string_view text, std::string_view ending) noexcept {
 }
 
 }  // namespace
+
+std::uint64_t ContentFile::ReadSteps() noexcept {
+  return t_Steps;
+}
 
 ContentFile::EKind ContentFile::KindOf(std::string_view fileName) noexcept {
   if (EndsWith(fileName, c_TemplateEnding)) return EKind::Template;

@@ -4,14 +4,15 @@
 // The file's ending gives its kind (KindOf): a template (an object tree that a Prefab builds), a scene
 // (its roots) or a data asset (made by the reader registered for its type, DataAssetReaders.h); any
 // other file is a text asset and is not read here. The format, key by key, is docs/content.md.
-// Invariants: the text is parsed once, whole, by nlohmann-json and checked completely before anything is
-// made: unknown or repeated keys, values of the wrong kind, numbers out of range (a layer outside
-// [0, 31], a float beyond single precision), a nesting deeper than c_MaxNesting levels and an object
-// reference that names no object of the same file are faults. Reading never touches the scene.
-// Failures: a read that fails gives none and sets `fault` to the first fault, with its place in the file
-// as a JSON pointer. Nothing is logged and nothing is registered here.
-// Stateless; safe on any bytes (fuzzed: fuzz/ContentFileFuzz.cpp).
+// Invariants: the text is parsed once, whole, by nlohmann-json's event reader in work linear in its
+// length, and checked completely before anything is made: unknown or repeated keys, values of the wrong
+// kind, numbers out of range (a layer outside [0, 31], a float beyond single precision), a nesting
+// deeper than c_MaxNesting levels and an object reference that names no object of the file are faults.
+// Reading never touches the scene. Failures: a read that fails gives none and sets `fault` to the first
+// fault, with its place in the file as a JSON pointer. Nothing is logged and nothing is registered here.
+// No state but a count of steps per thread (ReadSteps); safe on any bytes (fuzz/ContentFileFuzz.cpp).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ class ContentFile {
   static std::shared_ptr<const ContentTree> ReadScene(std::string_view text, std::string& fault);
   // A data asset: its type and fields, handed to the type's reader.
   static std::shared_ptr<Resource> ReadAsset(std::string_view text, std::string& fault);
+
+  // --- Work (tests) -------------------------------------------------------------------------------
+  // The steps the reads of this thread have taken so far: one for each token of a text taken in and
+  // one for each entry looked through or looked up while building its tree and resolving references.
+  static std::uint64_t ReadSteps() noexcept;
 };
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ class Mounter {
       Console::Write(ELogLevel::Error, "Content folder '" + m_Folder + "' is missing; nothing is mounted");
       return m_Report;
     }
+    std::error_code error;
+    m_Root = std::filesystem::canonical(m_Folder, error);
     std::vector<Entry> entries;
     Collect(m_Folder, "", 1, entries);
     for (const Entry& entry : entries)
@@ -85,7 +88,23 @@ class Mounter {
     }
   }
 
+  // Why a file link cannot be taken: its target lies outside the mounted folder, or cannot be found.
+  std::optional<std::string> LinkFault(const std::string& fullPath) const {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(fullPath, error)) return std::nullopt;
+    const std::filesystem::path target = std::filesystem::canonical(fullPath, error);
+    if (error) return "its link cannot be followed: " + error.message();
+    const std::filesystem::path inside = target.lexically_relative(m_Root);
+    if (m_Root.empty() || inside.empty() || *inside.begin() == "..")
+      return "it links to '" + target.string() + "', outside the content folder";
+    return std::nullopt;
+  }
+
   void Take(const Entry& entry) {
+    if (const std::optional<std::string> fault = LinkFault(entry.FullPath)) {
+      Refuse(entry.RelativePath, *fault);
+      return;
+    }
     const EKind kind = ContentFile::KindOf(entry.RelativePath);
     const std::string path = ContentFile::ResourcePathOf(entry.RelativePath);
     if (!Resources::IsValidPath(path)) {
@@ -143,6 +162,7 @@ class Mounter {
   }
 
   std::string m_Folder;
+  std::filesystem::path m_Root;  // the folder with every link resolved: where a file link may lead
   ContentFolder::MountReport m_Report;
   // What the files taken so far give: (kind, path or scene name) to the file.
   std::map<std::pair<EKind, std::string>, std::string> m_Given;

@@ -18,6 +18,8 @@ namespace Platform {
 
 class ContentFolder {
  public:
+  // The folders a file may lie in, the mounted folder the first: a file 32 folders deep is mounted, the
+  // files of a folder below that are refused with one line for the folder.
   static constexpr int c_MaxFolderDepth = 32;
 
   struct MountReport {
@@ -26,8 +28,9 @@ class ContentFolder {
   };
 
   // Refused are: a file that does not read as its kind, one whose path names no resource (a backslash in
-  // a name: Resources::IsValidPath), and a second file for a path and kind, or for a scene name, that an
-  // earlier file of the same mount already gives.
+  // a name: Resources::IsValidPath), a link to a file outside the mounted folder (a link is followed
+  // only while its target, every link resolved, lies inside), and a second file for a path and kind, or
+  // for a scene name, that an earlier file of the same mount already gives.
   static MountReport Mount(const std::string& folder);
 };
 

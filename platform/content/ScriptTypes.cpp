@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/device/Console.h"
@@ -167,6 +168,21 @@ ScriptRef ScriptType::CloneTo(const Script& original, GameObject& object) const 
 
 // --- ScriptTypes ----------------------------------------------------------------------------------------
 
+namespace {
+
+// After `gone` left the names: its type's entry by type, when it was `gone`, becomes one of the entries
+// of that type still named (the last by name), or goes.
+void ForgetByType(Table& table, const std::shared_ptr<const ScriptType>& gone) {
+  const auto byType = table.ByType.find(gone->Type());
+  if (byType == table.ByType.end() || byType->second != gone) return;
+  table.ByType.erase(byType);
+  for (const auto& entry : table.ByName) {
+    if (entry.second->Type() == gone->Type()) table.ByType.insert_or_assign(gone->Type(), entry.second);
+  }
+}
+
+}  // namespace
+
 void ScriptTypes::Add(std::shared_ptr<ScriptType> type) {
   if (type->m_Name.empty()) {
     WriteError("ScriptTypes::Register: a script type needs a name; refused");
@@ -174,7 +190,15 @@ void ScriptTypes::Add(std::shared_ptr<ScriptType> type) {
   }
   Table& table = SeededRegistry();
   const std::shared_ptr<const ScriptType> entry = std::move(type);
-  table.ByName.insert_or_assign(entry->Name(), entry);
+  std::shared_ptr<const ScriptType> replaced;
+  const auto named = table.ByName.find(entry->Name());
+  if (named != table.ByName.end()) {
+    replaced = std::exchange(named->second, entry);
+  } else {
+    table.ByName.emplace(entry->Name(), entry);
+  }
+  // An entry of another type that the name held is unregistered with it.
+  if (replaced != nullptr && replaced->Type() != entry->Type()) ForgetByType(table, replaced);
   table.ByType.insert_or_assign(entry->Type(), entry);
 }
 
@@ -185,12 +209,7 @@ void ScriptTypes::Unregister(std::string_view name) {
   const std::shared_ptr<const ScriptType> gone = it->second;
   table.ByName.erase(it);
   // The type may stay known under another name: FindFor then gives the latest of those left.
-  const auto byType = table.ByType.find(gone->Type());
-  if (byType == table.ByType.end() || byType->second != gone) return;
-  table.ByType.erase(byType);
-  for (const auto& entry : table.ByName) {
-    if (entry.second->Type() == gone->Type()) table.ByType.insert_or_assign(gone->Type(), entry.second);
-  }
+  ForgetByType(table, gone);
 }
 
 void ScriptTypes::Reset() {

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 struct HookState {
   std::mutex mutex;
   WriteFaultHook hook;
+  FlushHook flush;
 };
 
 HookState& Hook() {
@@ -62,6 +63,17 @@ WriteFaultHook CurrentHook() {
   HookState& state = Hook();
   const std::lock_guard lock(state.mutex);
   return state.hook;
+}
+
+// fsync, or the test's stand-in for it.
+int Flush(int fd) {
+  FlushHook flush;
+  {
+    HookState& state = Hook();
+    const std::lock_guard lock(state.mutex);
+    flush = state.flush;
+  }
+  return flush ? flush(fd) : ::fsync(fd);
 }
 
 void WriteFully(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
@@ -135,7 +147,7 @@ void FlushFolder(const fs::path& target) noexcept {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  Flush(fd);
   ::close(fd);
 }
 
@@ -166,7 +178,7 @@ void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes)
 
   // mkstemp creates the file readable by the owner only; give it the usual mode.
   ::fchmod(temp.Fd(), 0644);
-  if (::fsync(temp.Fd()) != 0) Fail("cannot flush", path, errno);
+  if (Flush(temp.Fd()) != 0) Fail("cannot flush", path, errno);
   if (const int error = fault(EWriteStep::Flushed)) Fail("cannot flush", path, error);
   if (const int error = temp.Close()) Fail("cannot close", path, error);
 
@@ -319,6 +331,12 @@ void SetWriteFaultHook(WriteFaultHook hook) {
   HookState& state = Hook();
   const std::lock_guard lock(state.mutex);
   state.hook = std::move(hook);
+}
+
+void SetFlushHook(FlushHook hook) {
+  HookState& state = Hook();
+  const std::lock_guard lock(state.mutex);
+  state.flush = std::move(hook);
 }
 
 }  // namespace Platform::Files

@@ -93,6 +93,12 @@ enum class EWriteStep { TempCreated, HalfWritten, Written, Flushed, BeforeRename
 using WriteFaultHook = std::function<int(EWriteStep step, const std::string& path)>;
 void SetWriteFaultHook(WriteFaultHook hook);
 
+// Stands in for fsync wherever a whole-file write flushes the temporary file or the folder: called with
+// the descriptor, it gives fsync's answer (0, or -1 with errno set). Lets a test see what is flushed and
+// in what order against the steps above; an empty function restores fsync. Set from any thread.
+using FlushHook = std::function<int(int fd)>;
+void SetFlushHook(FlushHook hook);
+
 // Installs a hook for the lifetime of the guard and removes it afterwards.
 class ScopedWriteFault {
  public:

@@ -110,25 +110,40 @@ void RequestScreen(const ScreenFacts& screen) {
 
 }  // namespace
 
-void Step(int frames, float unscaledDelta) {
+namespace {
+
+// A step that cannot run is refused with its line before anything changes.
+bool RefuseStep(int frames, float unscaledDelta) {
   if (frames < 0 || !std::isfinite(unscaledDelta) || unscaledDelta < 0.0f) {
     Console::Write(ELogLevel::Error,
                    "Headless::Step: the frame count and the frame time must be >= 0; ignored");
-    return;
+    return true;
   }
   if (Engine::IsBusy()) {
     Console::Write(ELogLevel::Error, "Headless::Step cannot run inside a frame or a callback; ignored");
-    return;
+    return true;
   }
+  return false;
+}
+
+void RunFrames(int frames, float unscaledDelta) {
   for (int i = 0; i < frames; ++i) {
     Device().AdvanceRealtime(unscaledDelta);
     Engine::RunFrame(unscaledDelta);
   }
 }
 
+}  // namespace
+
+void Step(int frames, float unscaledDelta) {
+  if (RefuseStep(frames, unscaledDelta)) return;
+  RunFrames(frames, unscaledDelta);
+}
+
 void Step(const FrameSettings& settings) {
+  if (RefuseStep(settings.Frames, settings.UnscaledDelta)) return;
   if (settings.TimeScale.has_value()) Time::SetTimeScale(*settings.TimeScale);
-  Step(settings.Frames, settings.UnscaledDelta);
+  RunFrames(settings.Frames, settings.UnscaledDelta);
 }
 
 void AdvanceRealtime(double seconds) {

@@ -28,7 +28,10 @@ std::string_view LastPart(std::string_view path) noexcept {
 }  // namespace
 
 bool Resources::IsValidPath(std::string_view path) noexcept {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  // A NUL byte would cut the path short wherever it reaches the system as a file name.
+  constexpr std::string_view c_Refused("\\\0", 2);
+  if (path.empty() || path.front() == '/' || path.find_first_of(c_Refused) != std::string_view::npos)
+    return false;
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = std::min(path.find('/', start), path.size());
@@ -42,7 +45,7 @@ void Resources::Register(const std::string& path, std::shared_ptr<Resource> reso
   if (resource == nullptr || !IsValidPath(path)) {
     Console::Write(ELogLevel::Error,
                    "Resources::Register: a resource needs an object and a path inside the "
-                   "store (no leading \"/\", backslash or \"..\"); '" +
+                   "store (no leading \"/\", backslash, NUL byte or \"..\"); '" +
                        path + "' is refused");
     return;
   }

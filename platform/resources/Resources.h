@@ -43,8 +43,8 @@ class Resource {
 class Resources {
  public:
   // --- Paths ------------------------------------------------------------------------------------------
-  // False for the empty path and for one with a leading "/", a backslash or a ".." segment; such a path
-  // names no resource, and loading from it gives nothing, silently, like any other miss.
+  // False for the empty path and for one with a leading "/", a backslash, a NUL byte or a ".." segment;
+  // such a path names no resource, and loading from it gives nothing, silently, like any other miss.
   static bool IsValidPath(std::string_view path) noexcept;
 
   // --- Registering ------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -467,6 +468,104 @@ TEST_F(ContentFileTest, ASceneIsAnObjectWithRootsAndNothingElse) {
     EXPECT_FALSE(fault.empty()) << text;
   }
 }
+
+// --- Length ---------------------------------------------------------------------------------------------
+
+// A file with one long array of `n` elements, and the number of elements it holds once read; it is read
+// with `Length` and with ten times as many.
+struct LengthCase {
+  std::string Name;
+  std::string (*Text)(int n);
+  std::size_t (*Read)(const std::string& text, std::string& fault);
+  int Length = 1'000;
+};
+
+std::string Elements(int n, const char* open, const char* close) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) text += ", ";
+    text += open + std::to_string(i) + close;
+  }
+  return text;
+}
+
+std::size_t ObjectsOfTemplate(const std::string& text, std::string& fault) {
+  const auto tree = ContentFile::ReadTemplate(text, "Root", fault);
+  return tree ? tree->Objects().size() - 1 : 0;
+}
+
+std::size_t KeysOfCurve(const std::string& text, std::string& fault) {
+  const auto tree = ContentFile::ReadTemplate(text, "Root", fault);
+  if (!tree) return 0;
+  return static_cast<std::size_t>(
+      std::get<Platform::AnimationCurve>(tree->Objects()[0].Scripts[0].Fields[0].Value).Length());
+}
+
+std::size_t RecordsOfAsset(const std::string& text, std::string& fault) {
+  DataAssetReaders::Register("Tests.Records", [](const FieldValues& fields) {
+    return std::make_shared<Platform::TextAsset>(std::get<std::string>(fields.at(0).second));
+  });
+  const auto asset = ContentFile::ReadAsset(text, fault);
+  if (!asset) return 0;
+  const std::string rows = static_cast<const Platform::TextAsset&>(*asset).Text();
+  return static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '{'));
+}
+
+class ContentFileLengthTest : public ContentFileTest, public ::testing::WithParamInterface<LengthCase> {};
+
+// The reader's work grows with the length of an array, not with its square: ten times the elements
+// cost at most ten times the steps (a reader that looks through the elements read so far at each new
+// one costs a hundred times). Steps are counted, not timed.
+TEST_P(ContentFileLengthTest, TenTimesTheElementsCostTenTimesTheWork) {
+  const LengthCase& c = GetParam();
+  std::uint64_t steps[2] = {};
+  const int lengths[2] = {c.Length, 10 * c.Length};
+  for (int i = 0; i < 2; ++i) {
+    const std::string text = c.Text(lengths[i]);
+    std::string fault;
+    const std::uint64_t before = ContentFile::ReadSteps();
+    EXPECT_EQ(c.Read(text, fault), static_cast<std::size_t>(lengths[i])) << fault;
+    steps[i] = ContentFile::ReadSteps() - before;
+  }
+  EXPECT_GT(steps[0], static_cast<std::uint64_t>(c.Length));
+  EXPECT_LE(steps[1], 10 * steps[0]) << steps[0] << " steps for " << c.Length << " elements";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrays, ContentFileLengthTest,
+    ::testing::Values(
+        LengthCase{"TemplateChildren",
+                   [](int n) {
+                     return R"({"name": "Root", "children": [)" + Elements(n, R"({"name": "C)", R"("})") +
+                            "]}";
+                   },
+                   ObjectsOfTemplate, 10'000},  // up to a template of 100,000 children
+        // Each child refers to itself, by a path from the root.
+        LengthCase{"ChildrenWithReferences",
+                   [](int n) {
+                     std::string children;
+                     for (int i = 0; i < n; ++i) {
+                       const std::string name = "C" + std::to_string(i);
+                       children += (i > 0 ? ", " : "") + std::string(R"({"name": ")") + name +
+                                   R"(", "scripts": [{"type": "T", "fields": {"m_Self": {"object": "Root/)" +
+                                   name + R"("}}}]})";
+                     }
+                     return R"({"name": "Root", "children": [)" + children + "]}";
+                   },
+                   ObjectsOfTemplate},
+        LengthCase{"CurveKeys",
+                   [](int n) {
+                     return R"({"scripts": [{"type": "T", "fields": {"m_Curve": {"curve": {"keys": [)" +
+                            Elements(n, R"({"time": )", R"(, "value": 1})") + "]}}}}]}";
+                   },
+                   KeysOfCurve},
+        LengthCase{"DataAssetRecords",
+                   [](int n) {
+                     return R"({"type": "Tests.Records", "fields": {"m_Rows": {"json": [)" +
+                            Elements(n, R"({"id": )", R"(, "text": "row"})") + "]}}}";
+                   },
+                   RecordsOfAsset}),
+    CaseName());
 
 }  // namespace
 }  // namespace PlatformTests

@@ -1,7 +1,7 @@
 // A folder of content files mounted as resources: templates built into instances whose references
 // point into each instance, scenes loaded by name, data assets and text assets at their paths,
-// refused files with one error line each while the rest load, paths that leave the store, and loads
-// that never touch a file again.
+// refused files with one error line each while the rest load, paths that leave the store, links out of
+// the folder, the bound on nested folders, and loads that never touch a file again.
 
 #include <gmock/gmock.h>
 
@@ -355,6 +355,54 @@ TEST_F(ContentFolderTest, LinkedFoldersAreNotFollowed) {
   const ContentFolder::MountReport report = Mount();
   EXPECT_EQ(report.Loaded, 1);
   EXPECT_THAT(Resources::Paths(), ElementsAre("Real/A"));
+}
+
+TEST_F(ContentFolderTest, AFileLinkOutOfTheFolderIsRefusedAndOneInsideIsFollowed) {
+  Write("Real/A.txt", "a");
+  const std::string outside = m_Folder + "/../outside.txt";
+  Platform::Files::WriteAllText(outside, "secret");
+  Platform::Files::CreateDirectories(m_Folder + "/UI");
+  std::filesystem::create_symlink("../Real/A.txt", m_Folder + "/UI/Alias.txt");
+  std::filesystem::create_symlink("Secret.txt", m_Folder + "/UI/Chain.txt");  // inside, to the one out
+  std::filesystem::create_symlink(std::filesystem::canonical(outside), m_Folder + "/UI/Secret.txt");
+  std::filesystem::create_symlink("../../outside.txt", m_Folder + "/UI/Up.txt");
+  std::filesystem::create_symlink("../../outside.txt", m_Folder + "/UI/Scene.scene.json");
+  const ContentFolder::MountReport report = Mount();
+  EXPECT_EQ(report.Loaded, 2);
+  EXPECT_EQ(report.Refused, 4);
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 4u);
+  const std::string prefix = "Content folder '" + m_Folder + "': ";
+  const std::string target = std::filesystem::canonical(outside).string();
+  EXPECT_EQ(errors[0],
+            prefix + "'UI/Chain.txt' is refused: it links to '" + target + "', outside the content folder");
+  EXPECT_EQ(errors[1], prefix + "'UI/Scene.scene.json' is refused: it links to '" + target +
+                           "', outside the content folder");
+  EXPECT_THAT(errors[2], HasSubstr("'UI/Secret.txt' is refused: it links to '" + target + "'"));
+  EXPECT_THAT(errors[3], HasSubstr("'UI/Up.txt' is refused: it links to '" + target + "'"));
+  EXPECT_THAT(Resources::Paths(), ElementsAre("Real/A", "UI/Alias"));
+  EXPECT_EQ(Resources::Load<TextAsset>("UI/Alias")->Text(), "a");
+  EXPECT_FALSE(Platform::SceneRegistry::IsRegistered("Scene"));
+}
+
+// The content folder is the first of the 32 folders; its files are one folder deep.
+std::string FoldersDeep(int folders) {
+  std::string path;
+  for (int level = 2; level <= folders; ++level)
+    path += "D" + std::to_string(level) + "/";
+  return path;
+}
+
+TEST_F(ContentFolderTest, AFileThirtyTwoFoldersDeepIsMountedAndOneDeeperIsRefused) {
+  Write(FoldersDeep(32) + "Deep.txt", "deep");
+  Write(FoldersDeep(33) + "Deeper.txt", "deeper");
+  const ContentFolder::MountReport report = Mount();
+  EXPECT_EQ(report.Loaded, 1);
+  EXPECT_EQ(report.Refused, 1);
+  EXPECT_THAT(Resources::Paths(), ElementsAre(FoldersDeep(32) + "Deep"));
+  EXPECT_THAT(Errors(),
+              ElementsAre("Content folder '" + m_Folder + "': '" + FoldersDeep(33) +
+                          "' is refused: folders nest deeper than 32 levels; its files are left out"));
 }
 
 TEST_F(ContentFolderTest, LoadsAndBuildsNeverReadAFileAgain) {

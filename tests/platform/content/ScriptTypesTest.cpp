@@ -1,6 +1,6 @@
 // The registry of script types: look-ups by name and by type, building by name with fields set before
-// the script wakes, the failures it logs, how field values convert, replacement, and the reset back to
-// the platform's own types.
+// the script wakes, the failures it logs, how field values convert, replacement (also by another type),
+// and the reset back to the platform's own types.
 
 #include <gmock/gmock.h>
 
@@ -178,6 +178,43 @@ TEST_F(ScriptTypesTest, AnAliasKeepsTheTypeFindableWhenANameGoes) {
   EXPECT_EQ(ScriptTypes::Of<Gadget>()->Name(), "Tests.Gadget");
   ScriptTypes::Unregister("Tests.Gadget");
   EXPECT_FALSE(ScriptTypes::Of<Gadget>());
+}
+
+// Touchy registered under `name` with a clone function.
+void RegisterClonableTouchy(const std::string& name) {
+  Platform::ScriptTypeOptions<Touchy> options;
+  options.Clone = [](const Touchy&, Touchy&) {};
+  ScriptTypes::Register<Touchy>(name, std::move(options));
+}
+
+TEST_F(ScriptTypesTest, ANameRegisteredAgainWithAnotherTypeLeavesTheOldTypeUnregistered) {
+  RegisterClonableTouchy("Tests.Swap");
+  ScriptTypes::Register<SpecialGadget>("Tests.Swap");
+  EXPECT_FALSE(ScriptTypes::Of<Touchy>());
+  ASSERT_TRUE(ScriptTypes::Of<SpecialGadget>());
+  EXPECT_EQ(ScriptTypes::Of<SpecialGadget>()->Name(), "Tests.Swap");
+  // A Touchy is then of no registered type: a clone leaves it out, with the usual line.
+  ObjectRef holder = Scene::CreateObject("Holder");
+  holder->AddScript<Touchy>();
+  Platform::Headless::ClearConsole();
+  const ObjectRef copy = Scene::Instantiate(holder);
+  ASSERT_TRUE(copy);
+  EXPECT_FALSE(copy->GetScript<Touchy>());
+  ASSERT_EQ(EntriesAt(Platform::ELogLevel::Error).size(), 1u);
+  EXPECT_THAT(EntriesAt(Platform::ELogLevel::Error)[0].Text, ::testing::HasSubstr("that is not registered"));
+  ScriptTypes::Unregister("Tests.Swap");
+  EXPECT_FALSE(ScriptTypes::Of<Touchy>());
+  EXPECT_FALSE(ScriptTypes::Of<SpecialGadget>());
+}
+
+TEST_F(ScriptTypesTest, ATypeWhoseNameIsTakenByAnotherStaysUnderItsOtherName) {
+  RegisterClonableTouchy("Tests.A");
+  RegisterClonableTouchy("Tests.B");
+  EXPECT_EQ(ScriptTypes::Of<Touchy>()->Name(), "Tests.B");
+  ScriptTypes::Register<SpecialGadget>("Tests.B");
+  ASSERT_TRUE(ScriptTypes::Of<Touchy>());
+  EXPECT_EQ(ScriptTypes::Of<Touchy>()->Name(), "Tests.A");
+  EXPECT_EQ(ScriptTypes::Of<SpecialGadget>()->Name(), "Tests.B");
 }
 
 TEST_F(ScriptTypesTest, AnEmptyNameIsRefused) {

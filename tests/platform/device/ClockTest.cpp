@@ -1,4 +1,4 @@
-// The clocks and the physics steps, stepped by hand.
+// The clocks and the physics steps, stepped by hand; refused steps that change nothing.
 
 #include <gmock/gmock.h>
 
@@ -171,6 +171,30 @@ TEST_F(ClockTest, InvalidFrameTimesAreRefusedWithoutRunningAFrame) {
   EXPECT_EQ(Time::FrameCount(), 0);
   EXPECT_EQ(EntriesAt(Platform::ELogLevel::Error).size(), 3u);
 }
+
+struct RefusedStepCase {
+  const char* Name;
+  Platform::Headless::FrameSettings Settings;
+};
+
+class RefusedStepTest : public PlatformTest, public ::testing::WithParamInterface<RefusedStepCase> {};
+
+TEST_P(RefusedStepTest, ARefusedStepLeavesTheTimeScaleAsItWas) {
+  Headless::Step(GetParam().Settings);
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Time::FrameCount(), 0);
+  EXPECT_EQ(EntriesAt(Platform::ELogLevel::Error).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedStepTest,
+    ::testing::Values(
+        RefusedStepCase{"NegativeCount", {.Frames = -1, .TimeScale = 0.5f}},
+        RefusedStepCase{"NegativeDelta", {.Frames = 1, .UnscaledDelta = -0.1f, .TimeScale = 0.5f}},
+        RefusedStepCase{
+            "NaNDelta",
+            {.Frames = 1, .UnscaledDelta = std::numeric_limits<float>::quiet_NaN(), .TimeScale = 2.0f}}),
+    CaseName());
 
 TEST_F(ClockTest, RealTimeMovesOnlyWithSteppedFramesOrByHand) {
   Headless::AdvanceRealtime(2.5);

@@ -102,7 +102,9 @@ TEST_F(ResourcesTest, AnEmptyPathOrObjectIsRefused) {
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheStoreAreRefusedAndNameNothing) {
-  for (const char* path : {"/A", "A\\B", "\\A", "..", "../A", "A/..", "A/../B", "A/../../B"}) {
+  using namespace std::string_literals;
+  for (const std::string& path : {"/A"s, "A\\B"s, "\\A"s, ".."s, "../A"s, "A/.."s, "A/../B"s, "A/../../B"s,
+                                  "A\0B"s, "\0"s, "A/\0/B"s, "A\0"s}) {
     EXPECT_FALSE(Resources::IsValidPath(path)) << path;
     Platform::Headless::ClearConsole();
     Resources::Register(path, std::make_shared<TextAsset>("x"));

@@ -334,5 +334,15 @@ TEST_F(LifecycleTest, AFrameCannotBeSteppedFromInsideACallback) {
   EXPECT_THAT(Only({ECall::Frame}), ElementsAre("A:Frame"));
 }
 
+TEST_F(LifecycleTest, AStepRefusedInsideACallbackLeavesTheTimeScaleAsItWas) {
+  auto probe = AddProbe("A");
+  probe->On(ECall::Frame,
+            [](Probe&) { Headless::Step(Headless::FrameSettings{.Frames = 1, .TimeScale = 0.0f}); });
+  Headless::Step(1, c_OneStep);
+  EXPECT_EQ(Platform::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Platform::Time::FrameCount(), 1);
+  EXPECT_EQ(EntriesAt(Platform::ELogLevel::Error).size(), 1u);
+}
+
 }  // namespace
 }  // namespace PlatformTests

@@ -4,8 +4,8 @@
 // Invariants: a listed file "sub/a.txt" is the text resource ResourcesBaseDirectory + "sub/a" (its
 // extension removed) and is written to OutputBaseDirectory + "sub/a.txt", its folder created when
 // missing. Nothing is written outside the output folder: a line that is empty, absolute (a leading
-// "/"), or holds a backslash or a ".." segment names no resource (Platform::Resources::IsValidPath),
-// so it is reported missing and skipped. Writes are whole-file writes (IO, Platform::Files).
+// "/"), or holds a backslash, a NUL byte or a ".." segment names no resource (Resources::IsValidPath),
+// so it is reported missing and skipped; the lines after it are copied. Writes are whole-file writes (IO, Platform::Files).
 // Ownership: the two folders are class-wide state ("" at start-up, registered with ClassResets).
 // Main thread only; the folders are not locked.
 // Failures: a missing descriptor or resource fails the validity check (a red Error line named after

@@ -1,5 +1,6 @@
 // The resource copier on a temporary folder: a descriptor's files written under the output folder,
-// kept or replaced, missing ones reported, lines that would leave the folder refused; its path helpers.
+// kept or replaced, missing ones reported, lines that would leave the folder or hold a NUL byte refused;
+// its path helpers.
 
 #include "toolkit/data/assets/ResourcesCopier.h"
 
@@ -108,6 +109,21 @@ TEST_F(ResourcesCopierTest, NoLineWritesOutsideTheOutputFolder) {
                           "Res/../escaped is invalid", "Res/sub/../../escaped is invalid",
                           "Res/..\\escaped is invalid"));
   EXPECT_TRUE(FileExists(m_Out + "Evil.txt"));
+}
+
+TEST_F(ResourcesCopierTest, ALineWithANulByteIsRefusedAndTheLinesAfterItAreCopied) {
+  using namespace std::string_literals;
+  // A resource exists at the cut path, so only the line itself can stop the copy.
+  Add("Res/bad\0name"s, "nul");
+  Add("Res/before", "b");
+  Add("Res/after", "a");
+  Add("Res/List", "before.txt\nbad\0name.txt\nafter.txt"s);
+  EXPECT_TRUE(ResourcesCopier::CopyFiles("List.txt", true));
+  EXPECT_EQ(Read(m_Out + "before.txt"), "b");
+  EXPECT_EQ(Read(m_Out + "after.txt"), "a");
+  EXPECT_FALSE(FileExists(m_Out + "bad"));
+  EXPECT_THAT(Messages("Error"), ElementsAre("Res/bad\0name is invalid"s));
+  EXPECT_TRUE(FileExists(m_Out + "List.txt"));
 }
 
 TEST_F(ResourcesCopierTest, PathHelpers) {

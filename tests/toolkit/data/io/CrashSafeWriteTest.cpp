@@ -1,7 +1,9 @@
 // Whole-file writes are crash-safe: a write that fails half-way (a fault injected into the file
 // layer) or a writer killed at any point leaves either the old or the new file, never a torn one.
+// The written file's mode, and its flush before the rename.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +50,7 @@ class CrashSafeWriteTest : public RQTest::FreshProcessTest {
   }
   void TearDown() override {
     Files::SetWriteFaultHook({});
+    Files::SetFlushHook({});
     FreshProcessTest::TearDown();
   }
 
@@ -105,6 +109,65 @@ TEST_F(CrashSafeWriteTest, AFaultOnAFirstWriteLeavesNoFile) {
     EXPECT_FALSE(Files::Exists(m_Target));
     EXPECT_TRUE(Leftovers().empty());
   }
+}
+
+// --- Mode and order ----------------------------------------------------------------------------------
+
+// The file or folder a descriptor is open on.
+std::string PathOf(int fd) {
+  return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
+}
+
+TEST_F(CrashSafeWriteTest, ANewFileAndAReplacedFileAreReadableByAll) {
+  // Whatever the process's mask and the old file's mode, the written file is 0644.
+  const auto modeOf = [this] {
+    struct stat info {};
+    return ::stat(m_Target.c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+  };
+  const mode_t mask = ::umask(077);
+  Files::WriteAllBytes(m_Target, Bytes{1});
+  const mode_t created = modeOf();
+  const bool madePrivate = ::chmod(m_Target.c_str(), 0600) == 0;
+  Files::WriteAllBytes(m_Target, Bytes{2});
+  const mode_t replaced = modeOf();
+  ::umask(mask);
+  EXPECT_EQ(created, 0644u);
+  EXPECT_TRUE(madePrivate);
+  EXPECT_EQ(replaced, 0644u);
+  EXPECT_EQ(Files::ReadAllBytes(m_Target), Bytes{2});
+}
+
+TEST_F(CrashSafeWriteTest, TheTemporaryFileIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
+  Files::WriteAllBytes(m_Target, Bytes{1});
+  std::vector<std::string> seen;
+  std::string temporary;
+  Files::SetFlushHook([&](int fd) {
+    const std::string path = PathOf(fd);
+    if (path == std::filesystem::canonical(m_Folder).string()) {
+      seen.push_back("flush folder");
+    } else {
+      temporary = path;
+      // The bytes are all in the file when it is flushed.
+      EXPECT_EQ(Files::ReadAllBytes(path), (Bytes{2, 3}));
+      seen.push_back("flush temporary");
+    }
+    return ::fsync(fd);
+  });
+  {
+    const Files::ScopedWriteFault watch([&](EWriteStep step, const std::string&) {
+      if (step == EWriteStep::BeforeRename) {
+        EXPECT_EQ(Files::ReadAllBytes(m_Target), Bytes{1});  // not renamed yet
+        seen.push_back("before rename");
+      }
+      return 0;
+    });
+    Files::WriteAllBytes(m_Target, Bytes{2, 3});
+  }
+  Files::SetFlushHook({});
+  EXPECT_THAT(seen, ::testing::ElementsAre("flush temporary", "before rename", "flush folder"));
+  EXPECT_THAT(temporary,
+              ::testing::StartsWith(std::filesystem::canonical(m_Folder).string() + "/slot.bin.tmp"));
+  EXPECT_EQ(Files::ReadAllBytes(m_Target), (Bytes{2, 3}));
 }
 
 // --- A writer process killed in the middle ------------------------------------------------------------

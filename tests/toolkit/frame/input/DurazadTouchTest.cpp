@@ -1,7 +1,7 @@
 // The touch records: the manager and its tolerances, a tap's life on a desktop and on a phone, the
-// sticky Moved flag, compaction and its count events, touches that vanish or are first seen late,
-// failures of one touch, the once-per-frame update with its components first, the scroll wheel,
-// and the checks of the invalidation operations.
+// sticky Moved flag from exactly the tolerance on, compaction and its count events, touches that vanish or
+// are first seen late, failures of one touch, the once-per-frame update with its components first, the scroll
+// wheel, and the checks of the invalidation operations.
 
 #include <gmock/gmock.h>
 
@@ -154,6 +154,38 @@ TEST_F(DurazadTouchTest, AMoveBeyondTheToleranceStaysMovedUntilTheTouchLeaves) {
   Headless::ReleaseMouseButton(0);
   Frame();
   EXPECT_EQ(Only(), (Record{EPhase::Leave, true}));
+}
+
+TEST_F(DurazadTouchTest, ADesktopPressMovedExactlyTheToleranceIsMoved) {
+  StartDesktop();
+  ASSERT_FLOAT_EQ(Durazad::BeganFingerTolerance(), 5.0f);
+  for (const Vector2 moved : {Vector2{105.0f, 100.0f}, Vector2{100.0f, 95.0f}}) {
+    SCOPED_TRACE(std::to_string(moved.x) + ", " + std::to_string(moved.y));
+    Headless::SetMousePosition({100.0f, 100.0f});
+    Headless::PressMouseButton(0);
+    Frame();
+    Headless::SetMousePosition(moved);
+    Frame();
+    EXPECT_EQ(Only(), (Record{EPhase::Moved, true}));
+    Headless::ReleaseMouseButton(0);
+    Frame();
+    EXPECT_EQ(Only(), (Record{EPhase::Leave, true}));
+    Frame();
+  }
+}
+
+TEST_F(DurazadTouchTest, APhoneTouchDraggedAndLiftedLeavesMoved) {
+  StartPhone();
+  Headless::TouchDown(2, {100.0f, 200.0f}, 1);
+  Frame();
+  Headless::TouchMove(2, {200.0f, 200.0f});  // 100 px, beyond the 33.6 px tolerance
+  Frame();
+  EXPECT_EQ(Only(), (Record{EPhase::Moved, true}));
+  Headless::TouchUp(2);
+  Frame();
+  EXPECT_EQ(Only(), (Record{EPhase::Leave, true}));  // no tap
+  EXPECT_EQ(Durazad::Touches()[0].Position, (Vector2{200.0f, 200.0f}));
+  EXPECT_EQ(Durazad::Touches()[0].BeganPosition, (Vector2{100.0f, 200.0f}));
 }
 
 TEST_F(DurazadTouchTest, ALiftedFingerIsCompactedAwayAndInvalidationFollowsTheRemainingOne) {

@@ -1,6 +1,7 @@
 // The gesture components under the input manager: the continuous gesture's steps frame by frame, its
 // taps by update time, its rotation, the refused subdivisions; the constraint zone; a second finger
-// under each behaviour; the tracked finger taken away; the slide gesture's move, rest and lift.
+// under each behaviour, and its lift under the default one; the tracked finger taken away; the slide
+// gesture's move, rest and lift.
 // Gestures are updated before the manager reads the frame's input, so each frame's output comes from
 // the previous frame's records.
 
@@ -273,6 +274,28 @@ TEST_F(GestureTest, ASecondFingerIsIgnoredByDefault) {
   Headless::TouchMove(0, {400.0f, 500.0f});
   Frame();
   EXPECT_THAT(Outputs(*gesture, 1), ElementsAre(EContinuousGesture::RightMove));
+}
+
+TEST_F(GestureTest, LiftingAnIgnoredSecondFingerLeavesTheGestureOnTheFirst) {
+  StartPhoneAt400Dpi();
+  const auto gesture = AddContinuous();
+  Headless::TouchDown(0, {100.0f, 500.0f});
+  Frames(2);
+  Headless::TouchDown(1, {900.0f, 500.0f});
+  Frames(2);
+  ASSERT_EQ(gesture->FingerId(), 0);
+  Headless::TouchUp(1);
+  // The second finger's lift is no lift of the gesture: no tap, and the first finger is still tracked.
+  EXPECT_THAT(Outputs(*gesture, 3),
+              ElementsAre(EContinuousGesture::None, EContinuousGesture::None, EContinuousGesture::None));
+  EXPECT_EQ(gesture->FingerId(), 0);
+  EXPECT_TRUE(gesture->Valid());
+  Headless::TouchMove(0, {400.0f, 500.0f});
+  Frame();
+  EXPECT_THAT(Outputs(*gesture, 1), ElementsAre(EContinuousGesture::RightMove));
+  Headless::TouchUp(0);
+  Frames(2);
+  EXPECT_EQ(gesture->FingerId(), -1);
 }
 
 TEST_F(GestureTest, WithOverrideTheTrackedFingerLeavesAtZeroBeforeTheNewOneIsTaken) {
