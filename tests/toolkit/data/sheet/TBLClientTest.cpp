@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,11 +287,20 @@ TEST_F(TBLClientTest, AnAnswerThatLacksASheetChangesNothing) {
   EXPECT_EQ(listened, 0);
 }
 
+// A pulled answer whose first row has a cell of lists `depth` levels deep.
+std::string AnswerWithADeepCell(std::size_t depth) {
+  return R"({"Settings":[{"Id":"speed","Value":"9.5","Range":)" + std::string(depth, '[') +
+         std::string(depth, ']') + R"(}],"Camera":[{"Zoom":"7"}]})";
+}
+
 TEST_F(TBLClientTest, AnAnswerThatIsNoSheetDataRaisesAndChangesNothing) {
   ASSERT_TRUE(TBL::Initialized());
-  for (const char* answer :
-       {"<html>", R"({"Settings":{}})", R"({"Settings":[{"Id":"a"},{"Id":"a"}],"Camera":[]})"}) {
-    SCOPED_TRACE(answer);
+  const std::string answers[] = {"<html>", R"({"Settings":{}})",
+                                 R"({"Settings":[{"Id":"a"},{"Id":"a"}],"Camera":[]})",
+                                 // Whole sheet data but for one cell nested beyond the reader's bound.
+                                 AnswerWithADeepCell(10000), AnswerWithADeepCell(100000)};
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer.substr(0, 60));
     Headless::Web()->QueueBody(answer);
     EXPECT_THROW(TBL::PullData(), RQTools::TBLFormatError);
     EXPECT_THAT(SettingIds(TBL::GetSheet<SettingsTBL>("Settings")), ElementsAre("speed=15", "café=30"));
