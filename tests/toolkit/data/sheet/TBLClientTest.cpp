@@ -385,6 +385,43 @@ TEST_F(TBLClientTest, AnAsynchronousPullIsPolledOverSteppedFramesByATaskThatRemo
   EXPECT_THAT(SettingIds(asset->GetSheet<SettingsTBL>("Settings")), ElementsAre("speed=95", "new=80"));
 }
 
+TEST_F(TBLClientTest, AnAsynchronousPullOfAnAnswerThatIsNoSheetDataCompletesWithFailure) {
+  const Platform::ObjectRef object = Platform::Scene::CreateObject("Menu");
+  const Platform::ScriptRef caller = object->AddScript<Caller>();
+  auto asset = std::make_shared<TBLAsset>(Fields());
+  ASSERT_TRUE(asset->Init(caller, nullptr));
+  std::vector<bool> completions;
+  struct Case {
+    std::string answer;
+    std::string error;  // a part of the reader's error text
+  };
+  const Case cases[] = {
+      {"<html>garbage</html>", "the sheet data is not JSON: "},
+      {R"({"Settings":[{"Id":"a"},{"Id":"a"}],"Camera":[]})",
+       "the sheet 'Settings' holds the row id 'a' twice"},
+      {AnswerWithADeepCell(10000), "a cell of the sheet 'Settings' nests deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.substr(0, 60));
+    completions.clear();
+    Headless::ClearConsole();
+    Headless::Web()->QueueBody(c.answer, 1);
+    EXPECT_FALSE(asset->PullData([&](bool success) { completions.push_back(success); }));
+    Headless::Step(3);
+    // As a server error: one line with the reader's error text, then (false); data and cache unchanged.
+    EXPECT_THAT(completions, ElementsAre(false));
+    const std::vector<std::string> errors = Lines(ELogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::StartsWith("[TBLFetchRequestAsync] RequestCoroutine : The answer was "
+                                                 "refused: '" +
+                                                 c.error));
+    EXPECT_THAT(SettingIds(asset->GetSheet<SettingsTBL>("Settings")),
+                ElementsAre("speed=15", "hidden=20", "café=30"));
+    EXPECT_EQ(CacheText(), c_Baked);
+    EXPECT_EQ(object->ScriptCount(), 1u);  // the task is gone
+  }
+}
+
 TEST_F(TBLClientTest, AnAsynchronousPullOutlivedByNothing) {
   const Platform::ObjectRef object = Platform::Scene::CreateObject("Menu");
   const Platform::ScriptRef caller = object->AddScript<Caller>();
