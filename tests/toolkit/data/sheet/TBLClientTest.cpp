@@ -50,6 +50,12 @@ using TBLClientTest = RQTest::SheetClientFixture;
 using RQTest::c_Baked;
 using RQTest::c_Pulled;
 
+// A pulled answer whose first row has a cell of lists `depth` levels deep.
+std::string AnswerWithADeepCell(std::size_t depth) {
+  return R"({"Settings":[{"Id":"speed","Value":"9.5","Range":)" + std::string(depth, '[') +
+         std::string(depth, ']') + R"(}],"Camera":[{"Zoom":"7"}]})";
+}
+
 // --- The cache --------------------------------------------------------------------------------------
 
 TEST_F(TBLClientTest, TheFirstRunCopiesTheBakedTextIntoTheCache) {
@@ -96,6 +102,9 @@ TEST_F(TBLClientTest, ACacheThatCannotBeTakenGivesTheBakedDataAndIsRewritten) {
        "twice"},
       {"a sheet missing", RQTools::ToUtf16LeBytes(lacking), "lacks the sheet 'Camera'"},
       {"UTF-8 instead of UTF-16", Bytes(c_Pulled.begin(), c_Pulled.end()), "not JSON"},
+      // What an earlier pull of a too deep cell left: refused, and the baked text replaces it.
+      {"a cell nested 10,000 levels deep", RQTools::ToUtf16LeBytes(AnswerWithADeepCell(10000)),
+       "a cell of the sheet 'Settings' nests deeper than 64 levels"},
       {"empty", Bytes{}, "it is empty"},
   };
   for (const Case& c : cases) {
@@ -285,12 +294,6 @@ TEST_F(TBLClientTest, AnAnswerThatLacksASheetChangesNothing) {
     }
   }
   EXPECT_EQ(listened, 0);
-}
-
-// A pulled answer whose first row has a cell of lists `depth` levels deep.
-std::string AnswerWithADeepCell(std::size_t depth) {
-  return R"({"Settings":[{"Id":"speed","Value":"9.5","Range":)" + std::string(depth, '[') +
-         std::string(depth, ']') + R"(}],"Camera":[{"Zoom":"7"}]})";
 }
 
 TEST_F(TBLClientTest, AnAnswerThatIsNoSheetDataRaisesAndChangesNothing) {
