@@ -44,6 +44,8 @@ class CurlRequest final : public HttpRequest {
     ok = ok && curl_easy_setopt(m_Easy, CURLOPT_TIMEOUT_MS, Milliseconds(settings.TotalTimeout)) == CURLE_OK;
     ok = ok && curl_easy_setopt(m_Easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(m_Easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    if (!settings.CaFile.empty())
+      ok = ok && curl_easy_setopt(m_Easy, CURLOPT_CAINFO, settings.CaFile.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(m_Easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(m_Easy, CURLOPT_ERRORBUFFER, m_ErrorBuffer) == CURLE_OK;
     ok = ok && curl_easy_setopt(m_Easy, CURLOPT_WRITEFUNCTION, &CurlRequest::Write) == CURLE_OK;

@@ -1,9 +1,9 @@
 #pragma once
 // CurlHttp: the HTTP service of the program, on libcurl's multi interface (no thread of its own).
 //
-// Invariants: every GET verifies the TLS peer and host, uses http or https only (redirects too), follows
-// at most HttpSettings::MaxRedirects redirects, ends at the connect and total timeouts, and stops reading
-// a body beyond MaxBodyBytes (announced or not) with an error. A started request moves on only inside
+// Invariants: every GET verifies the TLS peer (against HttpSettings::CaFile when one is named) and
+// its host name, uses http or https only (redirects too), follows at most MaxRedirects redirects,
+// ends at the connect and total timeouts, and stops reading a body beyond MaxBodyBytes with an error. A started request moves on only inside
 // Poll (curl_multi_perform, which never waits); Get starts one and waits on its sockets until it is done.
 // Error texts are libcurl's own messages, or the service's own for a body beyond the bound, a URL that
 // is not http or https, and a status of 400 and above (Http::StatusError).

@@ -26,6 +26,9 @@ struct HttpSettings {
   double TotalTimeout = 30.0;    // seconds for the whole transfer, redirects included
   int MaxRedirects = 5;
   std::size_t MaxBodyBytes = std::size_t{16} << 20;  // 16 MiB
+  // A PEM file of the certificate authorities that TLS peers are checked against, in place of the
+  // system's; empty: the system's.
+  std::string CaFile;
 };
 
 struct HttpResult {

@@ -10,10 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/Application.h"
+#include "platform/files/Files.h"
 #include "platform/headless/Headless.h"
 #include "platform/net/CurlHttp.h"
 #include "tests/platform/PlatformTest.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestCertificates.h"
 
 namespace {
 
@@ -57,6 +60,7 @@ TEST_F(HttpTest, OnlyHttpAndHttpsAreAllowed) {
   EXPECT_FALSE(Http::IsAllowedUrl("ftp://a"));
   EXPECT_FALSE(Http::IsAllowedUrl("http:/a"));
   EXPECT_EQ(Http::StatusError(500), "HTTP 500");
+  EXPECT_EQ(Http::StatusError(400), "HTTP 400");
   EXPECT_EQ(Http::StatusError(399), "");
 }
 
@@ -109,6 +113,14 @@ TEST_F(CurlHttpTest, FailuresAreErrorTexts) {
     response.status = 404;
     response.set_content("nothing", "text/plain");
   });
+  m_Server.Get("/bad", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 400;
+    response.set_content("bad request", "text/plain");
+  });
+  m_Server.Get("/fine", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 399;
+    response.set_content("odd but fine", "text/plain");
+  });
   m_Server.Get("/stall", m_Server.Stall());
   m_Server.Get("/loop",
                [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
@@ -120,12 +132,49 @@ TEST_F(CurlHttpTest, FailuresAreErrorTexts) {
   const HttpResult missing = m_Curl.Get(m_Server.Url("/missing"), Bounded());
   EXPECT_EQ(missing.Error, "HTTP 404");
   EXPECT_EQ(missing.Body, "nothing");
+  const HttpResult bad = m_Curl.Get(m_Server.Url("/bad"), Bounded());
+  EXPECT_EQ(bad.Error, "HTTP 400");
+  EXPECT_EQ(bad.Status, 400);
+  EXPECT_EQ(bad.Body, "bad request");
+  EXPECT_EQ(m_Curl.Get(m_Server.Url("/fine"), Bounded()).Error, "");  // 399 is no error
   // Timed out while connecting or while waiting for the answer: either way the text says so.
   EXPECT_THAT(m_Curl.Get(m_Server.Url("/stall"), Short()).Error, HasSubstr("timed out"));
   EXPECT_THAT(m_Curl.Get(m_Server.Url("/loop"), Bounded()).Error, HasSubstr("redirects"));
   EXPECT_EQ(m_Curl.Get(m_Server.Url("/big"), small).Error, "the body is larger than 4096 bytes");
   EXPECT_EQ(m_Curl.Get(m_Server.Url("/bigchunks"), small).Error, "the body is larger than 4096 bytes");
   EXPECT_EQ(m_Curl.Get("file:///etc/hostname", Bounded()).Error, "the URL is neither http nor https");
+}
+
+// TLS checks the host name: a certificate that the trusted authority issued for another name is
+// refused; one it issued for the address asked for is taken.
+TEST_F(HttpTest, TlsChecksTheHostNameAgainstTheTrustedAuthoritysCertificate) {
+  const std::string folder = Platform::Application::TemporaryCachePath() + "/tls";
+  Platform::Files::CreateDirectories(folder);
+  RQTest::TestCertificateAuthority authority("Bright Quarter Test Authority", folder + "/ca.pem");
+  authority.Issue("127.0.0.1", folder + "/right.pem", folder + "/right.key");
+  authority.Issue("sheets.other.test", folder + "/other.pem", folder + "/other.key");
+  RQTest::LocalHttpServer right(folder + "/right.pem", folder + "/right.key");
+  RQTest::LocalHttpServer other(folder + "/other.pem", folder + "/other.key");
+  for (RQTest::LocalHttpServer* server : {&right, &other}) {
+    server->Get("/data", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("secret", "text/plain");
+    });
+  }
+  CurlHttp curl;
+  HttpSettings trusting = Bounded();
+  trusting.CaFile = folder + "/ca.pem";
+
+  const HttpResult taken = curl.Get(right.Url("/data"), trusting);
+  EXPECT_EQ(taken.Error, "");
+  EXPECT_EQ(taken.Body, "secret");
+  const HttpResult refused = curl.Get(other.Url("/data"), trusting);
+  EXPECT_THAT(refused.Error,
+              HasSubstr("SSL: no alternative certificate subject name matches target host name"));
+  EXPECT_EQ(refused.Body, "");
+  EXPECT_EQ(other.Requests(), 0);  // no request gets past the handshake
+  // Without the authority (the system's list) neither is trusted.
+  EXPECT_THAT(curl.Get(right.Url("/data"), Bounded()).Error, HasSubstr("SSL certificate problem"));
+  EXPECT_EQ(right.Requests(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/core/value/JsonHelper.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace RQTools {
@@ -8,7 +9,7 @@ namespace {
 
 void AppendLineAndIndent(std::string& out, std::size_t depth) {
   out += '\n';
-  for (std::size_t i = 0; i < depth; ++i)
+  for (std::size_t i = 0, units = std::min(depth, JsonHelper::c_MaxIndentDepth); i < units; ++i)
     out += JsonHelper::INDENT_STRING;
 }
 

@@ -134,6 +134,7 @@ void SaveFile::Initialize() {
 
 void SaveFile::LoadSave() {
   m_BackedUp = false;
+  m_BackupMissing = false;
   m_LoadingFromFiles = m_OutputMode == EOutputMode::Binary || !LoadData();
   // Temporary files of writes killed in an earlier run are whole copies of the save: drop them.
   if (m_LoadingFromFiles) IO::RemoveStaleTemporaries(GetFilePath(true));
@@ -278,18 +279,27 @@ void SaveFile::OnLoadRaised(std::string_view reason) {
 void SaveFile::OnLoadFailed() {
   if (!m_LoadingFromFiles || m_BackedUp) return;
   m_BackedUp = true;
+  std::string reason;
+  if (BackUpUnreadableFile(reason)) return;
+  m_BackupMissing = true;
+  RQLog::Log(LogCategory::c_Error,
+             "SaveFile.BackUpUnreadableFile() failed - " + GetFilePath(true) + " - " + reason);
+}
+
+bool SaveFile::BackUpUnreadableFile(std::string& reason) const {
   const std::string path = GetFilePath(true);
   const std::string backupName = m_SaveName + std::string(GetExtension()) + ".bak";
   try {
-    if (!IO::FileExists(path)) return;
+    if (!IO::FileExists(path)) return true;  // nothing left to keep
     std::optional<IO::Bytes> bytes;
     IO::LoadFile(path, bytes);
-    if (!bytes) return;  // nothing is read on this platform
+    if (!bytes) return true;  // nothing is read on this platform
     IO::SaveFile(GetSavePath(), backupName, std::span<const std::uint8_t>(*bytes));
     RQLog::Log(c_Tag, "Unreadable save file kept as: " + GetFilePath(false) + "/" + backupName);
+    return true;
   } catch (const std::exception& e) {
-    RQLog::Log(LogCategory::c_Error,
-               "SaveFile.BackUpUnreadableFile() failed - " + path + " - " + std::string(e.what()));
+    reason = e.what();
+    return false;
   }
 }
 
@@ -302,6 +312,16 @@ bool SaveFile::SaveExists() const {
 
 void SaveFile::WriteSave() {
   if (!m_IsDirty) return;
+  if (m_BackupMissing) {
+    // The unreadable file is the player's only copy: it is replaced only once its copy is made.
+    std::string reason;
+    if (!BackUpUnreadableFile(reason)) {
+      RQLog::Log(LogCategory::c_Error, "SaveFile.WriteSave() held back: " + GetFilePath(true) +
+                                           " is unreadable and has no backup yet - " + reason);
+      return;
+    }
+    m_BackupMissing = false;
+  }
   try {
     bool handedOver = false;
     switch (m_OutputMode) {

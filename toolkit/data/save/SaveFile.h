@@ -158,6 +158,9 @@ class SaveFile : public RQObject {
   // members; no typed binary form: bools, 64-bit integers, enumeration members, a Null inside a
   // list; an XML write that raises), an output mode not handled or a failing write keeps it set, so
   // the next WriteSave tries again. Each is logged on "Error"; exceptions are caught.
+  // While the file that failed to load has no ".bak" copy (its write failed, a full disk), nothing
+  // is written: each WriteSave first tries the copy again, and if it fails says so once on "Error"
+  // and keeps the flag set; once the copy is made (or that file is gone) it writes as usual.
   void WriteSave();
   // Deletes the file and returns to the defaults without writing; clears the dirty flag.
   void DeleteSave();
@@ -211,8 +214,12 @@ class SaveFile : public RQObject {
   // the partly merged table.
   void OnLoadRaised(std::string_view reason);
   // Notes a load failure: copies the file that failed beside itself as "<file>.bak" when it was read
-  // through the file layer, once per load. A failing copy is logged and the load goes on.
+  // through the file layer, once per load. A failing copy is logged, holds back the writes until a
+  // copy is made (m_BackupMissing), and the load goes on.
   void OnLoadFailed();
+  // Copies the file beside itself as "<file>.bak" with the "Save" line; true when done or when there
+  // is no file (or no read on this platform) to keep, false with the reason when the copy failed.
+  bool BackUpUnreadableFile(std::string& reason) const;
   bool SaveExists() const;
   std::string ReferenceText() const { return m_Reference.ToString(); }
 
@@ -241,6 +248,8 @@ class SaveFile : public RQObject {
   // Set by LoadSave: the data being loaded came from the file layer, and whether its .bak is made.
   bool m_LoadingFromFiles = false;
   bool m_BackedUp = false;
+  // The file failed to load and its .bak could not be written: WriteSave must not replace it.
+  bool m_BackupMissing = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -123,8 +123,7 @@ class Writer {
   }
   // A length or a count, by the Int rules.
   void Count(std::size_t count, bool typed) {
-    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-      throw std::length_error("TypedBinarySerializer: more than 2147483647 bytes or elements");
+    CheckCount(count);
     Int(static_cast<std::int32_t>(count), typed);
   }
   void Float(float value, bool typed) {
@@ -212,9 +211,9 @@ class Writer {
     p[4] = static_cast<std::uint8_t>(bits);
     Advance(p + 5);
   }
+  // The reader takes an array's count as a signed Int too, so the same limit holds.
   void ArrayHead(EType tag, std::size_t count, bool typed) {
-    if (count > std::numeric_limits<std::uint32_t>::max())
-      throw std::length_error("TypedBinarySerializer: an array of more than 4294967295 elements");
+    CheckCount(count);
     if (typed) Put(Tag(tag));
     Varint(static_cast<std::uint32_t>(count));
   }
@@ -233,6 +232,10 @@ class Writer {
   static constexpr std::size_t c_ShortKey = 64;
   // How many entries ahead of the one written a table asks for its children's objects.
   static constexpr std::size_t c_ObjectsAhead = 8;
+  static void CheckCount(std::size_t count) {
+    if (count > TypedBinarySerializer::c_MaxCount)
+      throw std::length_error("TypedBinarySerializer: more than 2147483647 bytes or elements");
+  }
   static void CheckDepth(int depth) {
     if (depth >= TypedBinarySerializer::c_MaxDepth)
       throw std::length_error(

@@ -47,11 +47,14 @@ class TypedBinarySerializer {
   using FloatArray = Value::FloatArray;
 
   static constexpr int c_MaxDepth = 256;
+  // The most bytes or elements of one string, array, list or table: the reader takes every count as
+  // a 32-bit signed Int, and one of 0 or less as an empty container.
+  static constexpr std::size_t c_MaxCount = 2147483647;
 
   // --- Writing: each call gives a new byte list; typed defaults to true ---------------------------
   // Writers raise std::overflow_error for a typed UInt above 2147483647 and std::length_error for
-  // nesting deeper than c_MaxDepth (a list or table that holds itself) or a string, list or table of
-  // more than 2147483647 bytes or elements.
+  // nesting deeper than c_MaxDepth (a list or table that holds itself) or a string, array, list or
+  // table of more than c_MaxCount bytes or elements.
 
   // By the value's kind. A kind without a form (Null, Bool, SByte, UShort, Long, ULong, Char,
   // enumeration members, callables), also inside a list or table, is logged on Error (untimed)

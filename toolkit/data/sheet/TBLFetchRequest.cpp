@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <exception>
 #include <utility>
 
 #include "platform/device/Console.h"
@@ -154,7 +155,17 @@ void TBLFetchTask::OnFrame() {
     if (completion) completion(false, "{}");
     return;
   }
-  if (completion) completion(true, result.Body);
+  if (!completion) return;
+  // An answer the completion refuses by raising (text that is not sheet data) ends as a failure does:
+  // its error text once, then (false, "{}"). Raised on here, the completion would never hear again.
+  try {
+    completion(true, result.Body);
+  } catch (const std::exception& error) {
+    Platform::Console::Write(
+        ELogLevel::Error,
+        fmt::format("[TBLFetchRequestAsync] RequestCoroutine : The answer was refused: '{0}'", error.what()));
+    completion(false, "{}");
+  }
 }
 
 void TBLFetchTask::OnRemoved() {

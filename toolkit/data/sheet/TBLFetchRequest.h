@@ -4,13 +4,13 @@
 // adds to the caller's object) poll it, which removes itself once done.
 // Invariants: every GET has the class-wide HTTP settings (HttpSettings(): connect 10 s, total 30 s, 5
 // redirects, 16 MiB by default), so no pull waits beyond its bound. The completion gets (true, body)
-// for an answer and, for the asynchronous request only, (false, "{}") for a failure; the synchronous
-// request calls no completion on a failure.
+// for an answer and, asynchronous only, (false, "{}") for a failure and after it raised on the answer
+// (having changed nothing); synchronous, no completion on a failure, and what it raises goes up.
 // Ownership: a request is its creator's; the asynchronous task holds what it needs (URL, completion)
 // and lives on the caller's object until it is done or the object goes (then no completion comes).
 // The settings are class-wide state, reset through ClassResets. Main thread only.
-// Failures are engine console lines with the server's error text (a timeout, an HTTP status); a
-// missing caller is logged and makes no request.
+// Failures are engine console lines with the server's error text (a timeout, an HTTP status) or
+// the text a refused answer raised; a missing caller is logged and makes no request.
 
 #include <functional>
 #include <memory>

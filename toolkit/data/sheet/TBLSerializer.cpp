@@ -56,7 +56,7 @@ struct MemberLookup {
 
 // The event reader: nlohmann-json walks the text once and calls these in text order. The levels
 // are: 1 the root object, 2 a sheet's array, 3 a row object, 4 and deeper a list or object inside a
-// cell (read as the empty text and otherwise skipped).
+// cell (read as the empty text and otherwise skipped), at most c_MaxCellDepth of them.
 class SheetReader final : public nlohmann::json_sax<Json> {
  public:
   SheetReader(const std::vector<SheetSerializeDesc>& descs, const ITBLConverter& converter)
@@ -116,6 +116,9 @@ class SheetReader final : public nlohmann::json_sax<Json> {
         Cell(std::string_view());
         break;
       default:
+        if (m_Level - 3 >= static_cast<int>(TBLSerializerDefaultLit::c_MaxCellDepth))
+          Fail("a cell of the sheet '" + m_SheetName + "' nests deeper than " +
+               std::to_string(TBLSerializerDefaultLit::c_MaxCellDepth) + " levels");
         break;
     }
     ++m_Level;

@@ -6,9 +6,9 @@
 // Invariants: a sheet whose description names no row class (TargetType null) reads as empty; the
 // reader never recurses on the text, so nesting costs no stack. Nothing is kept between calls.
 // Ownership: the result owns its records (shared pointers, handed out to the callers of GetSheet).
-// Failures: a text that is not JSON, not an object of arrays of row objects, or that repeats a row id
-// within a sheet raises TBLFormatError and gives no result at all. Cells that do not parse give
-// defaults silently.
+// Failures: a text that is not JSON, not an object of arrays of row objects, that repeats a row id
+// within a sheet or has a cell nested deeper than c_MaxCellDepth raises TBLFormatError and gives no
+// result at all. Cells that do not parse give defaults silently.
 
 #include <cstddef>
 #include <map>
@@ -71,6 +71,9 @@ class TBLSerializerDefaultLit final : public ITBLSerializer {
   RQ_TYPE_NAME(RQTools, TBLSerializerDefaultLit)
 
  public:
+  // How deep the lists and objects of one cell may nest: a cell `[[1]]` is two levels deep.
+  static constexpr std::size_t c_MaxCellDepth = 64;
+
   // Without a converter it writes an engine message and uses the converter the package has,
   // TBLConverterAOT.
   explicit TBLSerializerDefaultLit(std::shared_ptr<const ITBLConverter> converter);

@@ -77,6 +77,34 @@ TEST_F(BatchingListTest, ReadsPastTheEndFailWithANeutralValueAndVectorReadsDoNot
                           "BatchingList.GetVector2: not enough floats in buffer - 2 - 2"));
 }
 
+TEST_F(BatchingListTest, AVectorReadWithFewerComponentsLeftFailsWhereItStands) {
+  BatchingList list;
+  list.SetFloatBuffer(std::vector<float>{1.0f, 2.0f, 3.0f});
+  bool error = true;
+  EXPECT_EQ(list.GetVector2(error), (Platform::Vector2{1.0f, 2.0f}));
+  EXPECT_FALSE(error);
+  // One float left: neither vector can be read, and the position stays on it.
+  EXPECT_EQ(list.GetVector2(error), Platform::Vector2{});
+  EXPECT_TRUE(error);
+  EXPECT_EQ(list.FloatIndex(), 2u);
+  EXPECT_EQ(list.GetVector3(error), Platform::Vector3{});
+  EXPECT_TRUE(error);
+  EXPECT_EQ(list.FloatIndex(), 2u);
+  EXPECT_FLOAT_EQ(list.GetFloat(error), 3.0f);
+  EXPECT_FALSE(error);
+  // Two left: a three-vector still fails where it stands.
+  list.SetFloatBuffer(std::vector<float>{4.0f, 5.0f, 6.0f, 7.0f});
+  list.GetFloat(error);
+  list.GetFloat(error);
+  EXPECT_EQ(list.GetVector3(error), Platform::Vector3{});
+  EXPECT_TRUE(error);
+  EXPECT_EQ(list.FloatIndex(), 2u);
+  EXPECT_THAT(RQTest::Messages("Error"),
+              ElementsAre("BatchingList.GetVector2: not enough floats in buffer - 3 - 2",
+                          "BatchingList.GetVector3: not enough floats in buffer - 3 - 2",
+                          "BatchingList.GetVector3: not enough floats in buffer - 4 - 2"));
+}
+
 TEST_F(BatchingListTest, ClearAndTheSettersStartTheReadsAgain) {
   BatchingList list;
   list.Add(Value(5));

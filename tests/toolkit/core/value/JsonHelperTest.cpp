@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -72,6 +74,39 @@ TEST(JsonHelperFormat, FormattingTwiceAddsLineEndsAgain) {
   EXPECT_EQ(once, "[\n    1,\n    2\n]");
   EXPECT_EQ(JsonHelper::FormatJson(once), "[\n    \n    1,\n    \n    2\n\n]");
   EXPECT_EQ(JsonHelper::INDENT_STRING, "    ");
+}
+
+// The layout of a text nested n deep: each level's opener and closer on lines of their own.
+std::string Nested(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(JsonHelperFormat, IndentsStopGrowingAtTheBoundSoTheOutputIsLinear) {
+  const std::size_t bound = JsonHelper::c_MaxIndentDepth;
+  // Two levels past the bound: the lines at depths bound + 1 and bound + 2 keep the bound's indent.
+  std::string expected;
+  const auto line = [&](std::size_t depth) {
+    expected += '\n';
+    for (std::size_t i = 0; i < std::min(depth, bound); ++i)
+      expected += JsonHelper::INDENT_STRING;
+  };
+  for (std::size_t depth = 1; depth <= bound + 2; ++depth) {
+    expected += '[';
+    line(depth);
+  }
+  for (std::size_t depth = bound + 2; depth-- > 0;) {
+    line(depth);
+    expected += ']';
+  }
+  EXPECT_EQ(JsonHelper::FormatJson(Nested(bound + 2)), expected);
+
+  // Past the bound every further level adds the same bytes (two line feeds, two bound-deep indents
+  // and its two brackets), so 1,000 more levels cost the same at any depth.
+  const std::size_t a = JsonHelper::FormatJson(Nested(1000)).size();
+  const std::size_t b = JsonHelper::FormatJson(Nested(2000)).size();
+  const std::size_t c = JsonHelper::FormatJson(Nested(3000)).size();
+  EXPECT_EQ(c - b, b - a);
+  EXPECT_EQ(b - a, 1000 * (4 + 2 * bound * JsonHelper::INDENT_STRING.size()));
 }
 
 }  // namespace

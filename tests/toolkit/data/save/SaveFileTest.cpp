@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -579,21 +581,118 @@ TEST_F(SaveFileTest, AnEntryOfTheWrongShapeFailsTheLoadPartWay) {
   }
 }
 
-TEST_F(SaveFileTest, ABackupThatCannotBeWrittenIsLoggedAndTheLoadGoesOn) {
+TEST_F(SaveFileTest, ABackupThatCannotBeWrittenIsLoggedAndHoldsBackTheWrites) {
   Put("Main.json", std::string_view("{\"FileRevision\":"));
   Files::CreateDirectories(At("Main.json.bak"));  // a folder where the copy should go
   auto save = MainSave(EOutputMode::Json);
   save->Initialize();
 
-  const std::vector<std::string> lines = ConsoleTexts();
+  std::vector<std::string> lines = ConsoleTexts();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], Line("Error", "Hashtable Unreadable in Json Save"));
   EXPECT_THAT(lines[1], StartsWith(Line(
                             "Error", "SaveFile.BackUpUnreadableFile() failed - " + At("Main.json") + " - ")));
   EXPECT_EQ(save->GetValue<int>("Volume"), 5);
+  Headless::ClearConsole();
   save->SetValue("Volume", 6);
   save->WriteSave();
+  lines = ConsoleTexts();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0], StartsWith(Line("Error", "SaveFile.WriteSave() held back: " + At("Main.json") +
+                                                     " is unreadable and has no backup yet - ")));
+  EXPECT_TRUE(save->IsDirty());
+  EXPECT_EQ(FileText("Main.json"), "{\"FileRevision\":");
+
+  // The folder goes: the next write makes the copy first.
+  std::filesystem::remove(At("Main.json.bak"));
+  Headless::ClearConsole();
+  save->WriteSave();
+  EXPECT_THAT(ConsoleTexts(),
+              ElementsAre(Line("Save", "Unreadable save file kept as: " + At("Main.json.bak"))));
+  EXPECT_EQ(FileText("Main.json.bak"), "{\"FileRevision\":");
   EXPECT_TRUE(SameTree(FileTable(EOutputMode::Json), Stored(6, "Ann")));
+  EXPECT_FALSE(save->IsDirty());
+}
+
+TEST_F(SaveFileTest, AnUnreadableFileWithoutABackupIsNeverOverwrittenOnAFullDisk) {
+  const Bytes validXml = Encode(EOutputMode::Xml, Stored(9, "Bob"));
+  const Bytes validBinary = TypedBinarySerializer::ToBinary(Stored(9, "Bob"));
+  struct Case {
+    const char* name;
+    EOutputMode mode;
+    Bytes content;
+    bool loadRaises;  // Initialize writes the partly merged table at once
+  };
+  const Case cases[] = {
+      {"truncated JSON", EOutputMode::Json,
+       Bytes(c_DefaultJson.begin(),
+             c_DefaultJson.begin() + static_cast<std::ptrdiff_t>(c_DefaultJson.size() / 2)),
+       false},
+      {"truncated XML", EOutputMode::Xml,
+       Bytes(validXml.begin(), validXml.begin() + static_cast<std::ptrdiff_t>(validXml.size() / 2)), true},
+      {"truncated binary", EOutputMode::Binary,
+       Bytes(validBinary.begin(), validBinary.begin() + static_cast<std::ptrdiff_t>(validBinary.size() / 2)),
+       true},
+  };
+  for (const bool everyWrite : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (everyWrite ? ", the disk full" : ", no room for the copy"));
+      const std::string file = FileName(c.mode);
+      const std::string heldBack = Line(
+          "Error", "SaveFile.WriteSave() held back: " + At(file) + " is unreadable and has no backup yet - ");
+      const auto countHeldBack = [&] {
+        int count = 0;
+        for (const std::string& line : ConsoleTexts())
+          count += line.starts_with(heldBack) && line.find("No space left on device") != std::string::npos;
+        return count;
+      };
+      Headless::ClearConsole();
+      Put(file, c.content);
+      auto save = MainSave(c.mode);
+      {
+        // A full disk: the write of the copy (or every write) fails as the system reports it.
+        const Files::ScopedWriteFault full([everyWrite](Files::EWriteStep step, const std::string& path) {
+          return step == Files::EWriteStep::HalfWritten && (everyWrite || path.ends_with(".bak")) ? ENOSPC
+                                                                                                  : 0;
+        });
+        save->Initialize();
+        EXPECT_EQ(countHeldBack(), c.loadRaises ? 1 : 0);
+        EXPECT_EQ(FileBytes(file), c.content);
+        EXPECT_FALSE(Has(file + ".bak"));
+        EXPECT_EQ(save->GetValue<int>("Volume"), 5);  // the game runs on the defaults
+
+        // Each write says once why it is held back, and leaves the file as it is.
+        save->SetValue("Volume", 6);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          Headless::ClearConsole();
+          save->WriteSave();
+          EXPECT_EQ(ConsoleTexts().size(), 1u);
+          EXPECT_EQ(countHeldBack(), 1);
+          EXPECT_TRUE(save->IsDirty());
+          EXPECT_EQ(FileBytes(file), c.content);
+        }
+
+        // A later run on the same disk loads the file again, and does not overwrite it either.
+        auto later = MainSave(c.mode);
+        later->Initialize();
+        later->SetValue("Name", "Cy");
+        later->WriteSave();
+        EXPECT_EQ(FileBytes(file), c.content);
+        EXPECT_FALSE(Has(file + ".bak"));
+      }
+
+      // Room again: the first write makes the copy, then writes as it always did.
+      Headless::ClearConsole();
+      save->WriteSave();
+      EXPECT_THAT(ConsoleTexts(),
+                  ElementsAre(Line("Save", "Unreadable save file kept as: " + At(file + ".bak"))));
+      EXPECT_EQ(FileBytes(file + ".bak"), c.content);
+      EXPECT_TRUE(SameTree(FileTable(c.mode), Stored(6, "Ann")));
+      EXPECT_FALSE(save->IsDirty());
+      Files::DeleteFile(At(file));
+      Files::DeleteFile(At(file + ".bak"));
+    }
+  }
 }
 
 // --- Values the storage cannot hold, modes it does not know ----------------------------------------

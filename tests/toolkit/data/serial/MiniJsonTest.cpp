@@ -227,6 +227,12 @@ TEST_F(MiniJsonTest, StringEscapesByUtf16CodeUnit) {
       {Value("caf\u00e9"), "\"caf\\u00e9\""},
       {Value("\u00ff\uabcd"), "\"\\u00ff\\uabcd\""},  // lowercase digits
       {Value("\U0001F600"), "\"\\ud83d\\ude00\""},    // both halves of the pair
+      // The edges of the planes: the last basic unit, the first and last pairs of a high half, the last
+      // character of all.
+      {Value("\uFFFF"), "\"\\uffff\""},
+      {Value("\U00010000"), "\"\\ud800\\udc00\""},
+      {Value("\U000103FF"), "\"\\ud800\\udfff\""},
+      {Value("\U0010FFFF"), "\"\\udbff\\udfff\""},
       {Value::StringUtf16("wide \u00e9"), "\"wide \\u00e9\""},
       {Value(u'\u00e9'), "\"\\u00e9\""},
       {Value(u'"'), "\"\\\"\""},
@@ -245,7 +251,12 @@ TEST_F(MiniJsonTest, StringEscapesAreDecoded) {
       {"\"caf\\u00e9\"", "caf\u00e9"},
       {"\"\\u00C9\"", "\u00c9"},               // uppercase digits too
       {"\"\\ud83d\\ude00!\"", "\U0001F600!"},  // a pair combines into one character
-      {"\"\\ud83dx\"", "\xEF\xBF\xBDx"},       // a lone half becomes U+FFFD
+      {"\"\\ud800\\udc00\"", "\U00010000"},
+      {"\"\\ud800\\udfff\"", "\U000103FF"},
+      {"\"\\uDBFF\\uDFFF\"", "\U0010FFFF"},
+      {"\"\\uffff\"", "\uFFFF"},
+      {"\"raw \U00010000\U0010FFFF\"", "raw \U00010000\U0010FFFF"},  // raw UTF-8 of four bytes
+      {"\"\\ud83dx\"", "\xEF\xBF\xBDx"},                             // a lone half becomes U+FFFD
       {"\"\\u0000\"", std::string("\0", 1)},
       {"\"a\\tb\\nc\\rd\\be\\ff\"", "a\tb\nc\rd\be\ff"},
       {"\"\\\"\\\\\\/\"", "\"\\/"},
@@ -291,6 +302,8 @@ TEST_F(MiniJsonTest, EveryKindRoundTripsToItsReadKind) {
       {"nan", Value(std::numeric_limits<float>::quiet_NaN()), Value()},
       {"char", Value(u'x'), Value("x")},
       {"string", Value(awkward), Value(awkward)},
+      {"plane edges", Value("\uFFFF\U00010000\U000103FF\U0010FFFF"),
+       Value("\uFFFF\U00010000\U000103FF\U0010FFFF")},
       {"utf16 string", Value::StringUtf16("\u00e9t\u00e9"), Value("\u00e9t\u00e9")},
       {"byte array", Value(Value::ByteArray{0, 255}), List({0, 255})},
       {"int array", Value(Value::IntArray{-1, 2}), List({-1, 2})},

@@ -134,6 +134,10 @@ TEST_F(StringSerializerTest, WritesStringsQuotedAsPrintableAscii) {
       {"\xE2\x82\xAC", R"("\u20ac")"},
       // Outside the basic plane: two surrogate units, each its own escape.
       {"\xF0\x9F\x98\x80", R"("\ud83d\ude00")"},
+      {"\xEF\xBF\xBF", R"("\uffff")"},            // U+FFFF, the last unit of the basic plane
+      {"\xF0\x90\x80\x80", R"("\ud800\udc00")"},  // U+10000, the first pair
+      {"\xF0\x90\x8F\xBF", R"("\ud800\udfff")"},  // U+103FF, the last pair of the first high half
+      {"\xF4\x8F\xBF\xBF", R"("\udbff\udfff")"},  // U+10FFFF, the last character
       // Ill-formed UTF-8 is written as the replacement character.
       {"\xFF", R"("\ufffd")"},
   };
@@ -357,6 +361,8 @@ TEST_F(StringSerializerTest, StringsRoundTrip) {
       "\b\t\n\f\r\\/\"",
       std::string("nul\0end", 7),
       "\xE2\x82\xAC and \xF0\x9F\x98\x80",  // outside the basic plane through two escapes
+      // U+FFFF, U+10000, U+103FF and U+10FFFF: the edges of the planes and of the surrogate halves.
+      "\xEF\xBF\xBF \xF0\x90\x80\x80 \xF0\x90\x8F\xBF \xF4\x8F\xBF\xBF",
       "( , ; )",
   };
   for (const std::string& text : texts) {
@@ -377,11 +383,15 @@ TEST_F(StringSerializerTest, ReadsEscapesAsWritten) {
       {R"("ab\qcd")", "abcd"},     // an unknown escape is dropped
       {"\"a\\\xC3\xA9z\"", "az"},  // also when its character takes two bytes
       {R"("\/\\\"")", "/\\\""},
-      {R"("\u00E9\u00e9")", "\xC3\xA9\xC3\xA9"},  // either letter case
-      {R"("\uD83D\uDE00")", "\xF0\x9F\x98\x80"},  // a pair forms one character again
-      {R"("\ud83d!")", "\xEF\xBF\xBD!"},          // a lone surrogate is replaced
-      {"\"\xC3\xA9 raw\"", "\xC3\xA9 raw"},       // characters of the buffer as they are
-      {"'abc\"", "abc"},                          // any opening character
+      {R"("\u00E9\u00e9")", "\xC3\xA9\xC3\xA9"},             // either letter case
+      {R"("\uD83D\uDE00")", "\xF0\x9F\x98\x80"},             // a pair forms one character again
+      {R"("\ud800\udfff")", "\xF0\x90\x8F\xBF"},             // U+103FF
+      {R"("\ud800\udc00")", "\xF0\x90\x80\x80"},             // U+10000
+      {R"("\udbff\udfff")", "\xF4\x8F\xBF\xBF"},             // U+10FFFF
+      {"\"\xF0\x90\x80\x80 raw\"", "\xF0\x90\x80\x80 raw"},  // a raw U+10000 inside the quotes
+      {R"("\ud83d!")", "\xEF\xBF\xBD!"},                     // a lone surrogate is replaced
+      {"\"\xC3\xA9 raw\"", "\xC3\xA9 raw"},                  // characters of the buffer as they are
+      {"'abc\"", "abc"},                                     // any opening character
   };
   for (const Case& c : cases) {
     int idx = 0;

@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -390,6 +393,47 @@ TEST_F(TypedBinaryTest, UIntAboveTheIntRangeHasNoTypedForm) {
   ValueList list{1, std::uint32_t{4000000000u}};
   EXPECT_THROW(TypedBinarySerializer::AppendBinary(out, Value::NewList(list)), std::overflow_error);
   EXPECT_EQ(Hex(out), "AA");
+}
+
+// Address space for `bytes` bytes that reads as zeros and takes no memory until it is read.
+class ReservedSpace {
+ public:
+  explicit ReservedSpace(std::size_t bytes) : m_Size(bytes) {
+    m_Data = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  }
+  ~ReservedSpace() {
+    if (m_Data != MAP_FAILED) munmap(m_Data, m_Size);
+  }
+  ReservedSpace(const ReservedSpace&) = delete;
+  ReservedSpace& operator=(const ReservedSpace&) = delete;
+  bool Reserved() const noexcept { return m_Data != MAP_FAILED; }
+  template <class T>
+  std::span<const T> Elements(std::size_t count) const {
+    return {static_cast<const T*>(m_Data), count};
+  }
+
+ private:
+  void* m_Data;
+  std::size_t m_Size;
+};
+
+// An array of more than c_MaxCount elements would read back as an empty one (the reader takes the
+// count as a 32-bit signed Int), so the writer refuses it as it refuses such a string or list.
+TEST_F(TypedBinaryTest, AnArrayOfMoreElementsThanTheCountLimitIsRefused) {
+  EXPECT_EQ(TypedBinarySerializer::c_MaxCount, std::size_t{2147483647});
+  const std::size_t count = TypedBinarySerializer::c_MaxCount + 1;
+  const ReservedSpace space(count * sizeof(float));
+  if (!space.Reserved()) GTEST_SKIP() << "no address space for an array of 2^31 elements";
+  // Refused before anything is written: the elements are never read.
+  ASSERT_THROW(TypedBinarySerializer::ToBinary(space.Elements<std::uint8_t>(count)), std::length_error);
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "untyped");
+    EXPECT_THROW(TypedBinarySerializer::ToBinary(space.Elements<std::uint8_t>(count), typed),
+                 std::length_error);
+    EXPECT_THROW(TypedBinarySerializer::ToBinary(space.Elements<std::int32_t>(count), typed),
+                 std::length_error);
+    EXPECT_THROW(TypedBinarySerializer::ToBinary(space.Elements<float>(count), typed), std::length_error);
+  }
 }
 
 TEST_F(TypedBinaryTest, TableMarkersAndFailingEntries) {

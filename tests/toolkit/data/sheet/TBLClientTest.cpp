@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ using Dimension = TBLSheetDesc::Dimension;
 using TBLClientTest = RQTest::SheetClientFixture;
 using RQTest::c_Baked;
 using RQTest::c_Pulled;
+
+// A pulled answer whose first row has a cell of lists `depth` levels deep.
+std::string AnswerWithADeepCell(std::size_t depth) {
+  return R"({"Settings":[{"Id":"speed","Value":"9.5","Range":)" + std::string(depth, '[') +
+         std::string(depth, ']') + R"(}],"Camera":[{"Zoom":"7"}]})";
+}
 
 // --- The cache --------------------------------------------------------------------------------------
 
@@ -95,6 +102,9 @@ TEST_F(TBLClientTest, ACacheThatCannotBeTakenGivesTheBakedDataAndIsRewritten) {
        "twice"},
       {"a sheet missing", RQTools::ToUtf16LeBytes(lacking), "lacks the sheet 'Camera'"},
       {"UTF-8 instead of UTF-16", Bytes(c_Pulled.begin(), c_Pulled.end()), "not JSON"},
+      // What an earlier pull of a too deep cell left: refused, and the baked text replaces it.
+      {"a cell nested 10,000 levels deep", RQTools::ToUtf16LeBytes(AnswerWithADeepCell(10000)),
+       "a cell of the sheet 'Settings' nests deeper than 64 levels"},
       {"empty", Bytes{}, "it is empty"},
   };
   for (const Case& c : cases) {
@@ -288,9 +298,12 @@ TEST_F(TBLClientTest, AnAnswerThatLacksASheetChangesNothing) {
 
 TEST_F(TBLClientTest, AnAnswerThatIsNoSheetDataRaisesAndChangesNothing) {
   ASSERT_TRUE(TBL::Initialized());
-  for (const char* answer :
-       {"<html>", R"({"Settings":{}})", R"({"Settings":[{"Id":"a"},{"Id":"a"}],"Camera":[]})"}) {
-    SCOPED_TRACE(answer);
+  const std::string answers[] = {"<html>", R"({"Settings":{}})",
+                                 R"({"Settings":[{"Id":"a"},{"Id":"a"}],"Camera":[]})",
+                                 // Whole sheet data but for one cell nested beyond the reader's bound.
+                                 AnswerWithADeepCell(10000), AnswerWithADeepCell(100000)};
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer.substr(0, 60));
     Headless::Web()->QueueBody(answer);
     EXPECT_THROW(TBL::PullData(), RQTools::TBLFormatError);
     EXPECT_THAT(SettingIds(TBL::GetSheet<SettingsTBL>("Settings")), ElementsAre("speed=15", "café=30"));
@@ -373,6 +386,43 @@ TEST_F(TBLClientTest, AnAsynchronousPullIsPolledOverSteppedFramesByATaskThatRemo
   EXPECT_THAT(Lines(ELogLevel::Error),
               ElementsAre("[TBLFetchRequestAsync] RequestCoroutine : Server returned 'HTTP 404'"));
   EXPECT_THAT(SettingIds(asset->GetSheet<SettingsTBL>("Settings")), ElementsAre("speed=95", "new=80"));
+}
+
+TEST_F(TBLClientTest, AnAsynchronousPullOfAnAnswerThatIsNoSheetDataCompletesWithFailure) {
+  const Platform::ObjectRef object = Platform::Scene::CreateObject("Menu");
+  const Platform::ScriptRef caller = object->AddScript<Caller>();
+  auto asset = std::make_shared<TBLAsset>(Fields());
+  ASSERT_TRUE(asset->Init(caller, nullptr));
+  std::vector<bool> completions;
+  struct Case {
+    std::string answer;
+    std::string error;  // a part of the reader's error text
+  };
+  const Case cases[] = {
+      {"<html>garbage</html>", "the sheet data is not JSON: "},
+      {R"({"Settings":[{"Id":"a"},{"Id":"a"}],"Camera":[]})",
+       "the sheet 'Settings' holds the row id 'a' twice"},
+      {AnswerWithADeepCell(10000), "a cell of the sheet 'Settings' nests deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.substr(0, 60));
+    completions.clear();
+    Headless::ClearConsole();
+    Headless::Web()->QueueBody(c.answer, 1);
+    EXPECT_FALSE(asset->PullData([&](bool success) { completions.push_back(success); }));
+    Headless::Step(3);
+    // As a server error: one line with the reader's error text, then (false); data and cache unchanged.
+    EXPECT_THAT(completions, ElementsAre(false));
+    const std::vector<std::string> errors = Lines(ELogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::StartsWith("[TBLFetchRequestAsync] RequestCoroutine : The answer was "
+                                                 "refused: '" +
+                                                 c.error));
+    EXPECT_THAT(SettingIds(asset->GetSheet<SettingsTBL>("Settings")),
+                ElementsAre("speed=15", "hidden=20", "café=30"));
+    EXPECT_EQ(CacheText(), c_Baked);
+    EXPECT_EQ(object->ScriptCount(), 1u);  // the task is gone
+  }
 }
 
 TEST_F(TBLClientTest, AnAsynchronousPullOutlivedByNothing) {

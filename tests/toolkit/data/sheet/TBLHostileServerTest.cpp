@@ -103,6 +103,7 @@ TEST_F(TBLHostileServerTest, EveryBadServerLeavesTheDataAndTheCache) {
       {"drip", server.Drip(std::chrono::milliseconds(50)), EOutcome::ServerError, "timed out", 1, c_Short},
       {"500", answer(std::string(c_Pulled), 500), EOutcome::ServerError, "Server returned 'HTTP 500'", 1},
       {"404", answer("missing", 404), EOutcome::ServerError, "Server returned 'HTTP 404'", 1},
+      {"400", answer(std::string(c_Pulled), 400), EOutcome::ServerError, "Server returned 'HTTP 400'", 1},
       {"garbage", answer("<html>garbage</html>"), EOutcome::Raises, "", 1},
       {"empty object", answer("{}"), EOutcome::Refused, "lacks the sheet 'Settings'", 1},
       {"one sheet missing", answer(R"({"Settings":[{"Id":"a"}]})"), EOutcome::Refused,

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,11 +226,40 @@ TEST_F(TBLRecordsTest, TextThatIsNoSheetDataRaises) {
     EXPECT_THROW(Read(text), TBLFormatError) << text;
 }
 
-TEST_F(TBLRecordsTest, DeepCellsCostNoStack) {
-  std::string deep(100000, '[');
-  deep += std::string(100000, ']');
-  const TBLSheetData data = Read(R"({"Settings":[{"Id":"a","Range":)" + deep + "}]}");
-  EXPECT_TRUE(Row<SettingsTBL>(data, "Settings", "a")->Range.empty());
+// A cell of lists or objects nested `depth` levels deep: "[[...]]" or {"k":{"k":...1}}.
+std::string NestedCell(std::size_t depth, bool objects) {
+  if (!objects) return std::string(depth, '[') + std::string(depth, ']');
+  std::string cell;
+  for (std::size_t i = 0; i < depth; ++i)
+    cell += R"({"k":)";
+  return cell + "1" + std::string(depth, '}');
+}
+
+TEST_F(TBLRecordsTest, ACellNestedDeeperThanTheBoundIsRefusedWithoutRecursion) {
+  const std::size_t bound = TBLSerializerDefaultLit::c_MaxCellDepth;
+  const auto text = [](const std::string& cell) {
+    return R"({"Settings":[{"Id":"a","Range":)" + cell + R"(}],"Camera":[]})";
+  };
+  for (const bool objects : {false, true}) {
+    SCOPED_TRACE(objects ? "objects" : "lists");
+    for (const std::size_t depth : {std::size_t{1}, bound}) {
+      const TBLSheetData data = Read(text(NestedCell(depth, objects)));
+      EXPECT_TRUE(Row<SettingsTBL>(data, "Settings", "a")->Range.empty()) << depth;
+    }
+    // One level more, and the answers of 10,000 and 100,000 levels: refused as a whole, as any text
+    // that is not sheet data, without recursion however deep they go.
+    for (const std::size_t depth : {bound + 1, std::size_t{10000}, std::size_t{100000}}) {
+      try {
+        Read(text(NestedCell(depth, objects)));
+        ADD_FAILURE() << "a cell " << depth << " levels deep was taken";
+      } catch (const TBLFormatError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "a cell of the sheet 'Settings' nests deeper than " + std::to_string(bound) + " levels");
+      }
+    }
+  }
+  // Unlisted sheets are checked too.
+  EXPECT_THROW(Read(R"({"Other":[{"x":)" + NestedCell(bound + 1, false) + "}]}"), TBLFormatError);
 }
 
 // --- Registry -----------------------------------------------------------------------------------------
