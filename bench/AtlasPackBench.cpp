@@ -1,12 +1,15 @@
 // The atlas maker's tree placement against stb_rect_pack's skyline packer (the platform packer's
 // engine) on the same 1,000 textures of mixed sizes, paired in one run.
 // - Ours: AtlasMaker::Place, name order, atlases grown from the first texture's size up to 4,096.
-// - stb: RectPacker::Pack of the same sizes into one square of the side the tree ended with.
+// - stb: RectPacker::Pack of the same sizes into its own smallest square: the least side (found once,
+//   untimed, by bisection between the textures' area and the tree's side) on which it places them all.
 // Both place every texture (checked). Counters: ours_ns and stb_ns per texture, x_stb = stb time / ours
-// (above 1: ours is faster), and fill_ours / fill_stb: the textures' area over the atlases' area.
+// (above 1: ours is faster), fill_ours / fill_stb: the textures' area over the atlases' area (stb's
+// square), and side_ours / side_stb.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +54,21 @@ int Placed(const AtlasMaker::SNode& node) {
   return count;
 }
 
+// The least square side on which stb places every size, by bisection from the side of the sizes' area
+// (no square below it can hold them) up to `known`, a side it was seen to fit; 0 when not even that one
+// fits. The skyline's success need not be monotonic in the side: the answer is a side that fits whose
+// side less one does not.
+int SmallestStbSide(const std::vector<Platform::RectPacker::Size>& sizes, double area, int known) {
+  if (!Platform::RectPacker::Pack(sizes, 0, known)) return 0;
+  int low = static_cast<int>(std::sqrt(area)) - 1;  // does not fit
+  int high = known;                                  // fits
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (Platform::RectPacker::Pack(sizes, 0, middle) ? high : low) = middle;
+  }
+  return high;
+}
+
 void BM_AtlasTreePlacement(benchmark::State& state) {
   Platform::Headless::Reset();
   RQTools::ClassResets::ResetAll();
@@ -69,8 +87,9 @@ void BM_AtlasTreePlacement(benchmark::State& state) {
     placed += Placed(root);
     atlasArea += static_cast<double>(root.rect.width) * root.rect.height;
   }
-  const int side = static_cast<int>(probe.back().rect.width);
-  if (placed != c_Textures || probe.size() != 1 || !Platform::RectPacker::Pack(sizes, 0, side)) {
+  const int treeSide = static_cast<int>(probe.back().rect.width);
+  const int side = SmallestStbSide(sizes, area, treeSide);
+  if (placed != c_Textures || probe.size() != 1 || side == 0) {
     state.SkipWithError(("a packer left textures out: tree " + std::to_string(placed) + " in " +
                          std::to_string(probe.size()) + " atlases")
                             .c_str());
@@ -88,6 +107,8 @@ void BM_AtlasTreePlacement(benchmark::State& state) {
   timing.Report(state, c_Textures, "stb");
   state.counters["fill_ours"] = area / atlasArea;
   state.counters["fill_stb"] = area / (static_cast<double>(side) * side);
+  state.counters["side_ours"] = treeSide;
+  state.counters["side_stb"] = side;
   RQTools::ClassResets::ResetAll();
 }
 

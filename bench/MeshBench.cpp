@@ -6,21 +6,23 @@
 //   run; ours is also charged for the mesh's checks and its place in the asset table (the mesh is
 //   destroyed outside the timed part). The results are compared value for value once, untimed.
 // - OBJ text: ObjExporter::MeshToString of that quad (vertices, UVs, faces, 66,049 vertices and
-//   131,072 triangles) against a libfmt writer of the same text ("{:.7g}" numbers and positional face
-//   indices into a memory buffer, then a string); the texts are checked once, untimed, to say the same
-//   (token for token, ties of the seventh digit rounded either way).
-// Counters: ours_ns and plain_ns (or fmt_ns) per cell or per triangle; x_plain / x_fmt = their time
-// over ours (above 1: ours is faster). Targets: within 1.5 times (at least 0.667).
+//   131,072 triangles) against a writer of the same text in this file: std::to_chars for each number
+//   and index, lines put together in a block and appended to one string reserved once. Its numbers
+//   take the exporter's form (seven significant digits, ties away from zero, its exponent form); the
+//   two texts are checked once, untimed, to be byte for byte the same.
+// Counters: ours_ns and plain_ns (or to_chars_ns) per cell or per triangle; x_plain / x_to_chars =
+// their time over ours (above 1: ours is faster). Targets: bench/targets.txt.
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <iterator>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/PairedTiming.h"
@@ -191,46 +193,175 @@ void BM_MeshCreateTrapezium(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshCreateTrapezium)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same text through libfmt.
-std::string FmtObj(const Platform::Mesh& mesh, const std::string& name, const std::string& material) {
-  fmt::memory_buffer out;
-  auto it = std::back_inserter(out);
-  fmt::format_to(it, "g {}\n", name);
-  for (const Vector3& v : mesh.Vertices())
-    fmt::format_to(it, "v {:.7g} {:.7g} {:.7g}\n", v.x, v.y, v.z);
-  fmt::format_to(it, "\n");
-  for (const Vector3& n : mesh.Normals())
-    fmt::format_to(it, "vn {:.7g} {:.7g} {:.7g}\n", n.x, n.y, n.z);
-  fmt::format_to(it, "\n");
-  for (const Vector2& uv : mesh.GetUVs(0))
-    fmt::format_to(it, "vt {:.7g} {:.7g}\n", uv.x, uv.y);
-  for (int s = 0; s < mesh.SubMeshCount(); ++s) {
-    fmt::format_to(it, "\nusemtl {0}\nusemap {0}\n", material);
-    const std::vector<int>& t = mesh.GetTriangles(s);
-    for (std::size_t k = 0; k + 2 < t.size(); k += 3)
-      fmt::format_to(it, "f {0}/{0}/{0} {1}/{1}/{1} {2}/{2}/{2}\n", t[k] + 1, t[k + 1] + 1, t[k + 2] + 1);
-  }
-  return fmt::to_string(out);
-}
+// The same text written with std::to_chars into one reserved string: each line is put together in a
+// block of the stack and the block appended when full; numbers in the exporter's form (below).
+class ToCharsObj {
+ public:
+  // The longest number ("-1.234568E-05"), the longest index plus one ("2147483648").
+  static constexpr std::size_t c_Number = 13, c_Index = 10;
+  static constexpr std::size_t c_Line = 2 + 3 * (1 + c_Number) + 1;
+  static constexpr std::size_t c_Face = 1 + 3 * (1 + 3 * c_Index + 2) + 1;
 
-// The two texts say the same: token for token equal, or numbers within a unit of the seventh digit
-// (libfmt rounds exact ties to even, our invariant form away from zero: 1.0078125 is "1.007812" there
-// and "1.007813" here).
-bool SameObj(const std::string& ours, const std::string& reference) {
-  std::size_t i = 0, j = 0;
-  while (i < ours.size() && j < reference.size()) {
-    const std::size_t ie = std::min(ours.find_first_of(" \n/", i), ours.size());
-    const std::size_t je = std::min(reference.find_first_of(" \n/", j), reference.size());
-    const std::string a = ours.substr(i, ie - i), b = reference.substr(j, je - j);
-    if (a != b) {
-      const float x = std::strtof(a.c_str(), nullptr), y = std::strtof(b.c_str(), nullptr);
-      if (!(std::fabs(x - y) <= 1e-6f * std::max(1.0f, std::fabs(x)))) return false;
+  static std::string Write(const Platform::Mesh& mesh, const std::string& name, const std::string& material) {
+    std::size_t faces = 0;
+    for (int s = 0; s < mesh.SubMeshCount(); ++s)
+      faces += mesh.GetTriangles(s).size() / 3;
+    ToCharsObj out(name.size() + 5 + (mesh.Vertices().size() + mesh.Normals().size() + mesh.GetUVs(0).size()) * c_Line +
+                   static_cast<std::size_t>(mesh.SubMeshCount()) * (2 * material.size() + 17) + faces * c_Face);
+    out.Text("g ", name);
+    for (const Vector3& v : mesh.Vertices())
+      out.Numbers("v", {v.x, v.y, v.z});
+    out.Text("", "");
+    for (const Vector3& n : mesh.Normals())
+      out.Numbers("vn", {n.x, n.y, n.z});
+    out.Text("", "");
+    for (const Vector2& uv : mesh.GetUVs(0))
+      out.Numbers("vt", {uv.x, uv.y});
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+      out.Text("", "");
+      out.Text("usemtl ", material);
+      out.Text("usemap ", material);
+      const std::vector<int>& t = mesh.GetTriangles(s);
+      for (std::size_t k = 0; k + 2 < t.size(); k += 3)
+        out.Face(t[k], t[k + 1], t[k + 2]);
     }
-    if (ie < ours.size() && je < reference.size() && ours[ie] != reference[je]) return false;
-    i = ie + 1;
-    j = je + 1;
+    out.Flush();
+    return std::move(out.m_Text);
   }
-  return i >= ours.size() && j >= reference.size();
+
+  // The exporter's number: 7 significant digits of the exact binary value, an exact tie rounded away
+  // from zero, trailing zeros and point dropped, the scientific form ("1E-05", "1.234568E+07") for a
+  // decimal exponent below -4 or from 7 up; "0" for both zeros, "NaN", "Infinity", "-Infinity".
+  static char* Number(char* out, float value) {
+    if (value == 0.0f) {
+      *out = '0';
+      return out + 1;
+    }
+    if (!std::isfinite(value)) {
+      const std::string_view text = std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+      return std::copy(text.begin(), text.end(), out);
+    }
+    if (value < 0) *out++ = '-';
+    const float magnitude = std::fabs(value);
+    // "d.dddddde+XX": the digits and the exponent, rounded to nearest, an exact tie to even.
+    char sci[24];
+    const char* sciEnd = std::to_chars(sci, sci + sizeof(sci), magnitude, std::chars_format::scientific, 6).ptr;
+    std::uint32_t digits = static_cast<std::uint32_t>(sci[0] - '0');
+    for (int k = 2; k < 8; ++k)
+      digits = digits * 10 + static_cast<std::uint32_t>(sci[k] - '0');
+    int exponent = 0;
+    std::from_chars(sci + 10, sciEnd, exponent);
+    if (sci[9] == '-') exponent = -exponent;
+    if (IsTieAbove(magnitude, digits, exponent) && ++digits == 10'000'000) {
+      digits = 1'000'000;
+      ++exponent;
+    }
+    char d[7];
+    for (int k = 6; k >= 0; --k, digits /= 10)
+      d[k] = static_cast<char>('0' + digits % 10);
+    int last = 6;  // the last digit kept: trailing zeros are dropped
+    while (last > 0 && d[last] == '0')
+      --last;
+    if (exponent < -4 || exponent >= 7) {
+      *out++ = d[0];
+      if (last > 0) {
+        *out++ = '.';
+        out = std::copy(d + 1, d + last + 1, out);
+      }
+      *out++ = 'E';
+      *out++ = exponent < 0 ? '-' : '+';
+      const int e = exponent < 0 ? -exponent : exponent;
+      *out++ = static_cast<char>('0' + e / 10);
+      *out++ = static_cast<char>('0' + e % 10);
+    } else if (exponent >= 0) {
+      out = std::copy(d, d + exponent + 1, out);
+      if (last > exponent) {
+        *out++ = '.';
+        out = std::copy(d + exponent + 1, d + last + 1, out);
+      }
+    } else {
+      *out++ = '0';
+      *out++ = '.';
+      out = std::fill_n(out, -exponent - 1, '0');
+      out = std::copy(d, d + last + 1, out);
+    }
+    return out;
+  }
+
+ private:
+  explicit ToCharsObj(std::size_t longest) { m_Text.reserve(longest); }
+
+  // Whether x (positive) is exactly the midpoint above digits * 10^(exponent - 6), that is
+  // (10 digits + 5) * 10^(exponent - 7). A float's 24-bit mantissa can only equal such a decimal for
+  // exponent - 7 in [-11, 9]; there each product below is exact in double precision.
+  static bool IsTieAbove(float x, std::uint32_t digits, int exponent) {
+    static constexpr double c_Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+    const double midpoint = 10.0 * digits + 5.0;
+    const int p = exponent - 7;
+    if (p >= 0) return p <= 9 && midpoint * c_Powers[p] == static_cast<double>(x);
+    return -p <= 11 && static_cast<double>(x) * c_Powers[-p] == midpoint;
+  }
+
+  // Room for one more line of at most n characters.
+  char* Line(std::size_t n) {
+    if (m_Used + n > sizeof(m_Block)) Flush();
+    return m_Block + m_Used;
+  }
+  void Done(char* end) { m_Used = static_cast<std::size_t>(end - m_Block); }
+  void Flush() {
+    m_Text.append(m_Block, m_Used);
+    m_Used = 0;
+  }
+
+  void Text(std::string_view head, std::string_view rest) {
+    if (head.size() + rest.size() + 1 > sizeof(m_Block) / 2) {
+      Flush();
+      m_Text.append(head).append(rest).push_back('\n');
+      return;
+    }
+    char* out = Line(head.size() + rest.size() + 1);
+    out = std::copy(head.begin(), head.end(), out);
+    out = std::copy(rest.begin(), rest.end(), out);
+    *out++ = '\n';
+    Done(out);
+  }
+  void Numbers(std::string_view tag, std::initializer_list<float> values) {
+    char* out = std::copy(tag.begin(), tag.end(), Line(c_Line));
+    for (const float value : values) {
+      *out++ = ' ';
+      out = Number(out, value);
+    }
+    *out++ = '\n';
+    Done(out);
+  }
+  void Face(int a, int b, int c) {
+    char* out = Line(c_Face);
+    *out++ = 'f';
+    for (const int index : {a, b, c}) {
+      char number[24];
+      char* end = std::to_chars(number, number + sizeof(number), static_cast<std::int64_t>(index) + 1).ptr;
+      for (int k = 0; k < 3; ++k) {
+        *out++ = k == 0 ? ' ' : '/';
+        out = std::copy(number, end, out);
+      }
+    }
+    *out++ = '\n';
+    Done(out);
+  }
+
+  std::string m_Text;
+  char m_Block[16384];
+  std::size_t m_Used = 0;
+};
+
+// Where two texts first differ, for the set-up's message.
+std::string FirstDifference(const std::string& ours, const std::string& reference) {
+  const auto [a, b] = std::mismatch(ours.begin(), ours.end(), reference.begin(), reference.end());
+  const std::size_t at = static_cast<std::size_t>(a - ours.begin());
+  const std::size_t line = ours.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t from = line == std::string::npos ? 0 : line + 1;
+  return "at byte " + std::to_string(at) + ": \"" + ours.substr(from, 40) + "\" against \"" +
+         reference.substr(from, 40) + "\"";
 }
 
 void BM_ObjQuadText(benchmark::State& state) {
@@ -241,8 +372,11 @@ void BM_ObjQuadText(benchmark::State& state) {
   const auto filter = object->AddScript<Platform::MeshFilter>();
   filter->SetSharedMesh(mesh);
   object->AddScript<Platform::MeshRenderer>()->SetSharedMaterial(std::make_shared<Platform::Material>("Stone"));
-  if (!SameObj(RQTools::Graphics::ObjExporter::MeshToString(filter), FmtObj(*mesh, "Grid", "Stone")))
-    state.SkipWithError("the OBJ texts differ");
+  {
+    const std::string ours = RQTools::Graphics::ObjExporter::MeshToString(filter);
+    const std::string reference = ToCharsObj::Write(*mesh, "Grid", "Stone");
+    if (ours != reference) state.SkipWithError(("the OBJ texts differ " + FirstDifference(ours, reference)).c_str());
+  }
   const double triangles = static_cast<double>(mesh->Triangles().size() / 3);
 
   Bench::PairedTiming timing;
@@ -252,14 +386,14 @@ void BM_ObjQuadText(benchmark::State& state) {
       benchmark::DoNotOptimize(text.data());
     });
     const double reference = Bench::WarmSecondsOf([&] {
-      std::string text = FmtObj(*mesh, "Grid", "Stone");
+      std::string text = ToCharsObj::Write(*mesh, "Grid", "Stone");
       benchmark::DoNotOptimize(text.data());
     });
     state.SetIterationTime(ours);
     timing.AddOurs(ours);
     timing.AddReference(0, reference);
   }
-  timing.Report(state, triangles, "fmt");
+  timing.Report(state, triangles, "to_chars");
   Platform::Headless::Reset();
 }
 BENCHMARK(BM_ObjQuadText)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // The typed binary form against msgpack-cxx and nlohmann-json's CBOR on the same value trees, both
 // ways, each library at its best for the whole job:
 // - Write: a value tree to bytes. Ours TypedBinarySerializer::ToBinary; msgpack its packer straight
-//   from our tree into an sbuffer; CBOR converts the tree to an nlohmann::json (its only way in)
-//   and writes it with to_cbor.
+//   from our tree into an sbuffer; CBOR a streaming writer (bench/StreamingCbor.h) that walks our tree
+//   into one growing buffer, its bytes checked once, untimed, to read back through nlohmann's
+//   from_cbor as the same data as the tree.
 // - Read: bytes back to a value tree. Ours TypedBinarySerializer::ParseBinary; msgpack unpack with
 //   a reference function that keeps strings, binaries and ext bodies in the input (not copied into
 //   its zone), then one conversion of its objects into Values; CBOR nlohmann's event (SAX) reader
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "bench/PairedTiming.h"
+#include "bench/StreamingCbor.h"
 #include "toolkit/core/value/BlockCache.h"
 #include "toolkit/data/serial/TypedBinarySerializer.h"
 
@@ -394,6 +396,17 @@ bool ReferenceAll(msgpack::type::object_type, std::size_t, void*) {
 
 void BM_TypedBinaryWrite(benchmark::State& state) {
   const Value& tree = Tree(static_cast<int>(state.range(0)));
+  // The streaming writer gives valid CBOR of the tree's data (vectors as arrays of numbers, byte
+  // arrays as byte strings), as nlohmann reads it.
+  try {
+    if (nlohmann::json::from_cbor(Bench::StreamingCbor::Write(tree)) != ToJson(tree)) {
+      state.SkipWithError("the streaming CBOR does not read back as the tree");
+      return;
+    }
+  } catch (const nlohmann::json::exception& error) {
+    state.SkipWithError((std::string("the streaming CBOR does not read: ") + error.what()).c_str());
+    return;
+  }
   Bench::PairedTiming timing;
   std::size_t sizes[3] = {0, 0, 0};
   for (auto _ : state) {
@@ -410,7 +423,7 @@ void BM_TypedBinaryWrite(benchmark::State& state) {
       benchmark::DoNotOptimize(buffer.data());
     });
     const double cbor = Bench::WarmSecondsOf([&] {
-      const Bytes bytes = nlohmann::json::to_cbor(ToJson(tree));
+      const Bytes bytes = Bench::StreamingCbor::Write(tree);
       sizes[2] = bytes.size();
       benchmark::DoNotOptimize(bytes.data());
     });

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds the benchmarks if needed, runs every comparison named in bench/targets.txt on two pinned
-# cores (taskset -c 2,3) with repetitions, and prints one line per target: the comparison, its
+# cores (taskset -c $RQ_BENCH_CORES, default 2,3) with repetitions, and prints one line per target: the comparison, its
 # ratio (the reference's time over ours, min-max and median over the repetitions), the target, and
 # "met" or "short" (met: the median reaches the target, so that one repetition disturbed by other
 # work on the machine does not decide); then "N of M targets met". Exits with 1 when a target is
 # short or has no result.
-# BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per repetition, default
-# 0.2) change the run; the format of the targets is described at the top of bench/targets.txt.
+# RQ_BENCH_CORES (default 2,3) names the cores to pin to, as taskset's list (pick two idle ones on
+# a shared machine); BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per
+# repetition, default 0.2) change the run; the format of the targets is described at the top of
+# bench/targets.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=bench/targets.txt
+cores="${RQ_BENCH_CORES:-2,3}"
 repetitions="${BENCH_REPETITIONS:-5}"
 min_time="${BENCH_MIN_TIME:-0.2}"
 bench=build/default/bench/rq_bench
@@ -34,10 +37,10 @@ if [ -z "$families" ]; then
 fi
 
 pin=()
-if command -v taskset >/dev/null 2>&1 && taskset -c 2,3 true 2>/dev/null; then
-  pin=(taskset -c 2,3)
+if command -v taskset >/dev/null 2>&1 && taskset -c "$cores" true 2>/dev/null; then
+  pin=(taskset -c "$cores")
 else
-  echo "bench: cores 2 and 3 cannot be pinned here; running unpinned" >&2
+  echo "bench: cores $cores (RQ_BENCH_CORES) cannot be pinned here; running unpinned" >&2
 fi
 
 "${pin[@]}" "$bench" --benchmark_filter="^($families)(/|$)" --benchmark_repetitions="$repetitions" \
