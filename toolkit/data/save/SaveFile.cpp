@@ -224,6 +224,17 @@ void SaveFile::ReloadSaveTable(const std::shared_ptr<ValueTable>& table) {
   }
   if (ShouldDeleteFile(*table)) {
     RQLog::Log(c_Tag, "Recreating deprecated save file: '" + ReferenceText() + "'");
+    // A file of a later revision (a later build's) or without one is player data this build cannot
+    // read: it is kept as ".bak" first, as an unreadable file is. An earlier revision is retired.
+    if (!IsEarlierRevision(*table)) {
+      OnLoadFailed();
+      if (m_BackupMissing) {
+        // Not deleted: the defaults stand in memory and the writes wait for the copy.
+        CreateSaveTable();
+        m_IsDirty = true;
+        return;
+      }
+    }
     DeleteSave();
     m_IsDirty = true;
     return;
@@ -267,6 +278,12 @@ bool SaveFile::ShouldDeleteFile(const ValueTable& table) const {
     throw SaveFileError("SaveFile entry 'FileRevision' has a Value that is not a 32-bit integer: " +
                         std::string(stored.TypeName()));
   return stored.As<std::int32_t>() != declared.As<std::int32_t>();
+}
+
+bool SaveFile::IsEarlierRevision(const ValueTable& table) const {
+  const Value key(c_FileRevision);
+  if (!table.Contains(key)) return false;
+  return ReadValue(table, key).As<std::int32_t>() < ReadValue(*m_Pattern, key).As<std::int32_t>();
 }
 
 void SaveFile::OnLoadRaised(std::string_view reason) {

@@ -199,6 +199,8 @@ class SaveFile : public RQObject {
   void CreateSaveTable();
   void ReloadSaveTable(const std::shared_ptr<ValueTable>& table);
   bool ShouldDeleteFile(const ValueTable& table) const;
+  // The stored file revision is below the declared one (ShouldDeleteFile has checked its kind).
+  bool IsEarlierRevision(const ValueTable& table) const;
 
   std::string LoadText() const;
   void LoadJsonSave(const std::string& text);

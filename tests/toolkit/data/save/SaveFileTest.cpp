@@ -293,6 +293,8 @@ TEST_F(SaveFileTest, AMatchingFileIsLoadedAndNotRewritten) {
 
 // --- Revisions -----------------------------------------------------------------------------------
 
+// An earlier revision is retired; a later one (a later build's file) or a file without its revision is
+// kept as ".bak" first, since this build cannot read what the player has there.
 TEST_F(SaveFileTest, AFileOfAnotherRevisionIsDeletedAndReplacedByTheDefaults) {
   struct Case {
     const char* name;
@@ -300,20 +302,22 @@ TEST_F(SaveFileTest, AFileOfAnotherRevisionIsDeletedAndReplacedByTheDefaults) {
     Value stored;
     Value reference;
     std::string line;
+    bool kept;
   };
   const Case cases[] = {
       {"older revision", EOutputMode::Json, Stored(9, "Bob", 1), Value(),
-       "Recreating deprecated save file: ''"},
+       "Recreating deprecated save file: ''", false},
       {"newer revision", EOutputMode::Binary, Stored(9, "Bob", 3), Value("Settings"),
-       "Recreating deprecated save file: 'Settings'"},
+       "Recreating deprecated save file: 'Settings'", true},
       {"no FileRevision entry", EOutputMode::Xml,
        Value::NewTable(ValueTable{{"Volume", Entry(1, 9)}, {"Name", Entry(0, "Bob")}}), Value(),
-       "Recreating deprecated save file: ''"},
+       "Recreating deprecated save file: ''", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Headless::ClearConsole();
     PutTable(c.mode, c.stored);
+    const auto before = FileBytes(FileName(c.mode));
     // The deletion goes through the hook, so that its place among the writes shows.
     std::vector<std::string> events;
     SaveFile::SetExists([&](const std::string&) { return Files::FileExists(At(FileName(c.mode))); });
@@ -330,15 +334,47 @@ TEST_F(SaveFileTest, AFileOfAnotherRevisionIsDeletedAndReplacedByTheDefaults) {
     save->SetReference(c.reference);
     save->Initialize();
 
-    EXPECT_THAT(ConsoleTexts(), ElementsAre(Line("Save", c.line)));
-    EXPECT_THAT(events, ElementsAre("delete Main", "write " + At(FileName(c.mode))));
+    const std::string backup = FileName(c.mode) + ".bak";
+    if (c.kept) {
+      EXPECT_THAT(ConsoleTexts(), ElementsAre(Line("Save", c.line),
+                                              Line("Save", "Unreadable save file kept as: " + At(backup))));
+      EXPECT_THAT(events, ElementsAre("write " + At(backup), "delete Main", "write " + At(FileName(c.mode))));
+      EXPECT_EQ(FileBytes(backup), before);
+    } else {
+      EXPECT_THAT(ConsoleTexts(), ElementsAre(Line("Save", c.line)));
+      EXPECT_THAT(events, ElementsAre("delete Main", "write " + At(FileName(c.mode))));
+      EXPECT_FALSE(Has(backup));
+    }
     EXPECT_TRUE(SameTree(FileTable(c.mode), Stored(5, "Ann")));
     EXPECT_EQ(save->GetValue<int>("Volume"), 5);
     EXPECT_FALSE(save->IsDirty());
-    EXPECT_FALSE(Has(FileName(c.mode) + ".bak"));
     Files::SetWriteFaultHook({});
     Files::DeleteFile(At(FileName(c.mode)));
+    if (c.kept) Files::DeleteFile(At(backup));
   }
+}
+
+TEST_F(SaveFileTest, ALaterRevisionsFileIsNeitherDeletedNorOverwrittenWhileItsCopyCannotBeMade) {
+  PutTable(EOutputMode::Json, Stored(9, "Bob", 3));
+  const auto before = FileBytes(FileName(EOutputMode::Json));
+  const std::string backup = At(FileName(EOutputMode::Json) + ".bak");
+  Files::SetWriteFaultHook([&](Files::EWriteStep step, const std::string& path) {
+    return step == Files::EWriteStep::TempCreated && path == backup ? ENOSPC : 0;
+  });
+  auto save = MainSave(EOutputMode::Json);
+  save->Initialize();
+  EXPECT_EQ(save->GetValue<int>("Volume"), 5);  // the defaults, in memory
+  EXPECT_TRUE(save->IsDirty());
+  EXPECT_EQ(FileBytes(FileName(EOutputMode::Json)), before);
+  save->WriteSave();
+  EXPECT_EQ(FileBytes(FileName(EOutputMode::Json)), before);
+
+  // Once the copy can be made, the first write makes it and replaces the file.
+  Files::SetWriteFaultHook({});
+  save->WriteSave();
+  EXPECT_EQ(FileBytes(FileName(EOutputMode::Json) + ".bak"), before);
+  EXPECT_TRUE(SameTree(FileTable(EOutputMode::Json), Stored(5, "Ann")));
+  EXPECT_FALSE(save->IsDirty());
 }
 
 TEST_F(SaveFileTest, AChangedKeyRevisionGoesThroughTheUpgraderOrBackToTheDefault) {
