@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmarks if needed, runs every comparison named in bench/targets.txt on two pinned
-# cores (taskset -c $RQ_BENCH_CORES, default 2,3) with repetitions, and prints one line per target: the comparison, its
-# ratio (the reference's time over ours, min-max and median over the repetitions), the target, and
-# "met" or "short" (met: the median reaches the target, so that one repetition disturbed by other
-# work on the machine does not decide); then "N of M targets met". Exits with 1 when a target is
-# short or has no result.
-# RQ_BENCH_CORES (default 2,3) names the cores to pin to, as taskset's list (pick two idle ones on
-# a shared machine); BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per
+# Builds the benchmarks if needed, runs every benchmark named in bench/targets.txt (in rq_bench or
+# rq_frame_bench) on two pinned cores (taskset -c $RQ_BENCH_CORES, default 2,3) with repetitions, and
+# prints one line per target: the comparison, its value (min-max and median over the repetitions), the
+# target, and "met" or "short"; then "N of M targets met". A ratio counter (x_...: the reference's time
+# over ours) is met when its median reaches the target, a budget counter (budget_...) when its median
+# stays at most the target; the median, so that one repetition disturbed by other work on the machine
+# does not decide. A benchmark that counts its allocations shows their median beside its line. Exits
+# with 1 when a target is short or has no result.
+# RQ_BENCH_CORES (default 2,3) names the cores to pin to, as taskset's list (pick two idle ones on a
+# shared machine); BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per
 # repetition, default 0.2) change the run; the format of the targets is described at the top of
 # bench/targets.txt.
 set -euo pipefail
@@ -16,14 +18,14 @@ targets=bench/targets.txt
 cores="${RQ_BENCH_CORES:-2,3}"
 repetitions="${BENCH_REPETITIONS:-5}"
 min_time="${BENCH_MIN_TIME:-0.2}"
-bench=build/default/bench/rq_bench
+benches=(rq_bench rq_frame_bench)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ ! -f build/default/build.ninja ]; then
   cmake --preset default >"$work/configure.txt" 2>&1 || { cat "$work/configure.txt" >&2; exit 1; }
 fi
-cmake --build --preset default --target rq_bench >"$work/build.txt" 2>&1 || {
+cmake --build --preset default --target "${benches[@]}" >"$work/build.txt" 2>&1 || {
   cat "$work/build.txt" >&2
   echo "bench: the benchmarks do not build" >&2
   exit 1
@@ -43,13 +45,21 @@ else
   echo "bench: cores $cores (RQ_BENCH_CORES) cannot be pinned here; running unpinned" >&2
 fi
 
-"${pin[@]}" "$bench" --benchmark_filter="^($families)(/|$)" --benchmark_repetitions="$repetitions" \
-  --benchmark_min_time="$min_time" --benchmark_out="$work/results.json" --benchmark_out_format=json \
-  >"$work/console.txt" 2>&1 || {
-  cat "$work/console.txt" >&2
-  echo "bench: the benchmarks failed" >&2
-  exit 1
-}
+# Each executable runs the benchmarks of the file that it has; one JSON result file each.
+: >"$work/results.json"
+for name in "${benches[@]}"; do
+  bench="build/default/bench/$name"
+  listed=$("$bench" --benchmark_list_tests --benchmark_filter="^($families)(/|$)" 2>/dev/null || true)
+  [ -n "$listed" ] || continue
+  "${pin[@]}" "$bench" --benchmark_filter="^($families)(/|$)" --benchmark_repetitions="$repetitions" \
+    --benchmark_min_time="$min_time" --benchmark_out="$work/$name.json" --benchmark_out_format=json \
+    >"$work/console.txt" 2>&1 || {
+    cat "$work/console.txt" >&2
+    echo "bench: the benchmarks of $name failed" >&2
+    exit 1
+  }
+  cat "$work/$name.json" >>"$work/results.json"
+done
 
 # One line per repetition and counter: "<benchmark> <counter> <value>", or "<benchmark> error".
 # Google Benchmark's JSON gives one field a line; aggregates (mean, median, ...) are left out.
@@ -58,7 +68,7 @@ awk '
   /"name":/ { line = $0; sub(/.*"name": *"/, "", line); sub(/".*/, "", line); sub(/\/manual_time$/, "", line); name = line; next }
   /"run_type":/ { type = ($0 ~ /"iteration"/) ? "iteration" : "aggregate"; next }
   /"error_occurred": *true/ { failed = 1; next }
-  /"x_[A-Za-z0-9_]+":/ {
+  /"((x|budget)_[A-Za-z0-9_]+|allocs\/frame)":/ {
     line = $0; sub(/^[[:space:]]*"/, "", line)
     counter = line; sub(/".*/, "", counter)
     value = line; sub(/^[^:]*: */, "", value); sub(/,.*/, "", value)
@@ -88,16 +98,26 @@ awk -v ratios="$work/ratios.txt" '
   /^[[:space:]]*(#|$)/ { next }
   {
     key = $1 " " $2; target = $3 + 0; ++total
-    label = $1 " " substr($2, 3)
+    # A budget counter is met at most at its target, a ratio counter at least at it.
+    budget = substr($2, 1, 7) == "budget_"
+    label = $1 " " (budget ? substr($2, 8) : substr($2, 3))
+    shown = budget ? "<=" $3 : $3
     if (!(key in count) || ($1 in failed)) {
-      printf "%-38s %25s   target %-6s short (no result)\n", label, "-", $3
+      printf "%-38s %25s   target %-6s short (no result)\n", label, "-", shown
       next
     }
     n = count[key]
     median = n % 2 ? values[key, (n + 1) / 2] : (values[key, n / 2] + values[key, n / 2 + 1]) / 2
-    verdict = median >= target ? "met" : "short"
+    verdict = (budget ? median <= target : median >= target) ? "met" : "short"
     if (verdict == "met") ++met
-    printf "%-38s %7.3f-%-7.3f (median %6.3f)   target %-6s %s\n", label, values[key, 1], values[key, n], median, $3, verdict
+    # A benchmark that counts its allocations (allocs/frame) shows their median beside its line.
+    allocs = ""
+    akey = $1 " allocs/frame"
+    if (akey in count) {
+      m = count[akey]
+      allocs = sprintf("   allocs/frame %.1f", m % 2 ? values[akey, (m + 1) / 2] : (values[akey, m / 2] + values[akey, m / 2 + 1]) / 2)
+    }
+    printf "%-38s %7.3f-%-7.3f (median %6.3f)   target %-6s %s%s\n", label, values[key, 1], values[key, n], median, shown, verdict, allocs
   }
   END {
     printf "%d of %d targets met\n", met, total

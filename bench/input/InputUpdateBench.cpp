@@ -5,84 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/CountedAllocations.h"
 #include "platform/device/Application.h"
 #include "platform/headless/Headless.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/ui/UIWrapper.h"
-
-namespace {
-
-std::atomic<std::uint64_t> s_Allocations{0};
-
-void* Allocate(std::size_t size) {
-  s_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  s_Allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto align = static_cast<std::size_t>(alignment);
-  const std::size_t rounded = (size + align - 1) / align * align;
-  if (void* block = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return block;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return AllocateAligned(size, alignment);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  s_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  s_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block, std::align_val_t) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-  std::free(block);
-}
 
 namespace {
 
@@ -117,11 +50,11 @@ void BM_InputUpdate(benchmark::State& state) {
       Headless::TouchMove(f, {100.0f + 80.0f * static_cast<float>(f), 500.0f + offset});
     Headless::Step(1, 1.0f / 60);
 
-    const std::uint64_t before = s_Allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = Bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     manager->Update();
     const auto end = std::chrono::steady_clock::now();
-    allocations += s_Allocations.load(std::memory_order_relaxed) - before;
+    allocations += Bench::AllocationCount() - before;
     ++frames;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }

@@ -10,13 +10,15 @@ bool CameraController::MoveTo(const Platform::Vector3& pos, float moveToObjectiv
                               float time, bool stoppable, const Action& stopMoveAction) {
   (void)postMoveAction;
   (void)stopMoveAction;
-  PlayCallRecord::Add(fmt::format("CameraController.MoveTo(({}, {}, {}), {}, {}, {})", pos.x, pos.y, pos.z,
-                                  moveToObjectiveZoomMu, time, PlayCallRecord::Flag(stoppable)));
+  if (PlayCallRecord::Recording())
+    PlayCallRecord::Add(fmt::format("CameraController.MoveTo(({}, {}, {}), {}, {}, {})", pos.x, pos.y, pos.z,
+                                    moveToObjectiveZoomMu, time, PlayCallRecord::Flag(stoppable)));
   return false;
 }
 
 void CameraController::Pause(bool b) {
-  PlayCallRecord::Add(fmt::format("CameraController.Pause({})", PlayCallRecord::Flag(b)));
+  if (PlayCallRecord::Recording())
+    PlayCallRecord::Add(fmt::format("CameraController.Pause({})", PlayCallRecord::Flag(b)));
 }
 
 }  // namespace DEZuri

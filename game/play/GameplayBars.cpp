@@ -8,7 +8,8 @@
 namespace DEZuri {
 
 void GameplayBars::Enable(bool b) {
-  PlayCallRecord::Add(fmt::format("GameplayBars.Enable({})", PlayCallRecord::Flag(b)));
+  if (PlayCallRecord::Recording())
+    PlayCallRecord::Add(fmt::format("GameplayBars.Enable({})", PlayCallRecord::Flag(b)));
 }
 
 GameplayBars::ButtonSound& GameplayBars::PlayButtonSound() {

@@ -12,10 +12,16 @@ std::vector<std::string>& State() {
   return RQTools::ClassState<std::vector<std::string>, &PlayCallRecord::ResetState>();
 }
 
+bool s_Recording = false;
+
+void StopRecording() {
+  s_Recording = false;
+}
+
 }  // namespace
 
 void PlayCallRecord::Add(std::string entry) {
-  State().push_back(std::move(entry));
+  if (s_Recording) State().push_back(std::move(entry));
 }
 
 const std::vector<std::string>& PlayCallRecord::Entries() {
@@ -24,6 +30,15 @@ const std::vector<std::string>& PlayCallRecord::Entries() {
 
 void PlayCallRecord::ResetState() {
   State().clear();
+}
+
+bool PlayCallRecord::Recording() noexcept {
+  return s_Recording;
+}
+
+void PlayCallRecord::SetRecording(bool on) {
+  RQTools::ClassResets::RegisterOnce<&StopRecording>();
+  s_Recording = on;
 }
 
 }  // namespace DEZuri

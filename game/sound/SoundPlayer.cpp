@@ -20,6 +20,12 @@ SoundPlayerState& State() {
   return RQTools::ClassState<SoundPlayerState, &SoundPlayer::ResetState>();
 }
 
+bool s_Recording = false;
+
+void StopRecording() {
+  s_Recording = false;
+}
+
 }  // namespace
 
 void SoundPlayer::InitSoundManager(std::shared_ptr<RQTools::SoundManager> soundManager) {
@@ -29,12 +35,13 @@ void SoundPlayer::InitSoundManager(std::shared_ptr<RQTools::SoundManager> soundM
 }
 
 void SoundPlayer::PlayButtonSound(const std::string& buttonName) {
-  if (buttonName.ends_with(c_MuteSuffix)) return;
+  if (!s_Recording || buttonName.ends_with(c_MuteSuffix)) return;
   State().playedButtonSounds.push_back(buttonName);
 }
 
 void SoundPlayer::PlaySound(const RQTools::Value& clipReference, float volume, const RQTools::RQBehaviour* delayer,
                             float delay, float secondsBeforePlay, const Platform::ObjectRef& transform) {
+  if (!s_Recording) return;
   State().playedSounds.push_back(PlayedSound{clipReference, volume, delayer, delay, secondsBeforePlay, transform});
 }
 
@@ -52,6 +59,15 @@ const std::vector<std::string>& SoundPlayer::PlayedButtonSounds() {
 
 void SoundPlayer::ResetState() {
   State() = SoundPlayerState{};
+}
+
+bool SoundPlayer::Recording() noexcept {
+  return s_Recording;
+}
+
+void SoundPlayer::SetRecording(bool on) {
+  RQTools::ClassResets::RegisterOnce<&StopRecording>();
+  s_Recording = on;
 }
 
 }  // namespace DEZuri

@@ -6,11 +6,10 @@
 // the gameplay bars' click hooks (ButtonSoundHook). PlayButtonSound notes the button's name, in order,
 // unless the name ends with "__Mute"; whether a sound manager is kept or not (the stand-in plays
 // nothing). PlaySound notes each request (clip, volume, delayer, delay, wait, transform), in order,
-// and plays nothing either. The clip tables, audio groups and volumes belong to the sound player
-// still to come.
+// and plays nothing either; both only while recording is on (SetRecording: off at start-up and in the
+// program, a test turns it on). Clip tables, audio groups and volumes come with the real player.
 // Ownership: the manager is shared with the singleton registry; the state is class-wide (reset
-// through ClassResets). Main thread only.
-// Failures: none of its own.
+// through ClassResets, the switch with it). Main thread only. Failures: none of its own.
 
 #include <memory>
 #include <string>
@@ -63,8 +62,12 @@ class SoundPlayer {
   static const std::vector<std::string>& PlayedButtonSounds();
   // The sound requests, in order.
   static const std::vector<PlayedSound>& PlayedSounds();
-  // No manager, no clicks and no sounds, as at start-up (tests).
+  // No manager, no clicks and no sounds, as at start-up (tests); the switch stays as it is.
   static void ResetState();
+
+  // Whether clicks and sound requests are noted (off at start-up).
+  static bool Recording() noexcept;
+  static void SetRecording(bool on);
 };
 
 }  // namespace DEZuri

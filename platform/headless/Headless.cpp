@@ -18,6 +18,8 @@ std::vector<RaycastRecord>& CastRecord() {
   return *s_Casts;
 }
 
+bool s_KeepFrameRecords = false;
+
 void InstallSdkFakes();
 
 void InstallServices() {
@@ -25,7 +27,9 @@ void InstallServices() {
   Http::Install(Web());
   GUI::Install(Gui());
   InstallSdkFakes();
-  Physics::SetCastListener([](const RaycastRecord& record) { CastRecord().push_back(record); });
+  Physics::SetCastListener([](const RaycastRecord& record) {
+    if (s_KeepFrameRecords) CastRecord().push_back(record);
+  });
 }
 
 // Installs the headless backend during static initialisation of any program that links this file,
@@ -60,6 +64,16 @@ std::vector<RaycastRecord> Raycasts() {
 
 void ClearRaycasts() {
   CastRecord().clear();
+}
+
+void KeepFrameRecords(bool keep) {
+  s_KeepFrameRecords = keep;
+  Device().SetKeepFrameRecords(keep);
+  Gui()->SetKeepAllPasses(keep);
+}
+
+bool KeepsFrameRecords() {
+  return s_KeepFrameRecords;
 }
 
 void QueueRandomFloats(std::vector<float> values) {

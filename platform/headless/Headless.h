@@ -77,13 +77,20 @@ void SetPersistentDataPath(std::string path);
 void SetDataPath(std::string path);
 void SetTemporaryCachePath(std::string path);
 
+// --- Frame records ----------------------------------------------------------------------------------
+// Whether the records that every frame adds to (the GUI passes, the camera renders, the ray casts, the
+// debug shapes) keep what they are given: off at start-up, so that a long run of the program keeps
+// nothing of them but the latest GUI pass; the test fixtures turn it on. Reset leaves it as it is.
+void KeepFrameRecords(bool keep);
+bool KeepsFrameRecords();
+
 // --- Date, screenshots, links and debug shapes ----------------------------------------------------
 // The date LocalDate::Now() answers from now on (default 2000-01-01 00:00:00); a date that is not valid
 // (DateTime::IsValid) is refused with an error line.
 void SetLocalDate(const DateTime& date);
 // The file names ScreenCapture was asked to capture, in order (nothing is drawn or written).
 std::vector<std::string> Screenshots();
-// Every camera render (the render pass, Camera::Render) since the last reset, in order.
+// Every camera render (the render pass, Camera::Render) since the last reset, in order (frame records).
 std::vector<Backend::RenderRecord> Renders();
 // The URLs Application::OpenURL was given, in order (nothing is opened).
 std::vector<std::string> OpenedURLs();
@@ -143,7 +150,7 @@ std::vector<FrameRateChange> FrameRateChanges();
 void ClearFrameRateChanges();
 
 // --- Physics and random draws -----------------------------------------------------------------------
-// Every ray cast since the last reset or clear, in order, with its answer (Physics.h).
+// Every ray cast since the last reset or clear, in order, with its answer (Physics.h; frame records).
 std::vector<RaycastRecord> Raycasts();
 void ClearRaycasts();
 // The answers of the next random draws of the engine (Random::QueueFloats / QueueInts).

@@ -65,11 +65,18 @@ class HeadlessBackend final : public ::Platform::Backend {
   void WritePref(std::string_view key, PrefValue value) override;
   DateTime LocalNow() const override { return m_LocalDate; }
   void CaptureScreenshot(const std::string& fileName) override { m_Screenshots.push_back(fileName); }
-  void RecordRender(const RenderRecord& record) override { m_Renders.push_back(record); }
-  // Every camera render since the last reset, in order.
+  void RecordRender(const RenderRecord& record) override {
+    if (m_KeepFrameRecords) m_Renders.push_back(record);
+  }
+  // Every camera render since the last reset, in order, while frame records are kept.
   const std::vector<RenderRecord>& Renders() const noexcept { return m_Renders; }
   void OpenURL(const std::string& url) override { m_OpenedUrls.push_back(url); }
-  void DrawDebugShape(const DebugShape& shape) override { m_DebugShapes.push_back(shape); }
+  void DrawDebugShape(const DebugShape& shape) override {
+    if (m_KeepFrameRecords) m_DebugShapes.push_back(shape);
+  }
+  // Whether the renders and the debug shapes, which frames add to, are recorded (Headless.h's
+  // KeepFrameRecords sets it; Reset leaves it).
+  void SetKeepFrameRecords(bool keep) noexcept { m_KeepFrameRecords = keep; }
 
   // --- Test side ------------------------------------------------------------------------------------
   AppFacts& Facts() noexcept { return m_Facts; }
@@ -118,6 +125,7 @@ class HeadlessBackend final : public ::Platform::Backend {
   int m_VSyncCount = FrameRate::c_DefaultVSyncCount;
   int m_TargetFrameRate = FrameRate::c_DefaultTargetFrameRate;
   std::vector<FrameRateChange> m_FrameRateChanges;
+  bool m_KeepFrameRecords = false;
   std::vector<RenderRecord> m_Renders;
   int m_SleepTimeout = Screen::c_SystemSleepSetting;
   std::vector<int> m_SleepTimeoutChanges;

@@ -19,6 +19,7 @@ const GUICall* GUIPass::Find(const std::string& text) const {
 }
 
 void HeadlessGUI::BeginPass() {
+  if (!m_KeepAll) m_Passes.clear();
   m_Passes.emplace_back();
   m_Current = std::move(m_Next);
   m_Next = Script{};

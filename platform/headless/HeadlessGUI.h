@@ -3,7 +3,8 @@
 // they were drawn and answers them from a script the test sets beforehand.
 //
 // Invariants: each pass (the engine's, once a frame, or one a test opens by hand) is recorded as the
-// list of its controls in drawing order (GUICall); every pass since the last Reset is kept. The script
+// list of its controls in drawing order (GUICall); while every pass is kept (SetKeepAllPasses, which
+// Headless::KeepFrameRecords sets) every pass since the last Reset is, else only the latest. The script
 // applies to the next pass opened and is used up when that pass ends, whether its controls came or not;
 // every control it does not name answers that nothing happened.
 // Ownership: Headless::Gui() holds the one instance, installed as the GUI service by Headless::Reset.
@@ -45,8 +46,10 @@ class HeadlessGUI final : public GUIService {
   void FlipToggle(std::string text);
 
   // --- Record -----------------------------------------------------------------------------------------
-  // Every pass since the last Reset, oldest first; the open one included.
+  // Every pass since the last Reset, oldest first; the open one included. While passes are not all
+  // kept, a pass that opens replaces the one before, so that a long run keeps one.
   const std::vector<GUIPass>& Passes() const noexcept { return m_Passes; }
+  void SetKeepAllPasses(bool keep) noexcept { m_KeepAll = keep; }
   // The latest pass (an empty one when there was none).
   const GUIPass& LastPass() const noexcept;
   // No passes, no script.
@@ -64,6 +67,7 @@ class HeadlessGUI final : public GUIService {
   Script m_Next;     // set by the test, for the next pass
   Script m_Current;  // the script of the open pass
   bool m_Open = false;
+  bool m_KeepAll = false;
   std::size_t m_Sliders = 0;
   std::size_t m_Fields = 0;
 };

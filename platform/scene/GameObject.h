@@ -24,6 +24,7 @@
 #include "platform/base/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/LayoutRevision.h"
 #include "platform/scene/Script.h"
 
 namespace Platform {
@@ -82,16 +83,24 @@ class GameObject {
   // (1, 1, 1). World placement composes parent first: a point p of the object's space is at
   // parent.TransformPoint(LocalPosition + LocalRotation * (LocalScale * p)) in the world, and the world
   // rotation is parent.WorldRotation * LocalRotation.
+  // On a watched object (LayoutRevision::Watch) a change of the local position or scale moves the
+  // layout counts, as every change of the graph's shape does.
   static constexpr float c_UnitTolerance = 1e-5f;
 
   const Vector3& LocalPosition() const noexcept { return m_LocalPosition; }
-  void SetLocalPosition(const Vector3& position) noexcept { m_LocalPosition = position; }
+  void SetLocalPosition(const Vector3& position) noexcept {
+    if (m_PlacementWatched && !(position == m_LocalPosition)) LayoutRevision::MarkLayout();
+    m_LocalPosition = position;
+  }
   // A rotation whose length is within c_UnitTolerance of 1 is stored as given; any other is stored
   // normalised (the zero quaternion as Identity).
   const Quaternion& LocalRotation() const noexcept { return m_LocalRotation; }
   void SetLocalRotation(const Quaternion& rotation) noexcept;
   const Vector3& LocalScale() const noexcept { return m_LocalScale; }
-  void SetLocalScale(const Vector3& scale) noexcept { m_LocalScale = scale; }
+  void SetLocalScale(const Vector3& scale) noexcept {
+    if (m_PlacementWatched && !(scale == m_LocalScale)) LayoutRevision::MarkPlacement();
+    m_LocalScale = scale;
+  }
 
   Vector3 WorldPosition() const noexcept;
   void SetWorldPosition(const Vector3& position) noexcept;
@@ -153,6 +162,7 @@ class GameObject {
 
  private:
   friend class World;
+  friend class LayoutRevision;
 
   // The world placement that SetParent keeps: position, rotation and the object's axes as the world
   // sees them (each unit axis through rotations and scales).
@@ -180,6 +190,7 @@ class GameObject {
   bool m_ActiveSelf = true;
   bool m_Removing = false;   // destruction has begun
   bool m_KeptScene = false;  // meaningful on roots: the tree is in the kept scene
+  bool m_PlacementWatched = false;  // see LayoutRevision::Watch
   int m_Layer = 0;
   GameObject* m_Parent = nullptr;
   std::vector<GameObject*> m_Children;

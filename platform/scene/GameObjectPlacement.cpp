@@ -34,7 +34,7 @@ Vector3 GameObject::WorldPosition() const noexcept {
 }
 
 void GameObject::SetWorldPosition(const Vector3& position) noexcept {
-  m_LocalPosition = m_Parent != nullptr ? m_Parent->InverseTransformPoint(position) : position;
+  SetLocalPosition(m_Parent != nullptr ? m_Parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion GameObject::WorldRotation() const noexcept {
@@ -113,7 +113,7 @@ void GameObject::RestoreWorldPose(const WorldPose& pose) noexcept {
         m_Parent != nullptr ? m_Parent->InverseTransformVector(pose.Axes[axis]) : pose.Axes[axis];
     scale[axis] = Component(undo * local, axis);
   }
-  m_LocalScale = {scale[0], scale[1], scale[2]};
+  SetLocalScale({scale[0], scale[1], scale[2]});
 }
 
 }  // namespace Platform

@@ -7,6 +7,7 @@
 
 #include "platform/base/Diagnostics.h"
 #include "platform/device/Console.h"
+#include "platform/scene/LayoutRevision.h"
 #include "platform/scene/Scene.h"
 
 namespace Platform {
@@ -174,6 +175,7 @@ ObjectRef World::CreateObject(std::string name, ObjectRef parentRef) {
   } else {
     m_Loaded.Roots.push_back(object);
   }
+  LayoutRevision::MarkLayout();
   return RefOf(*object);
 }
 
@@ -190,6 +192,7 @@ void World::AttachScript(GameObject& object, std::unique_ptr<Script> script) {
   }
   m_Scripts.emplace(attached->m_Id, std::move(script));
   object.m_Scripts.push_back(attached);
+  LayoutRevision::MarkLayout();
   Sync(*attached);
 }
 
@@ -232,12 +235,14 @@ void World::SyncSubtree(GameObject& root) {
 void World::SetActive(GameObject& object, bool active) {
   if (object.m_ActiveSelf == active) return;
   object.m_ActiveSelf = active;
+  LayoutRevision::MarkLayout();
   SyncSubtree(object);
 }
 
 void World::SetEnabled(Script& script, bool enabled) {
   if (script.m_Enabled == enabled) return;
   script.m_Enabled = enabled;
+  LayoutRevision::MarkLayout();
   // A script still in its constructor is not attached yet: its flag is read when it is.
   if (FindScript(script.m_Id) != &script) return;
   Sync(script);
@@ -268,6 +273,7 @@ void World::MoveAmongSiblings(GameObject& object, std::size_t index) {
   siblings.erase(it);
   const std::size_t place = std::min(index, siblings.size());
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(place), &object);
+  LayoutRevision::MarkLayout();
 }
 
 std::string World::SceneNameOf(const GameObject& object) const {
@@ -281,12 +287,14 @@ void World::Unlink(GameObject& object) {
   } else {
     std::erase(ScenesOf(object).Roots, &object);
   }
+  LayoutRevision::MarkLayout();
 }
 
 void World::MoveToKept(GameObject& root) {
   std::erase(m_Loaded.Roots, &root);
   root.m_KeptScene = true;
   m_Kept.Roots.push_back(&root);
+  LayoutRevision::MarkLayout();
 }
 
 void World::SetParent(GameObject& object, ObjectRef parentRef, bool worldPositionStays) {
@@ -323,6 +331,7 @@ void World::SetParent(GameObject& object, ObjectRef parentRef, bool worldPositio
   }
   // Placed before the scripts hear of the move, so that a script woken by it sees where it is.
   if (worldPositionStays) object.RestoreWorldPose(pose);
+  LayoutRevision::MarkLayout();
   SyncSubtree(object);
 }
 
@@ -340,6 +349,7 @@ void World::DestroyLater(std::uint64_t id) {
 void World::NotifyRemoval(Script& script) {
   if (script.m_Removing) return;
   script.m_Removing = true;
+  LayoutRevision::MarkLayout();
   if (!script.m_Awake) return;
   if (script.m_ActiveNotified) {
     script.m_ActiveNotified = false;
@@ -358,6 +368,7 @@ void World::DestroyObjectNow(std::uint64_t id) {
   CollectPostOrder(*target, doomed);
   for (const std::uint64_t objectId : doomed)
     FindObject(objectId)->m_Removing = true;
+  LayoutRevision::MarkLayout();
   for (const std::uint64_t objectId : doomed) {
     GameObject* object = FindObject(objectId);
     if (object == nullptr) continue;
@@ -381,6 +392,7 @@ void World::FreeScript(std::uint64_t id) {
   if (it == m_Scripts.end()) return;
   Script* script = it->second.get();
   script->m_Removing = true;
+  LayoutRevision::MarkLayout();
   if (script->m_Object != nullptr) std::erase(script->m_Object->m_Scripts, script);
   m_DeadScripts.push_back(std::move(it->second));
   m_Scripts.erase(it);
@@ -412,6 +424,7 @@ void World::FreeSubtree(GameObject& root) {
     m_DeadObjects.push_back(std::move(it->second));
     m_Objects.erase(it);
   }
+  LayoutRevision::MarkLayout();
 }
 
 // --- Scenes ---------------------------------------------------------------------------------------------
@@ -676,6 +689,7 @@ void World::Reset() {
   m_Loaded = SceneRoots{std::string(Scene::c_BootSceneName), {}};
   m_Kept = SceneRoots{std::string(Scene::c_KeptSceneName), {}};
   m_FreedSinceCompact = 0;
+  LayoutRevision::MarkLayout();
 
   BusyScope busy;
   scripts.clear();

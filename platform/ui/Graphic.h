@@ -6,7 +6,8 @@
 // Invariants: nothing is drawn. A graphic counts for hit tests (EventDispatcher.h) while it is enabled,
 // on an object active in the hierarchy, a raycast target, under an enabled canvas, and the point lies in
 // its RectTransform's screen rectangle (lower edges in, upper edges out); one without a RectTransform is
-// never hit. Colour white and raycast target on by default; no material (the default material).
+// never hit. Colour white and raycast target on by default; no material (the default material). The
+// setters of what a size is measured from (sprite, text, font) move the layout count (LayoutRevision.h).
 // Ownership: scripts like any other; sprites and materials are shared const resources. Main thread
 // only. Failures: none are reported.
 
@@ -17,11 +18,12 @@
 #include "platform/base/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Material.h"
 #include "platform/render/TextMetric.h"
+#include "platform/scene/LayoutRevision.h"
 #include "platform/scene/Script.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutElement.h"
-#include "platform/render/Material.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIEvent.h"
@@ -65,7 +67,9 @@ class Image : public Graphic, public ILayoutElement {
   Image() = default;
 
   const std::shared_ptr<const Sprite>& GetSprite() const noexcept { return m_Sprite; }
-  void SetSprite(std::shared_ptr<const Sprite> sprite) noexcept { m_Sprite = std::move(sprite); }
+  void SetSprite(std::shared_ptr<const Sprite> sprite) noexcept {
+    LayoutRevision::Set(m_Sprite, std::move(sprite));
+  }
   EType Type() const noexcept { return m_Type; }
   void SetType(EType type) noexcept { m_Type = type; }
   // Kept in [0, 1]: a value outside is clamped, NaN counts as 0.
@@ -91,10 +95,10 @@ class Text : public Graphic, public ILayoutElement {
   Text() = default;
 
   const std::string& GetText() const noexcept { return m_Text; }
-  void SetText(std::string text) { m_Text = std::move(text); }
+  void SetText(std::string text) noexcept { LayoutRevision::Set(m_Text, std::move(text)); }
   const TextStyle& Style() const noexcept { return m_Style; }
-  void SetFontSize(float size) noexcept { m_Style.Size = size; }
-  void SetFont(std::string font) { m_Style.Font = std::move(font); }
+  void SetFontSize(float size) noexcept { LayoutRevision::Set(m_Style.Size, size); }
+  void SetFont(std::string font) noexcept { LayoutRevision::Set(m_Style.Font, std::move(font)); }
 
   float PreferredWidth() const override { return TextMetric::Width(m_Text, m_Style); }
   float PreferredHeight() const override { return TextMetric::Height(m_Text, m_Style); }

@@ -4,7 +4,9 @@
 //
 // Invariants: the layout pass (LayoutPass.h) asks the horizontal sizes first, then, after it has set
 // the widths, the vertical ones, so a height may depend on the current width (wrapped text). An
-// object's sizes are the largest that its enabled elements give; an object without one has 0.
+// object's sizes are the largest that its enabled elements give; an object without one has 0. An
+// element whose sizes change calls LayoutRevision::MarkLayout (or LayoutRevision::Set) when they do:
+// a settled layout is not run again until the layout count moves.
 // Ownership: an interface only. Main thread only. Failures: none.
 
 namespace Platform::UI {

@@ -8,12 +8,14 @@
 // other from the left (horizontal) or the top (vertical), Spacing() apart, the block aligned by
 // ChildAlignment(). A placed child's anchors on the axis are set to the parent's left (x) or top (y)
 // edge, its size delta to its size and its anchored position so its rectangle stands where it belongs.
+// Every setter that changes a value moves the layout count (LayoutRevision.h).
 // Ownership: scripts like any other. Main thread only. Failures: none are reported.
 
 #include <vector>
 
 #include "platform/math/Vector.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LayoutRevision.h"
 #include "platform/scene/Script.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
@@ -39,19 +41,25 @@ class LayoutGroup : public Script, public ILayoutElement {
  public:
   // (left, right, top, bottom)
   const Vector4& Padding() const noexcept { return m_Padding; }
-  void SetPadding(const Vector4& padding) noexcept { m_Padding = padding; }
+  void SetPadding(const Vector4& padding) noexcept { LayoutRevision::Set(m_Padding, padding); }
   float Spacing() const noexcept { return m_Spacing; }
-  void SetSpacing(float spacing) noexcept { m_Spacing = spacing; }
+  void SetSpacing(float spacing) noexcept { LayoutRevision::Set(m_Spacing, spacing); }
   EChildAlignment ChildAlignment() const noexcept { return m_ChildAlignment; }
-  void SetChildAlignment(EChildAlignment alignment) noexcept { m_ChildAlignment = alignment; }
+  void SetChildAlignment(EChildAlignment alignment) noexcept {
+    LayoutRevision::Set(m_ChildAlignment, alignment);
+  }
   // On an axis the group controls (both by default), a child with a layout element (LayoutElement.h)
   // takes its preferred size, across the stacking axis at most the inner size; others keep their size.
   bool ChildControl(EAxis axis) const noexcept { return m_ChildControl[Index(axis)]; }
-  void SetChildControl(EAxis axis, bool control) noexcept { m_ChildControl[Index(axis)] = control; }
+  void SetChildControl(EAxis axis, bool control) noexcept {
+    LayoutRevision::Set(m_ChildControl[Index(axis)], control);
+  }
   // With control too: along the stacking axis the room left is shared out equally among the children
   // with a layout element; across it a controlled child takes the whole inner size.
   bool ChildForceExpand(EAxis axis) const noexcept { return m_ChildForceExpand[Index(axis)]; }
-  void SetChildForceExpand(EAxis axis, bool expand) noexcept { m_ChildForceExpand[Index(axis)] = expand; }
+  void SetChildForceExpand(EAxis axis, bool expand) noexcept {
+    LayoutRevision::Set(m_ChildForceExpand[Index(axis)], expand);
+  }
   // The axis children follow each other along.
   EAxis StackAxis() const noexcept { return m_StackAxis; }
 
@@ -115,9 +123,9 @@ class ContentSizeFitter : public Script {
   ContentSizeFitter() = default;
 
   EFitMode HorizontalFit() const noexcept { return m_HorizontalFit; }
-  void SetHorizontalFit(EFitMode fit) noexcept { m_HorizontalFit = fit; }
+  void SetHorizontalFit(EFitMode fit) noexcept { LayoutRevision::Set(m_HorizontalFit, fit); }
   EFitMode VerticalFit() const noexcept { return m_VerticalFit; }
-  void SetVerticalFit(EFitMode fit) noexcept { m_VerticalFit = fit; }
+  void SetVerticalFit(EFitMode fit) noexcept { LayoutRevision::Set(m_VerticalFit, fit); }
 
   // Sizes the rectangle along `axis` (LayoutPass.h calls it).
   void Fit(EAxis axis);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/scene/LayoutRevision.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutElement.h"
@@ -12,8 +13,26 @@ namespace Platform::UI {
 
 namespace {
 
+// The layout count that the last pass which changed nothing and met no failure started and ended at
+// (0: none yet). While the count still reads it, a pass would find the same inputs and change nothing
+// again, so it is skipped.
+std::uint64_t s_Settled = 0;
+
 bool Takes(const Script& script) {
   return script.Enabled();
+}
+
+// Runs one controller's step guarded as an interface handler; `failed` notes an exception.
+template <class Step>
+void Guarded(const ObjectRef& object, bool& failed, Step&& step) {
+  GuardHandler(object, [&failed, &step] {
+    try {
+      step();
+    } catch (...) {
+      failed = true;
+      throw;
+    }
+  });
 }
 
 void Collect(const ObjectRef& object, std::vector<ObjectRef>& preOrder) {
@@ -23,17 +42,17 @@ void Collect(const ObjectRef& object, std::vector<ObjectRef>& preOrder) {
     Collect(child, preOrder);
 }
 
-void RunAxis(const std::vector<ObjectRef>& preOrder, EAxis axis) {
+void RunAxis(const std::vector<ObjectRef>& preOrder, EAxis axis, bool& failed) {
   for (auto it = preOrder.rbegin(); it != preOrder.rend(); ++it) {
     if (!*it) continue;
     for (const Ref<ContentSizeFitter>& fitter : (*it)->GetScripts<ContentSizeFitter>()) {
-      if (fitter && Takes(*fitter)) GuardHandler(*it, [&fitter, axis] { fitter->Fit(axis); });
+      if (fitter && Takes(*fitter)) Guarded(*it, failed, [&fitter, axis] { fitter->Fit(axis); });
     }
   }
   for (const ObjectRef& object : preOrder) {
     if (!object) continue;
     for (const Ref<LayoutGroup>& group : object->GetScripts<LayoutGroup>()) {
-      if (group && Takes(*group)) GuardHandler(object, [&group, axis] { group->ArrangeChildren(axis); });
+      if (group && Takes(*group)) Guarded(object, failed, [&group, axis] { group->ArrangeChildren(axis); });
     }
   }
 }
@@ -75,16 +94,20 @@ float LayoutPass::Size(const GameObject& object, EAxis axis, bool preferred) {
 }
 
 void LayoutPass::Run() {
+  const std::uint64_t before = LayoutRevision::Layout();
+  if (before == s_Settled) return;
   World::BusyScope busy;  // handlers may destroy objects: their memory waits for the pass to end
+  bool failed = false;
   for (const Ref<Canvas>& canvas : Canvas::RootCanvases()) {
     if (!canvas) continue;
     std::vector<ObjectRef> preOrder;
     Collect(canvas->GameObject(), preOrder);
     if (preOrder.empty()) continue;
-    RunAxis(preOrder, EAxis::Horizontal);
-    RunAxis(preOrder, EAxis::Vertical);
+    RunAxis(preOrder, EAxis::Horizontal, failed);
+    RunAxis(preOrder, EAxis::Vertical, failed);
     WritePositions(preOrder);
   }
+  if (!failed && LayoutRevision::Layout() == before) s_Settled = before;
 }
 
 }  // namespace Platform::UI

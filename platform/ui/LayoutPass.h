@@ -6,10 +6,10 @@
 // below it: for the horizontal axis, then the vertical one: (1) children before parents, each enabled
 // ContentSizeFitter sizes its object; (2) parents before children, each enabled layout group places its
 // children. Then every RectTransform of the tree gets its local position (x, y; z kept) from its
-// anchors, so world positions follow the rectangles. Sizes are computed on demand through the tree
-// (nothing is cached), so a fitter sees its children's sizes as the groups below it will make them,
-// and heights are asked after the widths are set.
-// Invariants: running it twice in a row changes nothing the second time. Main thread only.
+// anchors. Sizes are asked on demand through the tree, so a fitter sees its children's sizes as the
+// groups below will make them, and heights are asked after the widths are set.
+// Invariants: running it twice in a row changes nothing the second time, so after a pass that changed
+// nothing (LayoutRevision.h) passes return at once until the count moves. Main thread only.
 // Failures: exceptions escaping a layout controller are logged at error level and the pass goes on.
 
 #include "platform/scene/GameObject.h"

@@ -37,6 +37,11 @@ Ref<RectTransform> ParentTransform(const GameObject& object) {
 
 }  // namespace
 
+RectTransform::RectTransform() {
+  // Its object's local position and scale feed the layout pass and the screen frame.
+  if (::Platform::GameObject* object = GameObject().Get()) LayoutRevision::Watch(*object);
+}
+
 bool RectTransform::IsRootCanvas() const {
   const ObjectRef object = GameObject();
   if (!object) return false;
@@ -44,18 +49,56 @@ bool RectTransform::IsRootCanvas() const {
   return canvas && canvas->IsRootCanvas();
 }
 
-Rect RectTransform::ParentRect() const {
+const RectTransform::Computed& RectTransform::Current() const {
+  const std::uint64_t revision = LayoutRevision::Layout();
+  if (m_Computed.Revision == revision) return m_Computed;
+  Computed computed;
+  computed.Revision = revision;
+  computed.RootCanvas = IsRootCanvas();
+  const Rect screen = ScreenRectangle();
+  if (computed.RootCanvas) {
+    computed.Parent = screen;
+    computed.Size = Extent(screen);
+    computed.LocalPivot = Min(screen) + Scale(m_Pivot, Extent(screen));
+  } else {
+    const ObjectRef object = GameObject();
+    const Ref<RectTransform> parent = object ? ParentTransform(*object) : Ref<RectTransform>{};
+    computed.Parent = parent ? parent->GetRect() : screen;
+    const Vector2 extent = Extent(computed.Parent);
+    computed.Size = Scale(m_AnchorMax - m_AnchorMin, extent) + m_SizeDelta;
+    const Vector2 anchorMin = Min(computed.Parent) + Scale(m_AnchorMin, extent);
+    const Vector2 anchorMax = Min(computed.Parent) + Scale(m_AnchorMax, extent);
+    computed.LocalPivot = anchorMin + Scale(anchorMax - anchorMin, m_Pivot) + m_AnchoredPosition;
+  }
+  m_Computed = computed;
+  return m_Computed;
+}
+
+const RectTransform::ComputedFrame& RectTransform::CurrentFrame() const {
+  const std::uint64_t revision = LayoutRevision::Placement();
+  if (m_ComputedFrame.Revision == revision) return m_ComputedFrame;
   const ObjectRef object = GameObject();
-  if (!object || IsRootCanvas()) return ScreenRectangle();
-  const Ref<RectTransform> parent = ParentTransform(*object);
-  return parent ? parent->GetRect() : ScreenRectangle();
+  const bool placedInParent = object && !Current().RootCanvas;
+  ScreenFrame parentFrame;
+  if (placedInParent) {
+    if (const Ref<RectTransform> parent = ParentTransform(*object)) parentFrame = parent->Frame();
+  }
+  ComputedFrame computed;
+  computed.Revision = revision;
+  computed.ParentScale = parentFrame.Scale;
+  computed.Frame.Origin = parentFrame.Origin + Scale(parentFrame.Scale, Current().LocalPivot);
+  const Vector2 own = placedInParent ? ToVector2(object->LocalScale()) : Vector2::One;
+  computed.Frame.Scale = Scale(parentFrame.Scale, own);
+  m_ComputedFrame = computed;
+  return m_ComputedFrame;
+}
+
+Rect RectTransform::ParentRect() const {
+  return Current().Parent;
 }
 
 Vector2 RectTransform::Size() const {
-  if (IsRootCanvas()) return Extent(ScreenRectangle());
-  const Rect parent = ParentRect();
-  const Vector2 anchorBox = Scale(m_AnchorMax - m_AnchorMin, Extent(parent));
-  return anchorBox + m_SizeDelta;
+  return Current().Size;
 }
 
 Rect RectTransform::GetRect() const {
@@ -67,35 +110,21 @@ Rect RectTransform::GetRect() const {
 void RectTransform::SetSizeWithCurrentAnchors(EAxis axis, float size) {
   const Rect parent = ParentRect();
   Vector2 anchorBox = Scale(m_AnchorMax - m_AnchorMin, Extent(parent));
-  Along(m_SizeDelta, axis) = size - Along(anchorBox, axis);
+  Vector2 delta = m_SizeDelta;
+  Along(delta, axis) = size - Along(anchorBox, axis);
+  SetSizeDelta(delta);
 }
 
 Vector2 RectTransform::LocalPivotPosition() const {
-  const Rect parent = ParentRect();
-  if (IsRootCanvas()) return Min(parent) + Scale(m_Pivot, Extent(parent));
-  const Vector2 anchorMin = Min(parent) + Scale(m_AnchorMin, Extent(parent));
-  const Vector2 anchorMax = Min(parent) + Scale(m_AnchorMax, Extent(parent));
-  return anchorMin + Scale(anchorMax - anchorMin, m_Pivot) + m_AnchoredPosition;
+  return Current().LocalPivot;
 }
 
 Vector2 RectTransform::ParentScale() const {
-  const ObjectRef object = GameObject();
-  if (!object || IsRootCanvas()) return Vector2::One;
-  const Ref<RectTransform> parent = ParentTransform(*object);
-  return parent ? parent->Frame().Scale : Vector2::One;
+  return CurrentFrame().ParentScale;
 }
 
 RectTransform::ScreenFrame RectTransform::Frame() const {
-  const ObjectRef object = GameObject();
-  ScreenFrame parentFrame;
-  if (object && !IsRootCanvas()) {
-    if (const Ref<RectTransform> parent = ParentTransform(*object)) parentFrame = parent->Frame();
-  }
-  ScreenFrame frame;
-  frame.Origin = parentFrame.Origin + Scale(parentFrame.Scale, LocalPivotPosition());
-  const Vector2 own = object && !IsRootCanvas() ? ToVector2(object->LocalScale()) : Vector2::One;
-  frame.Scale = Scale(parentFrame.Scale, own);
-  return frame;
+  return CurrentFrame().Frame;
 }
 
 Rect RectTransform::ScreenRect() const {

@@ -8,12 +8,14 @@ namespace Platform::UI {
 void RichText::SetText(std::string text) {
   if (text == m_Markup.Source()) return;
   m_Markup = RichTextMarkup(text, m_Markup.Mode());
+  LayoutRevision::MarkLayout();
 }
 
 void RichText::SetLiteral(bool literal) {
   const RichTextMarkup::EMode mode = literal ? RichTextMarkup::EMode::Literal : RichTextMarkup::EMode::Markup;
   if (mode == m_Markup.Mode()) return;
   m_Markup = RichTextMarkup(m_Markup.Source(), mode);
+  LayoutRevision::MarkLayout();
 }
 
 Vector2 RichText::PreferredSize(float width, float height) const {

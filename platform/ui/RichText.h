@@ -3,7 +3,8 @@
 // answers its visible text, its links, its preferred size and the link under a screen point.
 //
 // Invariants: the markup is parsed again whenever the text or the literal flag changes, so the answers
-// always follow the current text. Sizes are in the units of the object's own rectangle, measured by the
+// always follow the current text; a change of the text, the flag or the style moves the layout count
+// (LayoutRevision.h). Sizes are in the units of the object's own rectangle, measured by the
 // text metric in the text's font and size. The text is laid out from the rectangle's top-left corner
 // and wraps at its width.
 // Ownership: a script like any other. Main thread only. Failures: none are reported; without a
@@ -17,6 +18,7 @@
 #include "platform/math/Vector.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMetric.h"
+#include "platform/scene/LayoutRevision.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RichTextMarkup.h"
@@ -37,8 +39,8 @@ class RichText : public Graphic, public ILayoutElement {
   bool Literal() const noexcept { return m_Markup.Mode() == RichTextMarkup::EMode::Literal; }
   void SetLiteral(bool literal);
   const TextStyle& Style() const noexcept { return m_Style; }
-  void SetFontSize(float size) noexcept { m_Style.Size = size; }
-  void SetFont(std::string font) { m_Style.Font = std::move(font); }
+  void SetFontSize(float size) noexcept { LayoutRevision::Set(m_Style.Size, size); }
+  void SetFont(std::string font) noexcept { LayoutRevision::Set(m_Style.Font, std::move(font)); }
 
   const RichTextMarkup& Markup() const noexcept { return m_Markup; }
   const std::string& VisibleText() const noexcept { return m_Markup.VisibleText(); }

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/app/GameScriptTypes.h"
+#include "game/play/PlayCallRecord.h"
+#include "game/sound/SoundPlayer.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/headless/Headless.h"
@@ -22,13 +24,23 @@
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/data/sheet/TBL.h"
 #include "toolkit/data/sheet/TBLAsset.h"
+#include "toolkit/sound/StandInManager.h"
 
 namespace RQTest {
+
+// Turns on the stand-ins' records (the sound player's, the gameplay's, the sound managers'), which
+// the program leaves off; a reset turns them off again.
+inline void RecordStandInCalls() {
+  DEZuri::SoundPlayer::SetRecording(true);
+  DEZuri::PlayCallRecord::SetRecording(true);
+  RQTools::ManagerCallRecord::SetRecording(true);
+}
 
 class GameTest : public FreshProcessTest {
  protected:
   void SetUp() override {
     FreshProcessTest::SetUp();
+    RecordStandInCalls();
     DEZuri::GameScriptTypes::Register();
   }
 

@@ -113,7 +113,10 @@ struct CaseName {
 // Every test starts, and leaves, a fresh engine.
 class PlatformTest : public ::testing::Test {
  protected:
-  void SetUp() override { Platform::Headless::Reset(); }
+  void SetUp() override {
+    Platform::Headless::KeepFrameRecords(true);
+    Platform::Headless::Reset();
+  }
   void TearDown() override { Platform::Headless::Reset(); }
 
   // A new root object holding one Probe.

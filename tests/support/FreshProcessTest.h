@@ -1,6 +1,7 @@
 #pragma once
 // A fixture that makes every test start like a fresh process: the headless engine and every
-// class-wide state of the toolkit are reset before and after the test.
+// class-wide state of the toolkit are reset before and after the test. The headless backend keeps
+// its frame records (GUI passes, renders, ray casts), which the program leaves off.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ class FreshProcessTest : public ::testing::Test {
   void TearDown() override { ResetEverything(); }
 
   static void ResetEverything() {
+    Platform::Headless::KeepFrameRecords(true);
     Platform::Headless::Reset();
     RQTools::ClassResets::ResetAll();
   }

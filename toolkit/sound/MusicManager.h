@@ -5,7 +5,7 @@
 // Invariants: a manager made once through the singleton registry (Singleton<MusicManager>::Instance();
 // its creator CreateInstance warns when used without being registered); its scene object "MusicManager"
 // hangs under "CoreSystems". The application root ticks it second, after the sound manager and before
-// the input layer, and clears it with them; each call is noted in ManagerCallRecord.
+// the input layer, and clears it with them; each call is noted in ManagerCallRecord while it records.
 // Ownership: the registry holds the manager. Main thread only.
 // Failures: none of its own.
 

@@ -4,7 +4,7 @@
 // Invariants: a manager made once through the singleton registry (Singleton<SoundManager>::Instance();
 // its creator CreateInstance warns when used without being registered); its scene object hangs under
 // "CoreSystems". The application root ticks it first among its managers and clears it with them; each
-// call is noted in ManagerCallRecord.
+// call is noted in ManagerCallRecord while it records.
 // Ownership: the registry holds the manager; the event owns its handlers (reset with the class-wide
 // state). Main thread only.
 // Failures: a volume that is not a number is refused: nothing changes, nothing is raised.

@@ -16,10 +16,16 @@ RecordState& State() {
   return ClassState<RecordState, &ManagerCallRecord::ResetState>();
 }
 
+bool s_Recording = false;
+
+void StopRecording() {
+  s_Recording = false;
+}
+
 }  // namespace
 
 void ManagerCallRecord::Add(std::string entry) {
-  State().entries.push_back(std::move(entry));
+  if (s_Recording) State().entries.push_back(std::move(entry));
 }
 
 const std::vector<std::string>& ManagerCallRecord::Entries() {
@@ -28,6 +34,15 @@ const std::vector<std::string>& ManagerCallRecord::Entries() {
 
 void ManagerCallRecord::ResetState() {
   State() = RecordState{};
+}
+
+bool ManagerCallRecord::Recording() noexcept {
+  return s_Recording;
+}
+
+void ManagerCallRecord::SetRecording(bool on) {
+  ClassResets::RegisterOnce<&StopRecording>();
+  s_Recording = on;
 }
 
 }  // namespace RQTools

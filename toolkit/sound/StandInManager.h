@@ -5,8 +5,10 @@
 // registry, its scene object named after T under "CoreSystems"). ManagerCallRecord keeps the entries
 // of every stand-in in the order of the calls, so a test reads the order in which the root ticked its
 // managers; a test may add entries of its own (a probe on another manager) to see them in that order.
-// Ownership: the record is class-wide (reset through ClassResets), its entries copies. Main thread
-// only.
+// Entries are kept only while recording is on (SetRecording): off at start-up and in the program, so
+// that the ticks of a long play keep nothing; a test turns it on.
+// Ownership: the record is class-wide (entries and switch reset through ClassResets), its entries
+// copies. Main thread only.
 // Failures: none.
 
 #include <string>
@@ -27,8 +29,12 @@ class ManagerCallRecord {
   static void Add(std::string entry);
   // The entries in the order they were added.
   static const std::vector<std::string>& Entries();
-  // No entries, as at start-up (tests).
+  // No entries, as at start-up (tests); the switch stays as it is.
   static void ResetState();
+
+  // Whether Add keeps its entries (off at start-up); the stand-ins skip writing an entry while off.
+  static bool Recording() noexcept;
+  static void SetRecording(bool on);
 };
 
 template <class T>
@@ -58,6 +64,7 @@ class StandInManager : public ManagerBase<T> {
 
  private:
   static void Note(std::string_view operation) {
+    if (!ManagerCallRecord::Recording()) return;
     ManagerCallRecord::Add(std::string(TypeNameOf<T>()) + "." + std::string(operation));
   }
 };

@@ -25,7 +25,14 @@ using DEZuri::PlayCallRecord;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-using RecordedStandInsTest = RQTest::FreshProcessTest;
+class RecordedStandInsTest : public RQTest::FreshProcessTest {
+ protected:
+  void SetUp() override {
+    FreshProcessTest::SetUp();
+    PlayCallRecord::SetRecording(true);
+    DEZuri::SoundPlayer::SetRecording(true);
+  }
+};
 
 TEST_F(RecordedStandInsTest, WithoutACameraNoGlideStartsAndNoActionRuns) {
   int actions = 0;
@@ -42,6 +49,18 @@ TEST_F(RecordedStandInsTest, WithoutACameraNoGlideStartsAndNoActionRuns) {
               ElementsAre("CameraController.MoveTo((1, 2.5, 3), 0.5, -1, True)", "CameraController.Pause(True)",
                           "GameplayBars.Enable(False)", "CameraController.Pause(False)", "GameplayBars.Enable(True)",
                           "CameraController.MoveTo((0, 0, 0), -1, 0.1, False)"));
+}
+
+TEST_F(RecordedStandInsTest, RecordingIsOffAtStartAndWhileOffNothingIsKept) {
+  ResetEverything();
+  EXPECT_FALSE(PlayCallRecord::Recording());
+  CameraController::Pause(true);
+  GameplayBars::Enable(false);
+  EXPECT_THAT(PlayCallRecord::Entries(), IsEmpty());
+
+  PlayCallRecord::SetRecording(true);
+  GameplayBars::Enable(true);
+  EXPECT_THAT(PlayCallRecord::Entries(), ElementsAre("GameplayBars.Enable(True)"));
 }
 
 TEST_F(RecordedStandInsTest, TheRecordStartsEmptyInEachTest) {

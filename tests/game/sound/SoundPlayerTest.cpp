@@ -22,7 +22,13 @@ using DEZuri::SoundPlayer;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-using SoundPlayerTest = RQTest::FreshProcessTest;
+class SoundPlayerTest : public RQTest::FreshProcessTest {
+ protected:
+  void SetUp() override {
+    FreshProcessTest::SetUp();
+    SoundPlayer::SetRecording(true);
+  }
+};
 
 TEST_F(SoundPlayerTest, BeforeItsStartAClickPlaysNothing) {
   EXPECT_FALSE(ButtonSoundHook::PlayButtonSound());
@@ -69,6 +75,20 @@ TEST_F(SoundPlayerTest, PlaySoundNotesEachRequestWithItsArguments) {
   EXPECT_EQ(played[1].Delay, 0.7f);
   EXPECT_EQ(played[1].SecondsBeforePlay, 2.0f);
   EXPECT_THAT(SoundPlayer::PlayedButtonSounds(), IsEmpty());  // sounds and clicks are kept apart
+}
+
+TEST_F(SoundPlayerTest, RecordingIsOffAtStartAndWhileOffNothingIsNoted) {
+  ResetEverything();
+  EXPECT_FALSE(SoundPlayer::Recording());
+  SoundPlayer::InitSoundManager(nullptr);
+  SoundPlayer::PlayButtonSound("Play");
+  SoundPlayer::PlaySound(RQTools::Value(DEZuri::EFeedbackSound::LockedMap));
+  EXPECT_THAT(SoundPlayer::PlayedButtonSounds(), IsEmpty());
+  EXPECT_THAT(SoundPlayer::PlayedSounds(), IsEmpty());
+
+  SoundPlayer::SetRecording(true);
+  SoundPlayer::PlayButtonSound("Close");
+  EXPECT_THAT(SoundPlayer::PlayedButtonSounds(), ElementsAre("Close"));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/gui/GUI.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "tests/platform/PlatformTest.h"
 
 namespace PlatformTests {
@@ -148,6 +150,34 @@ TEST_F(GUITest, PassesDoNotNestAndAResetClosesTheOpenOne) {
   const auto errors = EntriesAt(Platform::ELogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].Text, "GUI: no pass is open; ignored");
+}
+
+TEST_F(GUITest, WithoutFrameRecordsOnlyTheLatestPassIsKeptAndRendersAndCastsAreNotRecorded) {
+  Platform::Headless::KeepFrameRecords(false);
+  Platform::Ref<Panel> panel = Platform::Scene::CreateObject("Panel")->AddScript<Panel>();
+  int frame = 0;
+  panel->draw = [&frame] { GUI::Label({0, 0, 1, 1}, "Frame " + std::to_string(++frame)); };
+  Platform::Scene::CreateObject("Camera")->AddScript<Platform::Camera>();
+  Platform::Headless::Step(3);
+  (void)Platform::Physics::Raycast({0, 0, 0}, {0, 0, 1});
+  const bool kept = Platform::Headless::KeepsFrameRecords();
+  const auto passes = Recorder().Passes();
+  const auto renders = Platform::Headless::Renders();
+  const auto casts = Platform::Headless::Raycasts();
+  EXPECT_FALSE(kept);
+  ASSERT_EQ(passes.size(), 1u);
+  ASSERT_EQ(passes[0].calls.size(), 1u);
+  EXPECT_EQ(passes[0].calls[0].text, "Frame 3");
+  EXPECT_TRUE(renders.empty());
+  EXPECT_TRUE(casts.empty());
+
+  // Kept again, as the fixtures keep them: the next frame adds its pass and its render.
+  Platform::Headless::KeepFrameRecords(true);
+  Platform::Headless::Step(1);
+  (void)Platform::Physics::Raycast({0, 0, 0}, {0, 0, 1});
+  EXPECT_EQ(Recorder().Passes().size(), 2u);
+  EXPECT_EQ(Platform::Headless::Renders().size(), 1u);
+  EXPECT_EQ(Platform::Headless::Raycasts().size(), 1u);
 }
 
 }  // namespace

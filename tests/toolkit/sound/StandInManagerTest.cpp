@@ -26,6 +26,11 @@ using ::testing::ElementsAre;
 
 class StandInManagerTest : public RQTest::FreshProcessTest {
  protected:
+  void SetUp() override {
+    FreshProcessTest::SetUp();
+    ManagerCallRecord::SetRecording(true);
+  }
+
   void Register() {
     SingletonConstructor::SetBuiltInCreators({{Type::Of<SoundManager>(), &SoundManager::CreateInstance},
                                               {Type::Of<MusicManager>(), &MusicManager::CreateInstance}});
@@ -94,6 +99,21 @@ TEST_F(StandInManagerTest, TheCreatorUsedUnregisteredWarnsWithTheShortNameAndReg
 
 TEST_F(StandInManagerTest, TheRecordStartsEmptyInEveryTest) {
   EXPECT_TRUE(ManagerCallRecord::Entries().empty());
+}
+
+TEST_F(StandInManagerTest, RecordingIsOffAtStartAndWhileOffTheCallsKeepNothing) {
+  ResetEverything();
+  EXPECT_FALSE(ManagerCallRecord::Recording());
+  Register();
+  SoundManager::Instance()->Update();
+  ManagerCallRecord::Add("Probe.Update");
+  EXPECT_TRUE(ManagerCallRecord::Entries().empty());
+
+  ManagerCallRecord::SetRecording(true);
+  SoundManager::Instance()->Update();
+  ManagerCallRecord::SetRecording(false);
+  MusicManager::Instance()->Update();
+  EXPECT_THAT(ManagerCallRecord::Entries(), ElementsAre("SoundManager.Update"));
 }
 
 }  // namespace

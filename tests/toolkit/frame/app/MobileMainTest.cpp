@@ -133,6 +133,7 @@ class MobileMainTest : public RQTest::FreshProcessTest {
  protected:
   void SetUp() override {
     FreshProcessTest::SetUp();
+    ManagerCallRecord::SetRecording(true);
     Journal().clear();
     Platform::Time::SetFixedDeltaTime(c_Frame);
     Register({true, true, true, true});
