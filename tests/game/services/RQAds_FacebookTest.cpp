@@ -281,11 +281,14 @@ TEST_F(RQAds_FacebookTest, TheBannerIsLoadedOnceShownAtTheTopAndDisposedWithItsE
   RQAds::OnShowBanner().Subscribe([&shown](bool b) { shown.push_back(b); });
   Headless::ClearConsole();
   wrapper->ShowBanner(true);  // as a permitted request would reach it
-  Frame(3);                   // wanted while the load is under way: one view
+  Frame();
+  wrapper->ShowBanner(true);  // wanted again while the load is under way: still one view
+  Frame(2);
   EXPECT_EQ(Headless::Ads()->Created(EAdKind::Banner), 1);
   EXPECT_THAT(Headless::Ads()->Calls(), Contains(std::string("Create Banner ") + c_Banner + " 50"));
-  EXPECT_THAT(RQTest::Messages("RQAds"), ElementsAre("RQAds_Base.ShowBanner() - b: True",
-                                                     std::string("LoadBannerAd() - placementId: ") + c_Banner));
+  EXPECT_THAT(RQTest::Messages("RQAds"),
+              ElementsAre("RQAds_Base.ShowBanner() - b: True", std::string("LoadBannerAd() - placementId: ") + c_Banner,
+                          "RQAds_Base.ShowBanner() - b: True"));
   EXPECT_THAT(shown, IsEmpty());
   EXPECT_FALSE(RQAds::IsShowingBanner());
 
