@@ -6,6 +6,7 @@
 #include "platform/device/Backend.h"
 #include "platform/device/Console.h"
 #include "platform/device/Time.h"
+#include "platform/engine/MainThread.h"
 #include "platform/gui/GUI.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
@@ -47,6 +48,7 @@ void Engine::RunFrame(float unscaledDelta) {
   World::BusyScope busy;
   Time::BeginFrame(unscaledDelta);
   Backend::Current().LatchInput();
+  MainThread::RunPosted();
   while (Time::BeginPhysicsStep()) {
     world.RunPass(World::EPass::PhysicsStep);
     // The body motion; contacts and their notices will run here once there are any.
@@ -123,6 +125,7 @@ void Engine::Reset() {
   Physics::Reset();
   GUI::Reset();
   Gizmos::Reset();
+  MainThread::DropPending();
   s_QuitRequested = false;
   s_HasQuit = false;
 }
