@@ -58,7 +58,11 @@ void* BlockCache::Allocate(std::size_t bytes) {
   if (size == c_Sizes) return ::operator new(bytes);
   FreeLists& lists = t_Lists;
   if (FreeBlock* block = lists.heads[size]) {
-    lists.heads[size] = block->next;
+    FreeBlock* next = block->next;
+    lists.heads[size] = next;
+    // The next block of the size is the next one handed out, and is then read for its link and
+    // written by its new owner: asked for now, it is in the cache by then (freed blocks are cold).
+    __builtin_prefetch(next, 1);
     lists.cachedBytes -= (size + 1) * c_Granule;
     return block;
   }

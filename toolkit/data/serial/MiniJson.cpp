@@ -858,14 +858,14 @@ class Reader {
   }
 
   // A number in the forms the writer gives: "-"? digits, or "-"? digits "." digits with an
-  // optional exponent ("e" or "E", a sign, digits), read in one pass. `mantissa` holds the whole
-  // digits of an integer form, without leading zeros, while there are at most c_MaxIntDigits.
+  // optional exponent ("e" or "E", a sign, digits), read in one pass. `mantissa` is the value of the
+  // whole digits when `small`: at most c_MaxIntDigits of them without leading zeros.
   struct PlainNumber {
     bool plain = false;  // the whole run has one of the forms
     bool decimal = false;
     bool negative = false;
+    bool small = false;
     std::uint64_t mantissa = 0;
-    int significant = 0;  // the whole digits without leading zeros, counted up to c_MaxIntDigits + 1
   };
 
   // At most nine digits always fit in an Int.
@@ -883,15 +883,20 @@ class Reader {
     PlainNumber number;
     number.negative = p < m_End && *p == '-';
     if (number.negative) ++p;
+    // The whole digits are read as they are scanned; past 19 of them the value wraps (unsigned),
+    // and is then not used.
     const char* whole = p;
-    p = SkipDigits(p);
+    std::uint64_t mantissa = 0;
+    for (; p < m_End && IsDigit(*p); ++p)
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
     bool plain = p > whole;
-    for (const char* digit = whole; digit < p; ++digit) {
-      if (number.significant == 0 && *digit == '0') continue;  // a leading zero
-      if (number.significant > c_MaxIntDigits) break;
-      ++number.significant;
-      number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(*digit - '0');
+    if (p - whole > c_MaxIntDigits) {
+      // Many digits: small only after enough leading zeros, which add nothing to the value.
+      while (whole < p && *whole == '0')
+        ++whole;
     }
+    number.small = p - whole <= c_MaxIntDigits;
+    number.mantissa = mantissa;
     if (plain && p < m_End && *p == '.') {
       number.decimal = true;
       const char* fraction = ++p;
@@ -935,7 +940,7 @@ class Reader {
       const std::optional<float> plain = number.plain ? PlainDecimal<float>(text) : std::nullopt;
       return Value(plain ? *plain : EngineExtensions::ParseFloat(text));
     }
-    if (number.plain && number.significant <= c_MaxIntDigits) {
+    if (number.plain && number.small) {
       const auto magnitude = static_cast<std::int32_t>(number.mantissa);
       return Value(number.negative ? -magnitude : magnitude);
     }
