@@ -96,10 +96,12 @@ std::vector<Declaration> Declarations(std::size_t bytes) {
     const auto revision = static_cast<int>(random() % 3);
     switch (i % 6) {
       case 0:
-        declarations.push_back({level + ".Score", Value(0), revision, Value(static_cast<std::int32_t>(random() % 100000))});
+        declarations.push_back(
+            {level + ".Score", Value(0), revision, Value(static_cast<std::int32_t>(random() % 100000))});
         break;
       case 1:
-        declarations.push_back({level + ".Time", Value(0.0f), revision, Value(static_cast<float>(random() % 90000) / 64.0f)});
+        declarations.push_back(
+            {level + ".Time", Value(0.0f), revision, Value(static_cast<float>(random() % 90000) / 64.0f)});
         break;
       case 2:
         declarations.push_back({level + ".Unlocked", Value(false), revision, Value(random() % 2 == 0)});
@@ -119,7 +121,8 @@ std::vector<Declaration> Declarations(std::size_t bytes) {
 }
 
 std::unique_ptr<SaveFile> Declared(const std::vector<Declaration>& declarations) {
-  auto save = std::make_unique<SaveFile>(std::string(c_SaveName), SaveFile::EOutputMode::Json, c_SaveRevision);
+  auto save =
+      std::make_unique<SaveFile>(std::string(c_SaveName), SaveFile::EOutputMode::Json, c_SaveRevision);
   for (const Declaration& declaration : declarations)
     save->AddPatternEntry(declaration.key, declaration.defaultValue, declaration.revision);
   return save;
@@ -181,6 +184,12 @@ void BM_SaveLoad(benchmark::State& state) {
 }
 
 // Argument: the size of the save's text in KB (1024 bytes).
-BENCHMARK(BM_SaveLoad)->ArgName("kb")->Arg(10)->Arg(30)->Arg(1024)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLoad)
+    ->ArgName("kb")
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
