@@ -1,5 +1,8 @@
 #include "toolkit/core/value/TextEncoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace RQTools {
 namespace {
 
@@ -171,10 +174,23 @@ std::vector<std::uint8_t> ToAsciiBytes(std::string_view utf8) {
 }
 
 std::string FromAsciiBytes(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const std::uint8_t byte : bytes)
-    out += byte < 0x80 ? static_cast<char>(byte) : '?';
+  // Copied whole, then mended in place eight bytes a round: a word with no high bit set is plain
+  // ASCII and stays as it is (a save's text is read through here).
+  if (bytes.empty()) return {};
+  std::string out(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  char* const text = out.data();
+  const std::size_t size = out.size();
+  const auto mend = [text](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (static_cast<unsigned char>(text[i]) >= 0x80) text[i] = '?';
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) mend(at, at + 8);
+  }
+  mend(at, size);
   return out;
 }
 

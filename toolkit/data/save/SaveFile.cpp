@@ -1,6 +1,9 @@
 #include "toolkit/data/save/SaveFile.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <typeinfo>
 
 #include <pugixml.hpp>
 
@@ -10,6 +13,7 @@
 #include "toolkit/core/engine/Misc.h"
 #include "toolkit/core/log/RQLog.h"
 #include "toolkit/core/value/TextEncoding.h"
+#include "toolkit/core/value/ValuePrefetch.h"
 #include "toolkit/data/io/IO.h"
 #include "toolkit/data/serial/CollectionSerializer.h"
 #include "toolkit/data/serial/TypedBinarySerializer.h"
@@ -33,6 +37,64 @@ SaveFileState& State() {
 
 bool IsHandled(SaveFile::EOutputMode mode) {
   return EnumIsDefined(mode);
+}
+
+// How many stored entries ahead the merge asks for an entry's elements (and for its table twice as
+// far ahead): enough to overlap a few memory waits, few enough to stay in the cache.
+constexpr std::size_t c_EntriesAhead = 2;
+
+// --- Entries ---
+// An entry is the table {"Rev": <revision>, "Value": <value>} that the live table and the stored
+// table hold for each key.
+
+const Value& RevisionKey() {
+  static const Value s_Key(SaveFile::c_KeyRevision);
+  return s_Key;
+}
+
+const Value& ValueKey() {
+  static const Value s_Key(SaveFile::c_KeyValue);
+  return s_Key;
+}
+
+// A new entry, "Rev" then "Value", holding the value object itself.
+std::shared_ptr<ValueTable> NewEntry(int revision, Value value) {
+  ValueTable::EntryList entries;
+  entries.reserve(2);
+  entries.emplace_back(RevisionKey(), revision);
+  entries.emplace_back(ValueKey(), std::move(value));
+  return std::allocate_shared<ValueTable>(CachedAllocator<ValueTable>(), std::move(entries));
+}
+
+// The entry table of a key's value (tables are shared, so a live entry changes through a const
+// table); SaveFileError when the value is not a table.
+ValueTable& EntryTable(const Value& key, const Value& entry) {
+  ValueTable* table = entry.TryGetTable();
+  if (table == nullptr)
+    throw SaveFileError("SaveFile entry '" + key.ToString() +
+                        "' is not a Hashtable of Rev and Value: " + std::string(entry.TypeName()));
+  return *table;
+}
+
+// The "Rev" of an entry table; SaveFileError when it is not an Int (a missing one included).
+int EntryRevision(const Value& key, const ValueTable& entry) {
+  const Value& revision = entry.Get(RevisionKey());
+  if (revision.Kind() != EValueKind::Int)
+    throw SaveFileError("SaveFile entry '" + key.ToString() +
+                        "' has a Rev that is not a 32-bit integer: " + std::string(revision.TypeName()));
+  return revision.As<std::int32_t>();
+}
+
+// A stored entry that can stand in the live table as it is: held by its stored table alone, a plain
+// table of "Rev" then "Value" under plain string keys, so that it is the very entry NewEntry would
+// build from its value (its "Rev" the caller has compared with the declared one).
+bool IsWrittenForm(const Value& stored, const ValueTable& entry) {
+  if (stored.AsTable().use_count() != 1 || typeid(entry) != typeid(ValueTable) || entry.Count() != 2)
+    return false;
+  const Value& first = entry.begin()->key;
+  const Value& second = std::next(entry.begin())->key;
+  return first.Kind() == EValueKind::String && first.AsString() == SaveFile::c_KeyRevision &&
+         second.Kind() == EValueKind::String && second.AsString() == SaveFile::c_KeyValue;
 }
 
 }  // namespace
@@ -93,43 +155,88 @@ void SaveFile::AddPatternEntry(const std::string& key, Value defaultValue, int r
                    key);
     return;
   }
-  if (m_Pattern->Contains(key)) {
+  Value name(key);
+  if (m_DeclaredKeys.Contains(name)) {
     RQLog::Log(LogCategory::c_Error, "SaveFile.Pattern already contains key: " + key);
     return;
   }
-  auto entry = std::make_shared<ValueTable>();
-  entry->Add(c_KeyRevision, revision);
-  entry->Add(c_KeyValue, std::move(defaultValue));
-  m_Pattern->Add(key, std::move(entry));
+  m_DeclaredKeys.Add(std::move(name), static_cast<std::int32_t>(m_Declarations.size()));
+  m_Declarations.push_back(Declaration{std::move(defaultValue), revision});
+}
+
+std::optional<std::size_t> SaveFile::DeclaredPosition(const Value& key, std::size_t hint) const {
+  if (hint < m_DeclaredKeys.Count() &&
+      (m_DeclaredKeys.begin() + static_cast<std::ptrdiff_t>(hint))->key == key)
+    return hint;
+  const Value* position = m_DeclaredKeys.Find(key);
+  if (position == nullptr) return std::nullopt;
+  return static_cast<std::size_t>(position->As<std::int32_t>());
 }
 
 void SaveFile::CreateSaveTable() {
   m_SaveTable->Clear();
-  for (const ValueTable::Entry& declared : *m_Pattern) {
-    // A new entry table holding the pattern's own objects: a table default stays shared.
-    m_SaveTable->Add(declared.key, std::make_shared<ValueTable>(*declared.value.AsTable()));
+  std::vector<Value> none(m_Declarations.size());
+  BuildSaveTable(none);
+}
+
+void SaveFile::BuildSaveTable(std::span<Value> taken) {
+  // The declared keys in their order; the live table holds the first ones, in the same order.
+  ValueTable::EntryList entries;
+  entries.reserve(taken.size());
+  const auto declared = m_DeclaredKeys.begin();
+  const auto live = m_SaveTable->begin();
+  const std::size_t liveCount = m_SaveTable->Count();
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    Value entry = std::move(taken[i]);
+    // A new entry holds the declared default object itself: a table default stays shared.
+    if (entry.IsNull())
+      entry = i < liveCount ? (live + at)->value
+                            : Value(NewEntry(m_Declarations[i].revision, m_Declarations[i].defaultValue));
+    entries.emplace_back((declared + at)->key, std::move(entry));
   }
+  ValueTable built(std::move(entries));
+  m_SaveTable->Clear();
+  *m_SaveTable = std::move(built);
 }
 
 // --- Initialising and loading --------------------------------------------------------------------
 
 void SaveFile::Initialize() {
   RQObject::Initialize();
-  CreateSaveTable();
-  if (SaveExists()) {
-    try {
-      if (m_AllowModifyExtension && Platform::Application::IsEditor() && m_OutputMode == EOutputMode::Binary)
-        m_OutputMode = EOutputMode::Json;
-      LoadSave();
-    } catch (const std::exception& e) {
-      OnLoadRaised(e.what());
-    } catch (...) {
-      OnLoadRaised("unknown exception");
+  // The load builds the live table from what it reads; what it does not build is the defaults, made
+  // when the load ends, or at once when a hook uses the save meanwhile (EnsureSaveTable). So no
+  // default entry is made only to be replaced by the file's.
+  m_SaveTable->Clear();
+  m_LoadBuildsSaveTable = true;
+  try {
+    if (SaveExists()) {
+      try {
+        if (m_AllowModifyExtension && Platform::Application::IsEditor() &&
+            m_OutputMode == EOutputMode::Binary)
+          m_OutputMode = EOutputMode::Json;
+        LoadSave();
+      } catch (const std::exception& e) {
+        OnLoadRaised(e.what());
+      } catch (...) {
+        OnLoadRaised("unknown exception");
+      }
+    } else {
+      m_IsDirty = true;
     }
-  } else {
-    m_IsDirty = true;
+  } catch (...) {
+    // An Exists hook that raised: the save still works on its defaults.
+    EnsureSaveTable();
+    m_LoadBuildsSaveTable = false;
+    throw;
   }
+  EnsureSaveTable();
+  m_LoadBuildsSaveTable = false;
   WriteSave();
+}
+
+void SaveFile::EnsureSaveTable() {
+  if (m_LoadBuildsSaveTable && m_SaveTable->Empty()) CreateSaveTable();
 }
 
 void SaveFile::LoadSave() {
@@ -239,32 +346,75 @@ void SaveFile::ReloadSaveTable(const std::shared_ptr<ValueTable>& table) {
     m_IsDirty = true;
     return;
   }
+  // The live table to be: every declared key while Initialize loads, else the keys it holds. The
+  // merge gathers the entries it takes by declared position and builds the table once at the end,
+  // also when it raises part way (so that the entries merged before stay merged).
+  const std::size_t liveCount = m_LoadBuildsSaveTable ? m_Declarations.size() : m_SaveTable->Count();
+  std::vector<Value> taken(liveCount);
+  // The reader's table, when nothing else holds it, gives its entries as they are instead of copies.
+  const bool storedIsOurs = table.use_count() == 1;
+  // Gathered until a hook runs: before it may look at the save, the live table is built with what
+  // was gathered so far, and the rest is set into it key by key (where it holds the key).
+  bool gathering = true;
+  const auto take = [&](std::size_t position, const Value& key, Value entry) {
+    if (gathering)
+      taken[position] = std::move(entry);
+    else if (m_SaveTable->Contains(key))
+      m_SaveTable->Set(key, std::move(entry));
+  };
   std::size_t matched = 0;
-  // Keys are never Null (the table refuses them), so every key can be looked up as it is.
-  for (const ValueTable::Entry& stored : *table) {
-    const Value& key = stored.key;
-    if (!m_Pattern->Contains(key)) {
-      RQLog::Log(c_Tag, "Removing deprecated value from table: " + key.ToString());
-      m_IsDirty = true;
-      continue;
+  try {
+    // Keys are never Null (the table refuses them), so every key can be looked up as it is. A save
+    // written by this build holds its keys in the declared order, so each is first looked for at
+    // its own place; the entry tables a few keys on are asked for early, so that their memory
+    // waits overlap (ValuePrefetch.h).
+    const ValueTable::Entry* const first = table->Empty() ? nullptr : &*table->begin();
+    const std::size_t count = table->Count();
+    for (std::size_t index = 0; index < count; ++index) {
+      if (index + 2 * c_EntriesAhead < count) ValuePrefetch::Object(first[index + 2 * c_EntriesAhead].value);
+      if (index + c_EntriesAhead < count) ValuePrefetch::Elements(first[index + c_EntriesAhead].value);
+      const ValueTable::Entry& stored = first[index];
+      const Value& key = stored.key;
+      const std::optional<std::size_t> position = DeclaredPosition(key, index);
+      if (!position) {
+        RQLog::Log(c_Tag, "Removing deprecated value from table: " + key.ToString());
+        m_IsDirty = true;
+        continue;
+      }
+      const ValueTable& entry = EntryTable(key, stored.value);
+      const int storedRevision = EntryRevision(key, entry);
+      const int declaredRevision = m_Declarations[*position].revision;
+      // A key declared after the live table was built has no live entry until the next rebuild.
+      const bool live = *position < liveCount;
+      if (storedRevision == declaredRevision) {
+        if (live)
+          take(*position, key,
+               storedIsOurs && IsWrittenForm(stored.value, entry)
+                   ? stored.value
+                   : Value(NewEntry(declaredRevision, entry.Get(ValueKey()))));
+      } else if (const UpgradeKeyDlg upgrade = m_UpgradeKey) {
+        if (gathering) {
+          BuildSaveTable(taken);
+          gathering = false;
+        }
+        // The hook may declare keys: its default is a copy of the value, not a reference into them.
+        const Value declaredValue = m_Declarations[*position].defaultValue;
+        Value upgraded = upgrade(key, storedRevision, entry.Get(ValueKey()), declaredRevision, declaredValue);
+        if (live) take(*position, key, NewEntry(declaredRevision, std::move(upgraded)));
+        m_IsDirty = true;
+      } else {
+        RQLog::Log(c_Tag, "Resetting value to default as KeyRevision changed: " +
+                              std::to_string(storedRevision) + " vs " + std::to_string(declaredRevision));
+        m_IsDirty = true;
+      }
+      ++matched;
     }
-    const int storedRevision = ReadRevision(*table, key);
-    const int declaredRevision = ReadRevision(*m_Pattern, key);
-    if (storedRevision == declaredRevision) {
-      WriteValue(*m_SaveTable, key, ReadValue(*table, key));
-    } else if (const UpgradeKeyDlg upgrade = m_UpgradeKey) {
-      Value upgraded =
-          upgrade(key, storedRevision, ReadValue(*table, key), declaredRevision, ReadValue(*m_Pattern, key));
-      WriteValue(*m_SaveTable, key, std::move(upgraded));
-      m_IsDirty = true;
-    } else {
-      RQLog::Log(c_Tag, "Resetting value to default as KeyRevision changed: " +
-                            std::to_string(storedRevision) + " vs " + std::to_string(declaredRevision));
-      m_IsDirty = true;
-    }
-    ++matched;
+  } catch (...) {
+    if (gathering) BuildSaveTable(taken);
+    throw;
   }
-  if (matched == m_Pattern->Count()) return;
+  if (gathering) BuildSaveTable(taken);
+  if (matched == m_Declarations.size()) return;
   RQLog::Log(c_Tag, "Upgrading save file with new entries");
   m_IsDirty = true;
 }
@@ -273,7 +423,7 @@ bool SaveFile::ShouldDeleteFile(const ValueTable& table) const {
   const Value key(c_FileRevision);
   if (!table.Contains(key)) return true;
   const Value stored = ReadValue(table, key);
-  const Value declared = ReadValue(*m_Pattern, key);
+  const Value& declared = DeclaredFileRevision();
   if (stored.Kind() != EValueKind::Int)
     throw SaveFileError("SaveFile entry 'FileRevision' has a Value that is not a 32-bit integer: " +
                         std::string(stored.TypeName()));
@@ -283,7 +433,12 @@ bool SaveFile::ShouldDeleteFile(const ValueTable& table) const {
 bool SaveFile::IsEarlierRevision(const ValueTable& table) const {
   const Value key(c_FileRevision);
   if (!table.Contains(key)) return false;
-  return ReadValue(table, key).As<std::int32_t>() < ReadValue(*m_Pattern, key).As<std::int32_t>();
+  return ReadValue(table, key).As<std::int32_t>() < DeclaredFileRevision().As<std::int32_t>();
+}
+
+const Value& SaveFile::DeclaredFileRevision() const {
+  // Declared first by every constructor.
+  return m_Declarations.front().defaultValue;
 }
 
 void SaveFile::OnLoadRaised(std::string_view reason) {
@@ -329,6 +484,7 @@ bool SaveFile::SaveExists() const {
 
 void SaveFile::WriteSave() {
   if (!m_IsDirty) return;
+  EnsureSaveTable();
   if (m_BackupMissing) {
     // The unreadable file is the player's only copy: it is replaced only once its copy is made.
     std::string reason;
@@ -431,14 +587,20 @@ void SaveFile::ResetSave() {
 
 Value SaveFile::GetValue(const std::string& key) const {
   const Value name(key);
-  if (!m_SaveTable->Contains(name)) {
-    ReportMissingKey(key);
-    return {};
+  const Value* entry = m_SaveTable->Find(name);
+  if (entry != nullptr) return EntryTable(name, *entry).Get(ValueKey());
+  // A hook that reads the save while Initialize loads it, before the live table is built, reads the
+  // defaults that the live table would hold.
+  if (m_LoadBuildsSaveTable && m_SaveTable->Empty()) {
+    if (const Value* position = m_DeclaredKeys.Find(name))
+      return m_Declarations[static_cast<std::size_t>(position->As<std::int32_t>())].defaultValue;
   }
-  return ReadValue(*m_SaveTable, name);
+  ReportMissingKey(key);
+  return {};
 }
 
 void SaveFile::SetValue(const std::string& key, Value value) {
+  EnsureSaveTable();
   const Value name(key);
   if (!m_SaveTable->Contains(name)) {
     ReportMissingKey(key);
@@ -482,39 +644,15 @@ std::string_view SaveFile::GetExtension() const {
 
 // --- Entry helpers -------------------------------------------------------------------------------
 
-namespace {
-
-// The entry table of a key (entries are shared tables, so a live entry can be changed through a
-// const table); null without an entry.
-ValueTable* EntryOf(const ValueTable& table, const Value& key) {
-  const Value* entry = table.Find(key);
-  if (entry == nullptr) return nullptr;
-  if (entry->Kind() != EValueKind::Table)
-    throw SaveFileError("SaveFile entry '" + key.ToString() +
-                        "' is not a Hashtable of Rev and Value: " + std::string(entry->TypeName()));
-  return entry->AsTable().get();
-}
-
-}  // namespace
-
 Value SaveFile::ReadValue(const ValueTable& table, const Value& key) {
-  const ValueTable* entry = EntryOf(table, key);
-  return entry != nullptr ? entry->Get(c_KeyValue) : Value();
-}
-
-int SaveFile::ReadRevision(const ValueTable& table, const Value& key) {
-  const ValueTable* entry = EntryOf(table, key);
-  if (entry == nullptr) return 0;
-  const Value& revision = entry->Get(c_KeyRevision);
-  if (revision.Kind() != EValueKind::Int)
-    throw SaveFileError("SaveFile entry '" + key.ToString() +
-                        "' has a Rev that is not a 32-bit integer: " + std::string(revision.TypeName()));
-  return revision.As<std::int32_t>();
+  const Value* entry = table.Find(key);
+  return entry != nullptr ? EntryTable(key, *entry).Get(ValueKey()) : Value();
 }
 
 void SaveFile::WriteValue(ValueTable& table, const Value& key, Value value) {
-  ValueTable* entry = EntryOf(table, key);
-  if (entry != nullptr) entry->Set(c_KeyValue, std::move(value));
+  const Value* entry = table.Find(key);
+  // Live entries are the save's own tables, shared with nothing: the value is set in place.
+  if (entry != nullptr) EntryTable(key, *entry).Set(ValueKey(), std::move(value));
 }
 
 }  // namespace RQTools

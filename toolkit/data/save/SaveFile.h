@@ -196,11 +196,29 @@ class SaveFile : public RQObject {
   SaveFile(std::string saveName, EOutputMode outputMode, std::string cloudDataPath, int saveRevision,
            bool highPrecisionNumber, bool allowModifyExtension, Declared);
 
+  // A declared key's default and revision.
+  struct Declaration {
+    Value defaultValue;
+    int revision;
+  };
+
+  // The live table of the defaults of every declared key.
   void CreateSaveTable();
+  // While Initialize loads and the live table is not built yet: builds it from the defaults, for a
+  // hook that uses the save meanwhile and at the end of a load that built nothing. Nothing otherwise.
+  void EnsureSaveTable();
+  // Builds the live table of the first taken.size() declared keys, in declared order: each from
+  // its taken entry, else from the live entry at its place, else from its default (a new entry
+  // holding the default object). The taken entries are moved from.
+  void BuildSaveTable(std::span<Value> taken);
   void ReloadSaveTable(const std::shared_ptr<ValueTable>& table);
   bool ShouldDeleteFile(const ValueTable& table) const;
   // The stored file revision is below the declared one (ShouldDeleteFile has checked its kind).
   bool IsEarlierRevision(const ValueTable& table) const;
+  const Value& DeclaredFileRevision() const;
+  // The declared position of a key: `hint` when the key declared there is this one, else looked
+  // up; nullopt for a key that is not declared.
+  std::optional<std::size_t> DeclaredPosition(const Value& key, std::size_t hint) const;
 
   std::string LoadText() const;
   void LoadJsonSave(const std::string& text);
@@ -229,17 +247,20 @@ class SaveFile : public RQObject {
   std::string GetSavePath() const;
   std::string_view GetExtension() const;
 
-  // Entry helpers: Null / 0 / nothing for a key without an entry; SaveFileError for an entry that is
-  // not a table or a "Rev" that is not an Int.
+  // Entry helpers: Null / nothing for a key without an entry; SaveFileError for an entry that is not
+  // a table.
   static Value ReadValue(const ValueTable& table, const Value& key);
-  static int ReadRevision(const ValueTable& table, const Value& key);
   static void WriteValue(ValueTable& table, const Value& key, Value value);
 
   void ReportMissingKey(const std::string& key) const;
 
   std::string m_SaveName;
   Value m_Reference;
-  std::shared_ptr<ValueTable> m_Pattern = std::make_shared<ValueTable>();
+  // The pattern: each declared key to its position in m_Declarations (an Int), in declared order.
+  ValueTable m_DeclaredKeys;
+  std::vector<Declaration> m_Declarations;
+  // The live table: key -> {"Rev", "Value"}, the first declared keys (all of them once built by
+  // Initialize, DeleteSave or ResetSave) in declared order.
   std::shared_ptr<ValueTable> m_SaveTable = std::make_shared<ValueTable>();
   EOutputMode m_OutputMode = EOutputMode::Xml;
   std::string m_CloudDataPath;
@@ -249,6 +270,9 @@ class SaveFile : public RQObject {
   UpgradeKeyDlg m_UpgradeKey;
   // Set by LoadSave: the data being loaded came from the file layer, and whether its .bak is made.
   bool m_LoadingFromFiles = false;
+  // Set while Initialize loads: the live table is empty until the load (or EnsureSaveTable) builds
+  // it over every declared key.
+  bool m_LoadBuildsSaveTable = false;
   bool m_BackedUp = false;
   // The file failed to load and its .bak could not be written: WriteSave must not replace it.
   bool m_BackupMissing = false;

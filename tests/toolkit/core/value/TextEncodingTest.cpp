@@ -214,6 +214,19 @@ TEST(TextEncodingTest, AsciiHasOneQuestionMarkPerCodePointOutsideAscii) {
 
   const std::vector<std::uint8_t> bytes{0x41, 0x80, 0xFF, 0x00, 0x7F};
   EXPECT_EQ(RQTools::FromAsciiBytes(bytes), std::string("A??\0\x7F", 5));
+  EXPECT_EQ(RQTools::FromAsciiBytes({}), "");
+
+  // Longer texts: each byte above 0x7F reads as '?' wherever it stands (first, last, on either side
+  // of an eight-byte boundary, in the tail), and every other byte as itself.
+  std::vector<std::uint8_t> text(37);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<std::uint8_t>('a' + i % 26);
+  std::string expected(text.begin(), text.end());
+  for (const std::size_t at : {0u, 7u, 8u, 23u, 35u, 36u}) {
+    text[at] = static_cast<std::uint8_t>(0x80 + at);
+    expected[at] = '?';
+  }
+  EXPECT_EQ(RQTools::FromAsciiBytes(text), expected);
 }
 
 }  // namespace

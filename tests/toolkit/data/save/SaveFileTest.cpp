@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -463,6 +464,165 @@ TEST_F(SaveFileTest, ExtraKeysAreDroppedAndMissingKeysGetTheirDefaults) {
     EXPECT_TRUE(SameTree(FileTable(c.mode), c.written));
     EXPECT_FALSE(save->IsDirty());
   }
+}
+
+// --- Merging ---------------------------------------------------------------------------------------
+
+// However a stored entry is laid out, the live entry and the file written from it are "Rev" then
+// "Value" under plain string keys.
+TEST_F(SaveFileTest, StoredEntriesComeBackInTheWrittenFormWhateverTheirLayout) {
+  const Value reordered = Value::NewTable(ValueTable{{"Value", 9}, {"Rev", 1}});
+  const Value withExtra = Value::NewTable(ValueTable{{"Rev", 0}, {"Value", "Bob"}, {"Note", "x"}});
+  const Value utf16Keys =
+      Value::NewTable(ValueTable{{Value::StringUtf16("Rev"), 0}, {Value::StringUtf16("Value"), 3}});
+  for (const EOutputMode mode : {EOutputMode::Json, EOutputMode::Xml, EOutputMode::Binary}) {
+    SCOPED_TRACE(RQTools::EnumName(mode));
+    PutTable(mode, Value::NewTable(ValueTable{{"FileRevision", Entry(0, 2)},
+                                              {"Volume", reordered},
+                                              {"Name", withExtra},
+                                              {"Level", utf16Keys}}));
+    auto save = MainSave(mode);
+    save->AddPatternEntry("Level", 1);
+    save->Initialize();
+    EXPECT_FALSE(save->IsDirty());
+    EXPECT_EQ(save->GetValue<int>("Volume"), 9);
+    EXPECT_EQ(save->GetValue<std::string>("Name"), "Bob");
+    EXPECT_EQ(save->GetValue<int>("Level"), 3);
+    save->SetValue("Name", "Cy");
+    save->WriteSave();
+    EXPECT_TRUE(SameTree(FileTable(mode), Value::NewTable(ValueTable{{"FileRevision", Entry(0, 2)},
+                                                                     {"Volume", Entry(1, 9)},
+                                                                     {"Name", Entry(0, "Cy")},
+                                                                     {"Level", Entry(0, 3)}})));
+  }
+  EXPECT_THAT(ConsoleTexts(), IsEmpty());
+}
+
+// A table large enough to be indexed, stored in another order than declared, with keys dropped,
+// keys missing and revisions changed: the lines in stored order, the values merged, the file in
+// declared order.
+TEST_F(SaveFileTest, AManyKeyFileInAnotherOrderMergesKeyByKey) {
+  constexpr int c_Keys = 40;
+  const auto name = [](int i) { return "Key" + std::to_string(i); };
+  const auto revision = [](int i) { return i % 3; };
+  ValueTable stored{{"FileRevision", Entry(0, 2)}};
+  std::vector<std::string> lines;
+  for (int i = c_Keys - 1; i >= 0; --i) {
+    if (i % 5 == 0) continue;  // missing: keeps its default
+    const bool changed = i % 7 == 0;
+    stored.Add(name(i), Entry(changed ? revision(i) + 1 : revision(i), 1000 + i));
+    if (changed)
+      lines.push_back(Line(
+          "Save", "Resetting value to default as KeyRevision changed: " + std::to_string(revision(i) + 1) +
+                      " vs " + std::to_string(revision(i))));
+    if (i == 20) {
+      stored.Add("Gone", Entry(0, 1));
+      lines.push_back(Line("Save", "Removing deprecated value from table: Gone"));
+    }
+  }
+  lines.push_back(Line("Save", "Upgrading save file with new entries"));
+  PutTable(EOutputMode::Json, Value::NewTable(std::move(stored)));
+
+  auto save = std::make_unique<SaveFile>("Main", EOutputMode::Json, 2);
+  for (int i = 0; i < c_Keys; ++i)
+    save->AddPatternEntry(name(i), i, revision(i));
+  save->Initialize();
+
+  EXPECT_THAT(ConsoleTexts(), ElementsAreArray(lines));
+  ValueTable written{{"FileRevision", Entry(0, 2)}};
+  for (int i = 0; i < c_Keys; ++i) {
+    const int expected = i % 5 == 0 || i % 7 == 0 ? i : 1000 + i;
+    EXPECT_EQ(save->GetValue<int>(name(i)), expected) << name(i);
+    written.Add(name(i), Entry(revision(i), expected));
+  }
+  EXPECT_TRUE(SameTree(FileTable(EOutputMode::Json), Value::NewTable(std::move(written))));
+  EXPECT_FALSE(save->IsDirty());
+}
+
+// The upgrader may use the save: it sees the keys merged before its own (stored order) and the
+// defaults of the others, and what it sets stays unless a later stored key replaces it.
+TEST_F(SaveFileTest, AnUpgraderThatUsesTheSaveSeesTheKeysMergedBeforeIt) {
+  PutTable(EOutputMode::Json, Value::NewTable(ValueTable{{"FileRevision", Entry(0, 2)},
+                                                         {"Name", Entry(0, "Bob")},
+                                                         {"Volume", Entry(0, 9)},
+                                                         {"Level", Entry(0, 4)}}));
+  auto save = MainSave(EOutputMode::Json);
+  save->AddPatternEntry("Level", 1);
+  save->AddPatternEntry("Stars", 0);
+  std::vector<std::string> seen;
+  save->SetUpgradeKey([&](const Value& key, int, const Value& saveValue, int, const Value&) {
+    seen.push_back(key.ToString() + " " + save->GetValue<std::string>("Name") + " " +
+                   std::to_string(save->GetValue<int>("Level")));
+    save->SetValue("Name", "Zed");
+    save->SetValue("Level", 7);
+    save->SetValue("Stars", 3);
+    return Value(saveValue.As<std::int32_t>() * 10);
+  });
+  save->Initialize();
+  EXPECT_THAT(seen, ElementsAre("Volume Bob 1"));
+  EXPECT_EQ(save->GetValue<std::string>("Name"), "Zed");
+  EXPECT_EQ(save->GetValue<int>("Volume"), 90);
+  EXPECT_EQ(save->GetValue<int>("Level"), 4);
+  EXPECT_EQ(save->GetValue<int>("Stars"), 3);
+  EXPECT_TRUE(SameTree(FileTable(EOutputMode::Json), Value::NewTable(ValueTable{{"FileRevision", Entry(0, 2)},
+                                                                                {"Volume", Entry(1, 90)},
+                                                                                {"Name", Entry(0, "Zed")},
+                                                                                {"Level", Entry(0, 4)},
+                                                                                {"Stars", Entry(0, 3)}})));
+  EXPECT_THAT(ConsoleTexts(), ElementsAre(Line("Save", "Upgrading save file with new entries")));
+}
+
+// Storage hooks that use the save while it loads see (and change) the defaults.
+TEST_F(SaveFileTest, StorageHooksThatUseTheSaveWhileItLoadsSeeTheDefaults) {
+  const std::string text = CollectionSerializer::ToJson(Stored(9, "Bob"), true).value_or("");
+  std::unique_ptr<SaveFile> save = MainSave(EOutputMode::Json);
+  std::vector<std::string> seen;
+  SaveFile::SetExists([&](const std::string&) {
+    seen.push_back("exists " + std::to_string(save->GetValue<int>("Volume")));
+    return true;
+  });
+  SaveFile::SetLoadData([&](const std::string&) -> std::optional<std::string> {
+    seen.push_back("load " + save->GetValue<std::string>("Name"));
+    save->SetValue("Name", "Cy");
+    save->SetValue("Volume", 7);
+    return text;
+  });
+  SaveFile::SetSaveData([&](const std::string&, const std::string&) { seen.push_back("save"); });
+  save->Initialize();
+  // The values set before the file was merged made the save dirty, so Initialize writes it.
+  EXPECT_THAT(seen, ElementsAre("exists 5", "load Ann", "save"));
+  EXPECT_EQ(save->GetValue<int>("Volume"), 9);
+  EXPECT_EQ(save->GetValue<std::string>("Name"), "Bob");
+  EXPECT_THAT(ConsoleTexts(), IsEmpty());
+}
+
+// An Exists hook that raises leaves the save on its defaults.
+TEST_F(SaveFileTest, AnExistsHookThatRaisesLeavesTheDefaults) {
+  SaveFile::SetExists([](const std::string&) -> bool { throw std::runtime_error("no storage"); });
+  auto save = MainSave(EOutputMode::Json);
+  EXPECT_THROW(save->Initialize(), std::runtime_error);
+  EXPECT_EQ(save->GetValue<int>("Volume"), 5);
+  EXPECT_EQ(save->GetValue<std::string>("Name"), "Ann");
+  EXPECT_THAT(ConsoleTexts(), IsEmpty());
+}
+
+// Loading again merges into the live table as it stands: a key the file lacks keeps its live value,
+// and a key declared after Initialize gets no live entry from it.
+TEST_F(SaveFileTest, LoadingAgainMergesIntoTheLiveTableAsItStands) {
+  auto save = MainSave(EOutputMode::Json);
+  save->Initialize();
+  save->SetValue("Volume", 7);
+  save->AddPatternEntry("Late", 3);
+  PutTable(EOutputMode::Json,
+           Value::NewTable(
+               ValueTable{{"FileRevision", Entry(0, 2)}, {"Name", Entry(0, "Bob")}, {"Late", Entry(0, 8)}}));
+  Headless::ClearConsole();
+  save->LoadSave();
+  EXPECT_EQ(save->GetValue<int>("Volume"), 7);
+  EXPECT_EQ(save->GetValue<std::string>("Name"), "Bob");
+  EXPECT_TRUE(save->GetValue("Late").IsNull());
+  EXPECT_THAT(ConsoleTexts(), ElementsAre(Line("Save", "Upgrading save file with new entries"),
+                                          Line("Error", "SaveFile.SaveTable does not contain key: Late")));
 }
 
 // --- Files that fail to load ---------------------------------------------------------------------
