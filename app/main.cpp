@@ -1,8 +1,9 @@
 // The game's executable on the headless platform. It boots the engine, hands the built-in managers'
 // creators to the singleton registry, registers the script types, hooks and data-asset readers, mounts
-// the content folder beside the executable, loads the scene "Boot" (whose entry script starts the
-// game) and steps frames at 30 fps. Afterwards it prints what the console recorded, the states
-// entered on the application's and the game's machines, and the screens shown under "Canvas".
+// the content folder beside the executable (an index: each file is read at its first load), loads the
+// scene "Boot" (whose entry script starts the game) and steps frames at 30 fps. Afterwards it prints
+// what the console recorded, the states entered on the application's and the game's machines, and the
+// screens shown under "Canvas".
 //
 // Usage: bright_quarter [frames] [--until-map-menu]
 // - frames: how many frames to step (default 90, three seconds);
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
   DEZuri::RegisterAll();
   const Platform::ContentFolder::MountReport content =
       Platform::ContentFolder::Mount(Platform::Application::DataPath() + "/content");
-  std::printf("content: %d files mounted, %d refused\n", content.Loaded,
-              content.Refused);
+  // Each file is read at its first load; a file refused then has its line among the console's.
+  std::printf("content: %d files indexed, %d refused at the mount\n", content.Indexed, content.Refused);
 
   DEZuri::BootWatch watch;
   Platform::Scene::Load(std::string(Platform::Scene::c_BootSceneName));
