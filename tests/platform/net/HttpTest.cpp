@@ -94,6 +94,7 @@ bool LibcurlLoaded() {
 
 TEST(CurlHttpLoadTest, LibcurlIsLoadedAtTheFirstRequestAndNotBefore) {
   // In a fresh run of this executable, so that no earlier test has loaded it.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -114,6 +115,7 @@ TEST(CurlHttpLoadTest, LibcurlIsLoadedAtTheFirstRequestAndNotBefore) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(HttpTest, OnlyHttpAndHttpsAreAllowed) {
