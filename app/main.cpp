@@ -1,14 +1,18 @@
 // The game's executable on the headless platform. It boots the engine, hands the built-in managers'
 // creators to the singleton registry, registers the script types, hooks and data-asset readers, mounts
-// the content folder beside the executable, loads the scene "Boot" (whose entry script starts the
-// game) and steps frames at 30 fps. Afterwards it prints what the console recorded, the states
-// entered on the application's and the game's machines, and the screens shown under "Canvas".
+// the content folder beside the executable (an index: each file is read at its first load), loads the
+// scene "Boot" (whose entry script starts the game) and steps frames at 30 fps. Afterwards it prints
+// what the console recorded, the states entered on the application's and the game's machines, and the
+// screens shown under "Canvas".
 //
-// Usage: bright_quarter [frames] [--until-map-menu]
+// Usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER]
 // - frames: how many frames to step (default 90, three seconds);
 // - --until-map-menu: stop at the map menu's first frame (the main menu state entered, then one frame
 //   stepped), exit 0; exit 1 with a line when it is not reached within the frame bound (default 900,
-//   or the frames given).
+//   or the frames given);
+// - --saves FOLDER: keep the saves in FOLDER (made when missing), so that a later run with the same
+//   folder is a returning player's launch; without it they go to a scratch folder removed at exit, and
+//   every run is a first launch.
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include "game/app/BuiltInCreators.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/device/Application.h"
+#include "platform/files/Files.h"
 #include "platform/headless/Headless.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/scene/Scene.h"
@@ -34,9 +39,12 @@ constexpr float c_FrameTime = 1.0f / 30.0f;
 constexpr int c_DefaultFrames = 90;
 constexpr int c_MapMenuBound = 900;
 
+constexpr const char* c_Usage = "usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER]";
+
 struct Options {
   int Frames = 0;  // 0: the default of the mode
   bool UntilMapMenu = false;
+  std::string Saves;  // empty: a scratch folder
   std::string Error;
 };
 
@@ -46,10 +54,16 @@ Options ReadOptions(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--until-map-menu") {
       options.UntilMapMenu = true;
+    } else if (arg == "--saves") {
+      if (i + 1 >= argc || std::string(argv[i + 1]).empty()) {
+        options.Error = std::string("--saves needs a folder (") + c_Usage + ")";
+      } else {
+        options.Saves = argv[++i];
+      }
     } else if (!arg.empty() && std::all_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       options.Frames = std::max(1, std::atoi(arg.substr(0, 9).c_str()));
     } else {
-      options.Error = "unknown argument '" + arg + "' (usage: bright_quarter [frames] [--until-map-menu])";
+      options.Error = "unknown argument '" + arg + "' (" + c_Usage + ")";
     }
   }
   return options;
@@ -77,6 +91,15 @@ int main(int argc, char** argv) {
   }
 
   Platform::Headless::Reset();
+  if (!options.Saves.empty()) {
+    try {
+      Platform::Files::CreateDirectories(options.Saves);
+    } catch (const Platform::Files::IOError& error) {
+      std::fprintf(stderr, "the saves folder '%s' cannot be made: %s\n", options.Saves.c_str(), error.what());
+      return 2;
+    }
+    Platform::Headless::SetPersistentDataPath(options.Saves);
+  }
   // The program's HTTP is libcurl; the headless backend's recording fake is for tests.
   Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
   // No outside SDK is built in: the null services answer, as on a device without them.
@@ -88,8 +111,8 @@ int main(int argc, char** argv) {
   DEZuri::RegisterAll();
   const Platform::ContentFolder::MountReport content =
       Platform::ContentFolder::Mount(Platform::Application::DataPath() + "/content");
-  std::printf("content: %d files mounted, %d refused\n", content.Loaded,
-              content.Refused);
+  // Each file is read at its first load; a file refused then has its line among the console's.
+  std::printf("content: %d files indexed, %d refused at the mount\n", content.Indexed, content.Refused);
 
   DEZuri::BootWatch watch;
   Platform::Scene::Load(std::string(Platform::Scene::c_BootSceneName));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,11 +39,124 @@ std::string_view KindName(EKind kind) noexcept {
   return "text asset";
 }
 
-// One file of the folder, its path under the folder with "/" between folders.
-struct Entry {
+// Why a file link cannot be taken: its target lies outside `root` (the mounted folder, every link
+// resolved), or cannot be found.
+std::optional<std::string> LinkFault(const std::filesystem::path& root, const std::string& fullPath) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(fullPath, error)) return std::nullopt;
+  const std::filesystem::path target = std::filesystem::canonical(fullPath, error);
+  if (error) return "its link cannot be followed: " + error.message();
+  const std::filesystem::path inside = target.lexically_relative(root);
+  if (root.empty() || inside.empty() || *inside.begin() == "..")
+    return "it links to '" + target.string() + "', outside the content folder";
+  return std::nullopt;
+}
+
+void WriteRefusal(const std::string& folder, const std::string& relativePath, const std::string& fault) {
+  Console::Write(ELogLevel::Error,
+                 "Content folder '" + folder + "': '" + relativePath + "' is refused: " + fault);
+}
+
+// One file of the index, its path under the folder with "/" between folders.
+struct IndexedFile {
+  enum class EState { Unread, Taken, Refused };
+
   std::string FullPath;
   std::string RelativePath;
+  EKind Kind = EKind::Text;
+  std::string Key;  // the resource path, or the scene name
+  EState State = EState::Unread;
 };
+
+// One mount's files, shared by the makers registered for them: it lives while one of them may still run.
+class MountIndex {
+ public:
+  MountIndex(std::string folder, std::filesystem::path root)
+      : m_Folder(std::move(folder)), m_Root(std::move(root)) {}
+
+  std::vector<IndexedFile>& Files() noexcept { return m_Files; }
+
+  // The resource of the file `index` (not a scene), read now; empty when it is refused.
+  std::shared_ptr<Resource> MakeResource(std::size_t index) {
+    IndexedFile& file = m_Files[index];
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(file);
+    if (!bytes.has_value()) return nullptr;
+    std::string fault;
+    std::shared_ptr<Resource> made;
+    switch (file.Kind) {
+      case EKind::Template: {
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        const std::string name = ContentFile::BaseNameOf(file.RelativePath);
+        made = ContentTree::MakePrefab(ContentFile::ReadTemplate(text, name, fault));
+        break;
+      }
+      case EKind::Asset: {
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        made = ContentFile::ReadAsset(text, fault);
+        break;
+      }
+      case EKind::Text:
+        made = std::make_shared<TextAsset>(TextAsset::FromBytes(*bytes));
+        break;
+      case EKind::Scene:  // in SceneRegistry, made by MakeScene
+        return nullptr;
+    }
+    if (made == nullptr) {
+      Refuse(file, fault);
+      return nullptr;
+    }
+    file.State = IndexedFile::EState::Taken;
+    return made;
+  }
+
+  // The build of the scene file `index`, read now; nothing when it is refused.
+  std::optional<std::function<void()>> MakeScene(std::size_t index) {
+    IndexedFile& file = m_Files[index];
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(file);
+    if (!bytes.has_value()) return std::nullopt;
+    std::string fault;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::shared_ptr<const ContentTree> tree = ContentFile::ReadScene(text, fault);
+    if (tree == nullptr) {
+      Refuse(file, fault);
+      return std::nullopt;
+    }
+    file.State = IndexedFile::EState::Taken;
+    return [tree = std::move(tree)] { tree->BuildRoots(); };
+  }
+
+ private:
+  std::optional<std::vector<std::uint8_t>> ReadBytes(IndexedFile& file) {
+    // The mount saw no link out; the file may have been swapped for one since.
+    if (const std::optional<std::string> fault = LinkFault(m_Root, file.FullPath)) {
+      Refuse(file, *fault);
+      return std::nullopt;
+    }
+    try {
+      return Files::ReadAllBytes(file.FullPath);
+    } catch (const Files::IOError& error) {
+      Refuse(file, std::string("it cannot be read: ") + error.what());
+      return std::nullopt;
+    }
+  }
+
+  void Refuse(IndexedFile& file, const std::string& fault) {
+    WriteRefusal(m_Folder, file.RelativePath, fault);
+    file.State = IndexedFile::EState::Refused;
+  }
+
+  std::string m_Folder;
+  std::filesystem::path m_Root;
+  std::vector<IndexedFile> m_Files;
+};
+
+// The indexes of the mounts whose files may still be read, for ReadAll; each is owned by its makers, so
+// emptying the store (Engine::Reset) ends them and no reset is needed here.
+std::vector<std::weak_ptr<MountIndex>>& LiveIndexes() {
+  static std::vector<std::weak_ptr<MountIndex>> s_Indexes;
+  std::erase_if(s_Indexes, [](const std::weak_ptr<MountIndex>& index) { return index.expired(); });
+  return s_Indexes;
+}
 
 class Mounter {
  public:
@@ -55,116 +169,100 @@ class Mounter {
     }
     std::error_code error;
     m_Root = std::filesystem::canonical(m_Folder, error);
-    std::vector<Entry> entries;
-    Collect(m_Folder, "", 1, entries);
-    for (const Entry& entry : entries)
-      Take(entry);
+    m_Index = std::make_shared<MountIndex>(m_Folder, m_Root);
+    Collect(m_Folder, "", 1);
+    Register();
     return m_Report;
   }
 
  private:
-  void Collect(const std::string& folder, const std::string& relative, int depth,
-               std::vector<Entry>& entries) {
+  // One pass of each folder: the types come with the listing, so only links cost a look-up.
+  void Collect(const std::string& folder, const std::string& relative, int depth) {
+    using EType = Files::FolderEntry::EType;
+    std::vector<Files::FolderEntry> entries;
     try {
-      for (const std::string& name : Files::ListFiles(folder)) {
-        if (!name.empty() && name.front() != '.') entries.push_back({folder + "/" + name, relative + name});
-      }
-      for (const std::string& name : Files::ListDirectories(folder)) {
-        if (name.empty() || name.front() == '.') continue;
-        const std::string sub = folder + "/" + name;
-        std::error_code error;
-        if (std::filesystem::is_symlink(sub, error)) continue;
-        if (depth >= ContentFolder::c_MaxFolderDepth) {
-          Refuse(relative + name + "/", "folders nest deeper than " +
-                                            std::to_string(ContentFolder::c_MaxFolderDepth) +
-                                            " levels; its files are left out");
-          continue;
-        }
-        Collect(sub, relative + name + "/", depth + 1, entries);
-      }
+      entries = Files::ListEntries(folder);
     } catch (const Files::IOError& error) {
       Refuse(relative.empty() ? std::string(".") : relative,
              std::string("the folder cannot be listed: ") + error.what());
-    }
-  }
-
-  // Why a file link cannot be taken: its target lies outside the mounted folder, or cannot be found.
-  std::optional<std::string> LinkFault(const std::string& fullPath) const {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(fullPath, error)) return std::nullopt;
-    const std::filesystem::path target = std::filesystem::canonical(fullPath, error);
-    if (error) return "its link cannot be followed: " + error.message();
-    const std::filesystem::path inside = target.lexically_relative(m_Root);
-    if (m_Root.empty() || inside.empty() || *inside.begin() == "..")
-      return "it links to '" + target.string() + "', outside the content folder";
-    return std::nullopt;
-  }
-
-  void Take(const Entry& entry) {
-    if (const std::optional<std::string> fault = LinkFault(entry.FullPath)) {
-      Refuse(entry.RelativePath, *fault);
       return;
     }
-    const EKind kind = ContentFile::KindOf(entry.RelativePath);
-    const std::string path = ContentFile::ResourcePathOf(entry.RelativePath);
+    std::vector<const std::string*> folders;
+    for (const Files::FolderEntry& entry : entries) {
+      if (entry.Name.empty() || entry.Name.front() == '.') continue;
+      if (entry.Type == EType::Folder) {
+        folders.push_back(&entry.Name);
+      } else if (entry.Type == EType::File) {
+        Index(folder + "/" + entry.Name, relative + entry.Name, false);
+      } else if (entry.Type == EType::Link) {
+        // A link to a file is a file (inside the folder or refused); links to folders, and links that
+        // lead nowhere, are left out.
+        const std::string fullPath = folder + "/" + entry.Name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(fullPath, error)) Index(fullPath, relative + entry.Name, true);
+      }
+    }
+    for (const std::string* name : folders) {
+      if (depth >= ContentFolder::c_MaxFolderDepth) {
+        Refuse(relative + *name + "/", "folders nest deeper than " +
+                                           std::to_string(ContentFolder::c_MaxFolderDepth) +
+                                           " levels; its files are left out");
+        continue;
+      }
+      Collect(folder + "/" + *name, relative + *name + "/", depth + 1);
+    }
+  }
+
+  // Puts the file in the index, or refuses it when what the index shows already rules it out.
+  void Index(const std::string& fullPath, const std::string& relativePath, bool link) {
+    if (link) {
+      if (const std::optional<std::string> fault = LinkFault(m_Root, fullPath)) {
+        Refuse(relativePath, *fault);
+        return;
+      }
+    }
+    const EKind kind = ContentFile::KindOf(relativePath);
+    const std::string path = ContentFile::ResourcePathOf(relativePath);
     if (!Resources::IsValidPath(path)) {
-      Refuse(entry.RelativePath, "its path '" + path + "' names no resource");
+      Refuse(relativePath, "its path '" + path + "' names no resource");
       return;
     }
-    const std::string key = kind == EKind::Scene ? ContentFile::BaseNameOf(entry.RelativePath) : path;
+    std::string key = kind == EKind::Scene ? ContentFile::BaseNameOf(relativePath) : path;
     const auto given = m_Given.find({kind, key});
     if (given != m_Given.end()) {
-      Refuse(entry.RelativePath,
+      Refuse(relativePath,
              "'" + given->second + "' already gives the " + std::string(KindName(kind)) + " '" + key + "'");
       return;
     }
-    std::vector<std::uint8_t> bytes;
-    try {
-      bytes = Files::ReadAllBytes(entry.FullPath);
-    } catch (const Files::IOError& error) {
-      Refuse(entry.RelativePath, std::string("it cannot be read: ") + error.what());
-      return;
+    m_Given.emplace(std::make_pair(kind, key), relativePath);
+    m_Index->Files().push_back({fullPath, relativePath, kind, std::move(key)});
+    ++m_Report.Indexed;
+  }
+
+  // Registers a maker for each indexed file, in index order; none of them reads a file now.
+  void Register() {
+    const std::shared_ptr<MountIndex>& index = m_Index;
+    std::vector<IndexedFile>& files = index->Files();
+    if (files.empty()) return;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (files[i].Kind == EKind::Scene)
+        SceneRegistry::RegisterOnLoad(files[i].Key, [index, i] { return index->MakeScene(i); });
+      else
+        Resources::RegisterOnLoad(files[i].Key, [index, i] { return index->MakeResource(i); });
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::string fault;
-    switch (kind) {
-      case EKind::Template: {
-        std::shared_ptr<Prefab> prefab = ContentTree::MakePrefab(
-            ContentFile::ReadTemplate(text, ContentFile::BaseNameOf(entry.RelativePath), fault));
-        if (prefab == nullptr) return Refuse(entry.RelativePath, fault);
-        Resources::Register(path, std::move(prefab));
-        break;
-      }
-      case EKind::Scene: {
-        std::shared_ptr<const ContentTree> tree = ContentFile::ReadScene(text, fault);
-        if (tree == nullptr) return Refuse(entry.RelativePath, fault);
-        SceneRegistry::Register(key, [tree = std::move(tree)] { tree->BuildRoots(); });
-        break;
-      }
-      case EKind::Asset: {
-        std::shared_ptr<Resource> asset = ContentFile::ReadAsset(text, fault);
-        if (asset == nullptr) return Refuse(entry.RelativePath, fault);
-        Resources::Register(path, std::move(asset));
-        break;
-      }
-      case EKind::Text:
-        Resources::Register(path, std::make_shared<TextAsset>(TextAsset::FromBytes(bytes)));
-        break;
-    }
-    m_Given.emplace(std::make_pair(kind, key), entry.RelativePath);
-    ++m_Report.Loaded;
+    LiveIndexes().push_back(index);
   }
 
   void Refuse(const std::string& relativePath, const std::string& fault) {
-    Console::Write(ELogLevel::Error,
-                   "Content folder '" + m_Folder + "': '" + relativePath + "' is refused: " + fault);
+    WriteRefusal(m_Folder, relativePath, fault);
     ++m_Report.Refused;
   }
 
   std::string m_Folder;
   std::filesystem::path m_Root;  // the folder with every link resolved: where a file link may lead
+  std::shared_ptr<MountIndex> m_Index;
   ContentFolder::MountReport m_Report;
-  // What the files taken so far give: (kind, path or scene name) to the file.
+  // What the files indexed so far give: (kind, path or scene name) to the file.
   std::map<std::pair<EKind, std::string>, std::string> m_Given;
 };
 
@@ -172,6 +270,34 @@ class Mounter {
 
 ContentFolder::MountReport ContentFolder::Mount(const std::string& folder) {
   return Mounter(folder).Run();
+}
+
+ContentFolder::ReadReport ContentFolder::ReadAll() {
+  using EState = IndexedFile::EState;
+  // Held for the call, so that the files read stay countable once their makers are done.
+  std::vector<std::shared_ptr<MountIndex>> indexes;
+  for (const std::weak_ptr<MountIndex>& live : LiveIndexes())
+    if (std::shared_ptr<MountIndex> index = live.lock()) indexes.push_back(std::move(index));
+  std::vector<std::pair<MountIndex*, std::size_t>> unread;
+  for (const std::shared_ptr<MountIndex>& index : indexes)
+    for (std::size_t i = 0; i < index->Files().size(); ++i)
+      if (index->Files()[i].State == EState::Unread) unread.emplace_back(index.get(), i);
+  // Each file through its own first load, so it is registered as that load would register it.
+  for (const auto& [index, i] : unread) {
+    const IndexedFile& file = index->Files()[i];
+    if (file.State != EState::Unread) continue;  // read with another file of its path
+    if (file.Kind == EKind::Scene)
+      SceneRegistry::Prepare(file.Key);
+    else
+      Resources::LoadAll(file.Key);
+  }
+  ReadReport report;
+  for (const auto& [index, i] : unread) {
+    const EState state = index->Files()[i].State;
+    if (state == EState::Taken) ++report.Read;
+    if (state == EState::Refused) ++report.Refused;
+  }
+  return report;
 }
 
 }  // namespace Platform

@@ -1,8 +1,8 @@
 #pragma once
 // ContentTree: the objects that one content file describes, ready to be built into the scene.
 //
-// A content file (ContentFile.h) is read once, when its folder is mounted, into a ContentTree; every
-// instance is then built from the tree in memory, so building never reads a file.
+// A content file (ContentFile.h) is read once, at its first load (ContentFolder.h), into a ContentTree;
+// every instance is then built from the tree in memory, so building never reads a file.
 // Invariants: objects are listed depth first, a parent before its children and siblings in their order;
 // each names its parent by index (c_NoParent for a root). A template's tree has exactly one root, object
 // 0; a scene's tree any number of roots, in order. Object references are indices into the same tree,

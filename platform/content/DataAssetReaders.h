@@ -4,7 +4,8 @@
 // A content file ending in ".asset.json" names a type and gives fields (ContentFile.h); the reader
 // registered under that type name turns the fields into the resource that the file's path then holds.
 // A higher layer registers its readers at start-up, before the content folder is mounted (the sheet
-// data registers one for its asset); the platform never includes their headers.
+// data registers one for its asset); a reader is looked up when its file is read, at the file's first
+// load. The platform never includes their headers.
 // Invariants: one reader per name; registering a name again replaces it. Engine::Reset (so
 // Headless::Reset) empties the registry. Main thread only.
 // Failures: an empty name or an empty reader is refused with an error line; Read logs nothing.

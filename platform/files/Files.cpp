@@ -1,5 +1,6 @@
 #include "platform/files/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -300,6 +301,59 @@ std::vector<std::string> ListFiles(const std::string& folder, std::string_view p
 std::vector<std::string> ListDirectories(const std::string& folder) {
   return List(folder,
               [](const fs::directory_entry& entry, std::error_code& ec) { return entry.is_directory(ec); });
+}
+
+std::vector<FolderEntry> ListEntries(const std::string& folder) {
+  using EType = FolderEntry::EType;
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+      throw DirectoryNotFoundError("cannot list '" + folder + "': no such folder");
+    Fail("cannot list", folder, error);
+  }
+  std::vector<FolderEntry> entries;
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(listing);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    FolderEntry& added = entries.emplace_back(FolderEntry{std::string(name), EType::Other});
+    mode_t mode = 0;
+    switch (entry->d_type) {
+      case DT_REG:
+        mode = S_IFREG;
+        break;
+      case DT_DIR:
+        mode = S_IFDIR;
+        break;
+      case DT_LNK:
+        mode = S_IFLNK;
+        break;
+      case DT_UNKNOWN: {
+        // A file system that keeps no type in its folders: the name's own status, links not followed.
+        struct stat status {};
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) mode = status.st_mode;
+        break;
+      }
+      default:
+        break;
+    }
+    added.Type = S_ISREG(mode)   ? EType::File
+                 : S_ISDIR(mode) ? EType::Folder
+                 : S_ISLNK(mode) ? EType::Link
+                                 : EType::Other;
+  }
+  closedir(listing);
+  if (error != 0) Fail("cannot list", folder, error);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
+  return entries;
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) noexcept {

@@ -77,6 +77,18 @@ std::vector<std::string> ListFiles(const std::string& folder, std::string_view p
 // The names of the sub-folders of `folder`, sorted. DirectoryNotFoundError when it is missing.
 std::vector<std::string> ListDirectories(const std::string& folder);
 
+// One entry of a folder as its listing gives it: the name, and what the name is without following a
+// link (a link is ELink, whatever it leads to).
+struct FolderEntry {
+  enum class EType { File, Folder, Link, Other };
+  std::string Name;
+  EType Type = EType::Other;
+};
+// Every entry of `folder` but "." and "..", sorted by name, in one pass of the folder that opens and
+// follows nothing (the type comes with the listing, a look-up of the name only where the file system
+// gives none). DirectoryNotFoundError when the folder is missing, IOError when it cannot be listed.
+std::vector<FolderEntry> ListEntries(const std::string& folder);
+
 // True when `name` matches the wildcard `pattern`: "*" matches any run of bytes (also none), "?"
 // exactly one; everything else matches itself, case-sensitively.
 bool MatchesPattern(std::string_view name, std::string_view pattern) noexcept;

@@ -1,6 +1,7 @@
 #include "platform/net/CurlHttp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,70 @@ namespace Platform {
 
 namespace {
 
-void GlobalInit() {
+// libcurl, loaded at the first request rather than at start-up: a launch that makes no request maps
+// neither it nor its TLS, compression and directory libraries. Only its types and constants come from
+// the header; every call goes through these pointers, looked up once.
+struct Curl {
+  CURLcode (*GlobalInit)(long flags) = nullptr;
+  CURL* (*EasyInit)() = nullptr;
+  CURLcode (*EasySetopt)(CURL* easy, CURLoption option, ...) = nullptr;
+  CURLcode (*EasyGetinfo)(CURL* easy, CURLINFO info, ...) = nullptr;
+  const char* (*EasyStrerror)(CURLcode code) = nullptr;
+  void (*EasyCleanup)(CURL* easy) = nullptr;
+  CURLM* (*MultiInit)() = nullptr;
+  CURLMcode (*MultiAddHandle)(CURLM* multi, CURL* easy) = nullptr;
+  CURLMcode (*MultiRemoveHandle)(CURLM* multi, CURL* easy) = nullptr;
+  CURLMcode (*MultiPerform)(CURLM* multi, int* running) = nullptr;
+  CURLMsg* (*MultiInfoRead)(CURLM* multi, int* queued) = nullptr;
+  CURLMcode (*MultiPoll)(CURLM* multi, curl_waitfd* extra, unsigned int count, int milliseconds,
+                         int* ready) = nullptr;
+  CURLMcode (*MultiCleanup)(CURLM* multi) = nullptr;
+
+  std::string Error;  // why libcurl cannot be used; empty once it is loaded
+};
+
+template <class Function>
+bool Look(void* library, const char* name, Function& function, std::string& error) {
+  if (!error.empty()) return false;
+  void* symbol = dlsym(library, name);
+  if (symbol == nullptr) {
+    error = std::string("libcurl has no ") + name;
+    return false;
+  }
+  function = reinterpret_cast<Function>(symbol);
+  return true;
+}
+
+// Loads libcurl and runs its global set-up, once, at the first call; never unloaded (its global state
+// lives until exit).
+const Curl& LoadedCurl() {
+  static Curl s_Curl;
   static std::once_flag s_Once;
-  std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(s_Once, [] {
+    Curl& curl = s_Curl;
+    void* library = dlopen(RQ_LIBCURL_NAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* error = dlerror();
+      curl.Error = std::string("libcurl cannot be loaded: ") + (error != nullptr ? error : RQ_LIBCURL_NAME);
+      return;
+    }
+    std::string& error = curl.Error;
+    Look(library, "curl_global_init", curl.GlobalInit, error);
+    Look(library, "curl_easy_init", curl.EasyInit, error);
+    Look(library, "curl_easy_setopt", curl.EasySetopt, error);
+    Look(library, "curl_easy_getinfo", curl.EasyGetinfo, error);
+    Look(library, "curl_easy_strerror", curl.EasyStrerror, error);
+    Look(library, "curl_easy_cleanup", curl.EasyCleanup, error);
+    Look(library, "curl_multi_init", curl.MultiInit, error);
+    Look(library, "curl_multi_add_handle", curl.MultiAddHandle, error);
+    Look(library, "curl_multi_remove_handle", curl.MultiRemoveHandle, error);
+    Look(library, "curl_multi_perform", curl.MultiPerform, error);
+    Look(library, "curl_multi_info_read", curl.MultiInfoRead, error);
+    Look(library, "curl_multi_poll", curl.MultiPoll, error);
+    Look(library, "curl_multi_cleanup", curl.MultiCleanup, error);
+    if (error.empty() && curl.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) error = "libcurl cannot be set up";
+  });
+  return s_Curl;
 }
 
 long Milliseconds(double seconds) {
@@ -24,36 +86,36 @@ long Milliseconds(double seconds) {
 
 class CurlRequest final : public HttpRequest {
  public:
-  CurlRequest(std::string url, const HttpSettings& settings)
-      : HttpRequest(std::move(url)), m_Limit(settings.MaxBodyBytes) {
-    m_Easy = curl_easy_init();
-    m_Multi = curl_multi_init();
+  CurlRequest(const Curl& curl, std::string url, const HttpSettings& settings)
+      : HttpRequest(std::move(url)), m_Curl(curl), m_Limit(settings.MaxBodyBytes) {
+    m_Easy = curl.EasyInit();
+    m_Multi = curl.MultiInit();
     if (m_Easy == nullptr || m_Multi == nullptr) {
       Finish("cannot start an HTTP transfer");
       return;
     }
     const std::string& target = Url();
     const long redirects = std::max(0, settings.MaxRedirects);
-    bool ok = curl_easy_setopt(m_Easy, CURLOPT_URL, target.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_MAXREDIRS, redirects) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(settings.ConnectTimeout)) ==
+    bool ok = curl.EasySetopt(m_Easy, CURLOPT_URL, target.c_str()) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_MAXREDIRS, redirects) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(settings.ConnectTimeout)) ==
                    CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_TIMEOUT_MS, Milliseconds(settings.TotalTimeout)) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_TIMEOUT_MS, Milliseconds(settings.TotalTimeout)) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     if (!settings.CaFile.empty())
-      ok = ok && curl_easy_setopt(m_Easy, CURLOPT_CAINFO, settings.CaFile.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_ERRORBUFFER, m_ErrorBuffer) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_WRITEFUNCTION, &CurlRequest::Write) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_Easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
+      ok = ok && curl.EasySetopt(m_Easy, CURLOPT_CAINFO, settings.CaFile.c_str()) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_ERRORBUFFER, m_ErrorBuffer) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_WRITEFUNCTION, &CurlRequest::Write) == CURLE_OK;
+    ok = ok && curl.EasySetopt(m_Easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
     if (m_Limit <= static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))
       ok = ok &&
-           curl_easy_setopt(m_Easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_Limit)) == CURLE_OK;
-    ok = ok && curl_multi_add_handle(m_Multi, m_Easy) == CURLM_OK;
+           curl.EasySetopt(m_Easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_Limit)) == CURLE_OK;
+    ok = ok && curl.MultiAddHandle(m_Multi, m_Easy) == CURLM_OK;
     if (!ok) {
       Finish("cannot set up the HTTP transfer");
       return;
@@ -62,20 +124,20 @@ class CurlRequest final : public HttpRequest {
   }
 
   ~CurlRequest() override {
-    if (m_Added) curl_multi_remove_handle(m_Multi, m_Easy);
-    if (m_Easy != nullptr) curl_easy_cleanup(m_Easy);
-    if (m_Multi != nullptr) curl_multi_cleanup(m_Multi);
+    if (m_Added) m_Curl.MultiRemoveHandle(m_Multi, m_Easy);
+    if (m_Easy != nullptr) m_Curl.EasyCleanup(m_Easy);
+    if (m_Multi != nullptr) m_Curl.MultiCleanup(m_Multi);
   }
 
   bool Poll() override {
     if (m_Done) return true;
     int running = 0;
-    if (curl_multi_perform(m_Multi, &running) != CURLM_OK) {
+    if (m_Curl.MultiPerform(m_Multi, &running) != CURLM_OK) {
       Finish("the HTTP transfer failed");
       return true;
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_Multi, &queued)) {
+    while (CURLMsg* message = m_Curl.MultiInfoRead(m_Multi, &queued)) {
       if (message->msg == CURLMSG_DONE && message->easy_handle == m_Easy) Complete(message->data.result);
     }
     return m_Done;
@@ -83,7 +145,7 @@ class CurlRequest final : public HttpRequest {
 
   // Waits on the transfer's sockets for at most `milliseconds`.
   void Wait(int milliseconds) {
-    if (!m_Done) curl_multi_poll(m_Multi, nullptr, 0, milliseconds, nullptr);
+    if (!m_Done) m_Curl.MultiPoll(m_Multi, nullptr, 0, milliseconds, nullptr);
   }
 
   bool IsDone() const noexcept override { return m_Done; }
@@ -103,14 +165,14 @@ class CurlRequest final : public HttpRequest {
 
   void Complete(CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(m_Easy, CURLINFO_RESPONSE_CODE, &status);
+    m_Curl.EasyGetinfo(m_Easy, CURLINFO_RESPONSE_CODE, &status);
     m_Result.Status = status;
     if (m_TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       Finish("the body is larger than " + std::to_string(m_Limit) + " bytes");
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL && !Http::IsAllowedUrl(Url())) {
       Finish("the URL is neither http nor https");
     } else if (code != CURLE_OK) {
-      Finish(m_ErrorBuffer[0] != '\0' ? std::string(m_ErrorBuffer) : std::string(curl_easy_strerror(code)));
+      Finish(m_ErrorBuffer[0] != '\0' ? std::string(m_ErrorBuffer) : std::string(m_Curl.EasyStrerror(code)));
     } else {
       Finish(Http::StatusError(status));
     }
@@ -121,6 +183,7 @@ class CurlRequest final : public HttpRequest {
     m_Done = true;
   }
 
+  const Curl& m_Curl;
   CURL* m_Easy = nullptr;
   CURLM* m_Multi = nullptr;
   bool m_Added = false;
@@ -133,8 +196,10 @@ class CurlRequest final : public HttpRequest {
 
 }  // namespace
 
-CurlHttp::CurlHttp() {
-  GlobalInit();
+CurlHttp::CurlHttp() = default;
+
+const char* CurlHttp::LibraryName() noexcept {
+  return RQ_LIBCURL_NAME;
 }
 
 std::unique_ptr<HttpRequest> CurlHttp::Start(const std::string& url, const HttpSettings& settings) {
@@ -143,7 +208,13 @@ std::unique_ptr<HttpRequest> CurlHttp::Start(const std::string& url, const HttpS
     refused.Error = "the URL is neither http nor https";
     return std::make_unique<FinishedHttpRequest>(url, std::move(refused));
   }
-  auto request = std::make_unique<CurlRequest>(url, settings);
+  const Curl& curl = LoadedCurl();
+  if (!curl.Error.empty()) {
+    HttpResult failed;
+    failed.Error = curl.Error;
+    return std::make_unique<FinishedHttpRequest>(url, std::move(failed));
+  }
+  auto request = std::make_unique<CurlRequest>(curl, url, settings);
   request->Poll();
   return request;
 }

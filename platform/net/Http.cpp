@@ -1,10 +1,5 @@
 #include "platform/net/Http.h"
 
-#include <curl/curl.h>
-
-#include <limits>
-#include <new>
-#include <stdexcept>
 #include <utility>
 
 namespace Platform {
@@ -53,15 +48,24 @@ std::unique_ptr<HttpRequest> Http::Start(const std::string& url, const HttpSetti
 }
 
 std::string Http::EscapeQuery(std::string_view text) {
-  if (text.empty()) return std::string();
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    throw std::length_error("Http::EscapeQuery: the text is too long to escape");
-  // libcurl takes no handle here (7.82 and later) and answers null only when out of memory.
-  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-  if (escaped == nullptr) throw std::bad_alloc();
-  std::string result(escaped);
-  curl_free(escaped);
-  return result;
+  // libcurl's curl_easy_escape, written here so that escaping a value loads no library.
+  static constexpr char c_Hex[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                            byte == '~';
+    if (unreserved) {
+      escaped.push_back(c);
+    } else {
+      escaped.push_back('%');
+      escaped.push_back(c_Hex[byte >> 4]);
+      escaped.push_back(c_Hex[byte & 0x0F]);
+    }
+  }
+  return escaped;
 }
 
 bool Http::IsAllowedUrl(std::string_view url) noexcept {

@@ -81,8 +81,8 @@ class Http {
   static HttpResult Get(const std::string& url, const HttpSettings& settings = {});
   static std::unique_ptr<HttpRequest> Start(const std::string& url, const HttpSettings& settings = {});
 
-  // libcurl's escaping of a query value, whatever service is installed: every byte but A-Z a-z 0-9
-  // - . _ ~ as %XX.
+  // libcurl's escaping of a query value (curl_easy_escape), whatever service is installed: every byte
+  // but A-Z a-z 0-9 - . _ ~ as %XX, in capitals.
   static std::string EscapeQuery(std::string_view text);
   // True for a URL whose scheme is http or https (any letter case), the only ones a GET may use.
   static bool IsAllowedUrl(std::string_view url) noexcept;

@@ -4,14 +4,15 @@
 //
 // Invariants: a path names a resource without its extension, "/" between folders ("UI/Menu/Main"),
 // compared exactly (case-sensitive, no trimming), and stays inside the store (IsValidPath). Several
-// resources may share a path if their types differ. Engine::Reset (and so Headless::Reset) empties the
-// store; tests and the program's start-up register what they need.
+// resources may share a path if their types differ. One registered with RegisterOnLoad is made at the
+// first load of its path and stands as if registered at once. Engine::Reset empties the store.
 // Ownership: the store keeps a std::shared_ptr to each resource and every load hands out another pointer
 // to the same object, const, so no loader changes what the others see (copy to change). A pointer handed
 // out stays valid after the resource is unregistered or the store emptied. Main thread only.
-// Failures: registering an empty pointer or at a path that is not valid is refused with an error line. A
-// miss (no path, no resource of the type) gives an empty pointer and writes nothing: callers decide.
+// Failures: an empty pointer or maker, or a path that is not valid, is refused with an error line. A miss
+// gives an empty pointer and writes nothing; a maker that cannot make its resource writes why itself.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +54,16 @@ class Resources {
   // the last part of the path ("Main" for "UI/Menu/Main"). An empty pointer or a path that is not valid
   // is refused with an error line.
   static void Register(const std::string& path, std::shared_ptr<Resource> resource);
-  // Takes every resource off `path`; loaders holding one keep it.
+  // What makes a resource at the first load of its path: the resource, or an empty pointer when it cannot
+  // be made (the maker writes why).
+  using Maker = std::function<std::shared_ptr<Resource>()>;
+  // Registers at `path` a resource that `make` makes later, at the first Load, LoadAll or Register at
+  // `path` (each maker of the path runs then, in registration order, once). It holds its place among the
+  // path's resources from now; once made, it is placed as Register would have placed it at this call, and
+  // an empty result leaves nothing. Paths() lists the path from this call. While a maker runs, its own
+  // resource is not there yet to loads of its path.
+  static void RegisterOnLoad(const std::string& path, Maker make);
+  // Takes every resource off `path`, made or still to be made; loaders holding one keep it.
   static void Unregister(std::string_view path);
   // Empties the store (Engine::Reset does); the store itself is never destroyed.
   static void Clear();
@@ -68,7 +78,7 @@ class Resources {
   // Every resource at `path`, in registration order (a replacement in the place of the one it replaced).
   static std::vector<std::shared_ptr<const Resource>> LoadAll(std::string_view path);
 
-  // The paths that hold at least one resource, sorted.
+  // The paths that hold at least one resource, made or still to be made, sorted.
   static std::vector<std::string> Paths();
 };
 

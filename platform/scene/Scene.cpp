@@ -69,6 +69,14 @@ void SceneRegistry::Register(std::string name, std::function<void()> build) {
   World::Get().Register(std::move(name), std::move(build));
 }
 
+void SceneRegistry::RegisterOnLoad(std::string name, BuildMaker make) {
+  World::Get().RegisterOnLoad(std::move(name), std::move(make));
+}
+
+bool SceneRegistry::Prepare(std::string_view name) {
+  return World::Get().Prepare(name);
+}
+
 void SceneRegistry::Unregister(std::string_view name) {
   World::Get().Unregister(name);
 }

@@ -13,6 +13,7 @@
 // what it made stays. Destroying an empty or dead handle does nothing.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,16 @@ class SceneRegistry {
  public:
   // Registers or replaces the scene `name`. `build` creates the scene's objects (it may be empty).
   static void Register(std::string name, std::function<void()> build);
+  // What makes a scene's build at its first load: the build, or nothing when the scene cannot be made
+  // (the maker writes why).
+  using BuildMaker = std::function<std::optional<std::function<void()>>()>;
+  // Registers or replaces the scene `name`, whose build `make` makes later, once: at the first
+  // Scene::Load of the name (or Prepare). The name is registered from this call; a maker that gives
+  // nothing unregisters it, and that load is then refused as the load of a name not registered is.
+  static void RegisterOnLoad(std::string name, BuildMaker make);
+  // Makes now the build of a scene registered with RegisterOnLoad, as its first load would; true when
+  // `name` is registered afterwards.
+  static bool Prepare(std::string_view name);
   static void Unregister(std::string_view name);
   static bool IsRegistered(std::string_view name);
   static std::vector<std::string> Names();  // sorted

@@ -430,7 +430,7 @@ void World::FreeSubtree(GameObject& root) {
 // --- Scenes ---------------------------------------------------------------------------------------------
 
 void World::RequestLoad(std::string name) {
-  if (!IsRegistered(name)) {
+  if (!Prepare(name)) {
     WriteError("Scene '" + name + "' cannot be loaded: no scene of that name is registered");
     return;
   }
@@ -438,12 +438,13 @@ void World::RequestLoad(std::string name) {
 }
 
 void World::CarryOutLoad(const std::string& name) {
-  const auto it = m_Registry.find(name);
+  // Registered again with a maker since the request: made now.
+  const auto it = Prepare(name) ? m_Registry.find(name) : m_Registry.end();
   if (it == m_Registry.end()) {
     WriteError("Scene '" + name + "' was unregistered before it could be loaded; the load is dropped");
     return;
   }
-  const std::function<void()> build = it->second;  // a copy: the build may change the registry
+  const std::function<void()> build = it->second.Build;  // a copy: the build may change the registry
   std::vector<std::uint64_t> roots;
   for (const GameObject* root : m_Loaded.Roots)
     roots.push_back(root->m_Id);
@@ -513,7 +514,33 @@ std::vector<ObjectRef> World::FindAll(std::string_view name) const {
 }
 
 void World::Register(std::string name, std::function<void()> build) {
-  m_Registry.insert_or_assign(std::move(name), std::move(build));
+  m_Registry.insert_or_assign(std::move(name), SceneEntry{std::move(build), nullptr, 0});
+}
+
+void World::RegisterOnLoad(std::string name, std::function<std::optional<std::function<void()>>()> make) {
+  m_Registry.insert_or_assign(std::move(name), SceneEntry{nullptr, std::move(make), ++m_LastSceneEntryId});
+}
+
+bool World::Prepare(std::string_view name) {
+  auto it = m_Registry.find(name);
+  if (it == m_Registry.end()) return false;
+  if (it->second.Make == nullptr) return true;
+  const std::uint64_t id = it->second.Id;
+  const auto make = std::move(it->second.Make);
+  it->second.Make = nullptr;
+  const std::string key = it->first;  // the maker may change the registry
+  std::optional<std::function<void()>> build = make();
+  it = m_Registry.find(key);
+  if (it == m_Registry.end()) return false;
+  // Registered again while the maker ran: that registration stands.
+  if (it->second.Id != id) return Prepare(key);
+  if (!build.has_value()) {
+    m_Registry.erase(it);
+    return false;
+  }
+  it->second.Build = std::move(*build);
+  it->second.Id = 0;
+  return true;
 }
 
 void World::Unregister(std::string_view name) {

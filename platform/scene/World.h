@@ -88,6 +88,10 @@ class World {
   std::vector<ObjectRef> FindAll(std::string_view name) const;
 
   void Register(std::string name, std::function<void()> build);
+  // The build is made by `make` at the first load (or Prepare) of the name; see SceneRegistry.
+  void RegisterOnLoad(std::string name, std::function<std::optional<std::function<void()>>()> make);
+  // Runs the maker of a scene registered so, once; true when the name is registered afterwards.
+  bool Prepare(std::string_view name);
   void Unregister(std::string_view name);
   bool IsRegistered(std::string_view name) const;
   std::vector<std::string> RegisteredNames() const;
@@ -169,7 +173,15 @@ class World {
   SceneRoots m_Loaded;
   SceneRoots m_Kept;
   std::optional<std::string> m_PendingLoad;
-  std::map<std::string, std::function<void()>, std::less<>> m_Registry;
+  // A registered scene: its build, or (until its first load) the maker of its build, moved out while it
+  // runs; Id tells a maker's entry from one registered while it ran.
+  struct SceneEntry {
+    std::function<void()> Build;
+    std::function<std::optional<std::function<void()>>()> Make;
+    std::uint64_t Id = 0;
+  };
+  std::map<std::string, SceneEntry, std::less<>> m_Registry;
+  std::uint64_t m_LastSceneEntryId = 0;
 };
 
 }  // namespace Platform

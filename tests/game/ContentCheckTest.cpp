@@ -1,6 +1,6 @@
-// The game's own content folder, mounted as the program mounts it: every file is taken, every scene
-// and template builds with known script types and fields, the pop-up screens carry their buttons as
-// the pop-up renderer finds them, the map pop-ups hold each map once, the main menu's Play lookup
+// The game's own content folder, mounted as the program mounts it: every file is read and taken, every
+// scene and template builds with known script types and fields, the pop-up screens carry their buttons
+// as the pop-up renderer finds them, the map pop-ups hold each map once, the main menu's Play lookup
 // meets only the Play button, the credits and information screens carry their parts, every text that
 // holds a link is a raycast target, both languages hold the same text ids (every id the screens and
 // the shell use among them), the sheet data gives a row to every map, and the boot scene holds the
@@ -153,8 +153,12 @@ class ContentCheckTest : public GameTest {
 };
 
 TEST_F(ContentCheckTest, EveryFileIsTakenWithoutAnErrorLine) {
-  EXPECT_GT(m_Report.Loaded, 0);
+  EXPECT_GT(m_Report.Indexed, 0);
   EXPECT_EQ(m_Report.Refused, 0);
+  // Each file read now, as its first load would read it.
+  const Platform::ContentFolder::ReadReport read = Platform::ContentFolder::ReadAll();
+  EXPECT_EQ(read.Read, m_Report.Indexed);
+  EXPECT_EQ(read.Refused, 0);
   std::vector<std::string> errors;
   for (const auto& entry : Platform::Headless::ConsoleEntries())
     if (entry.Level == Platform::ELogLevel::Error) errors.push_back(entry.Text);

@@ -1,7 +1,9 @@
 // A folder of content files mounted as resources: templates built into instances whose references
 // point into each instance, scenes loaded by name, data assets and text assets at their paths,
-// refused files with one error line each while the rest load, paths that leave the store, links out of
-// the folder, the bound on nested folders, and loads that never touch a file again.
+// refused files with one error line each while the rest load (at the mount when the index shows it, at
+// the first load when the file does not read), paths that leave the store, links out of the folder, the
+// bound on nested folders, files read at their first load and never again, and a whole folder read at
+// once.
 
 #include <gmock/gmock.h>
 
@@ -127,7 +129,7 @@ constexpr const char* c_BlackFader = R"({
 TEST_F(ContentFolderTest, ATemplateBuildsItsTreeAndEachInstanceRefersIntoItself) {
   Write("UI/Common/BlackFader.template.json", c_BlackFader);
   const ContentFolder::MountReport report = Mount();
-  EXPECT_EQ(report.Loaded, 1);
+  EXPECT_EQ(report.Indexed, 1);
   EXPECT_EQ(report.Refused, 0);
   const std::shared_ptr<const Prefab> prefab = Resources::Load<Prefab>("UI/Common/BlackFader");
   ASSERT_TRUE(prefab);
@@ -262,7 +264,7 @@ TEST_F(ContentFolderTest, DataAndTextAssetsLieAtTheirPaths) {
   Write("Data/.hidden", "skipped");
   Write(".git/config", "skipped");
   const ContentFolder::MountReport report = Mount();
-  EXPECT_EQ(report.Loaded, 3);
+  EXPECT_EQ(report.Indexed, 3);
   EXPECT_EQ(report.Refused, 0);
   const auto settings = Resources::Load<Settings>("Sound/Settings");
   ASSERT_TRUE(settings);
@@ -275,7 +277,7 @@ TEST_F(ContentFolderTest, DataAndTextAssetsLieAtTheirPaths) {
   EXPECT_THAT(Resources::Paths(), ElementsAre("Data/levels", "Localization/English", "Sound/Settings"));
 }
 
-TEST_F(ContentFolderTest, ABadFileIsRefusedWithOneLineNamingItAndTheRestLoad) {
+TEST_F(ContentFolderTest, ABadFileIsRefusedAtItsFirstLoadWithOneLineNamingItAndTheRestLoad) {
   Write("UI/A_Good.template.json", R"({"name": "Good"})");
   Write("UI/B_Broken.template.json", R"({"name": "Broken", "layer": 99})");
   Write("UI/C_Bad.scene.json",
@@ -283,19 +285,31 @@ TEST_F(ContentFolderTest, ABadFileIsRefusedWithOneLineNamingItAndTheRestLoad) {
   Write("UI/D_Asset.asset.json", R"({"type": "Nobody.Reads.This"})");
   Write("UI/E_Text.txt", "fine");
   const ContentFolder::MountReport report = Mount();
-  EXPECT_EQ(report.Loaded, 2);
-  EXPECT_EQ(report.Refused, 3);
+  // The index shows nothing wrong: each file is read at its first load.
+  EXPECT_EQ(report.Indexed, 5);
+  EXPECT_EQ(report.Refused, 0);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Platform::SceneRegistry::IsRegistered("C_Bad"));
+
+  EXPECT_TRUE(Resources::Load<Prefab>("UI/A_Good"));
+  EXPECT_FALSE(Resources::Load("UI/B_Broken"));
+  Scene::Load("C_Bad");
+  EXPECT_FALSE(Resources::Load("UI/D_Asset"));
+  EXPECT_TRUE(Resources::Load<TextAsset>("UI/E_Text"));
   const std::vector<std::string> errors = Errors();
-  ASSERT_EQ(errors.size(), 3u);
+  ASSERT_EQ(errors.size(), 4u);
   const std::string prefix = "Content folder '" + m_Folder + "': ";
   EXPECT_EQ(errors[0], prefix + "'UI/B_Broken.template.json' is refused: /layer: is not a layer in [0, 31]");
   EXPECT_THAT(errors[1], HasSubstr("'UI/C_Bad.scene.json' is refused: /roots/0/scripts/0/fields/m: "));
-  EXPECT_THAT(errors[2], HasSubstr("'UI/D_Asset.asset.json' is refused: "
+  // The scene refused, its load is that of a name not registered.
+  EXPECT_EQ(errors[2], "Scene 'C_Bad' cannot be loaded: no scene of that name is registered");
+  EXPECT_THAT(errors[3], HasSubstr("'UI/D_Asset.asset.json' is refused: "
                                    "no data-asset reader is registered for the type 'Nobody.Reads.This'"));
-  EXPECT_TRUE(Resources::Load<Prefab>("UI/A_Good"));
-  EXPECT_FALSE(Resources::Load("UI/B_Broken"));
   EXPECT_FALSE(Platform::SceneRegistry::IsRegistered("C_Bad"));
-  EXPECT_TRUE(Resources::Load<TextAsset>("UI/E_Text"));
+  EXPECT_THAT(Resources::Paths(), ElementsAre("UI/A_Good", "UI/E_Text"));
+  // A refused file is not read again: a second load finds nothing and writes nothing.
+  EXPECT_FALSE(Resources::Load("UI/B_Broken"));
+  EXPECT_EQ(Errors().size(), 4u);
 }
 
 TEST_F(ContentFolderTest, ASecondFileForOnePathAndKindIsRefused) {
@@ -306,7 +320,7 @@ TEST_F(ContentFolderTest, ASecondFileForOnePathAndKindIsRefused) {
   Write("A/Level.scene.json", R"({"roots": [{"name": "FromA"}]})");
   Write("B/Level.scene.json", R"({"roots": [{"name": "FromB"}]})");
   const ContentFolder::MountReport report = Mount();
-  EXPECT_EQ(report.Loaded, 3);
+  EXPECT_EQ(report.Indexed, 3);
   EXPECT_EQ(report.Refused, 3);
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 3u);
@@ -331,7 +345,7 @@ TEST_F(ContentFolderTest, PathsThatLeaveTheStoreNameNoResource) {
   Write("UI/Menu.txt", "menu");
   Write("UI/back\\slash.txt", "refused");
   const ContentFolder::MountReport report = Mount();
-  EXPECT_EQ(report.Loaded, 1);
+  EXPECT_EQ(report.Indexed, 1);
   EXPECT_EQ(report.Refused, 1);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_THAT(Errors()[0], HasSubstr("its path 'UI/back\\slash' names no resource"));
@@ -343,7 +357,7 @@ TEST_F(ContentFolderTest, PathsThatLeaveTheStoreNameNoResource) {
 
 TEST_F(ContentFolderTest, AMissingFolderIsOneErrorLine) {
   const ContentFolder::MountReport report = ContentFolder::Mount(m_Folder + "/missing");
-  EXPECT_EQ(report.Loaded, 0);
+  EXPECT_EQ(report.Indexed, 0);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_THAT(Errors()[0], HasSubstr("/missing' is missing; nothing is mounted"));
   EXPECT_TRUE(Resources::Paths().empty());
@@ -353,7 +367,7 @@ TEST_F(ContentFolderTest, LinkedFoldersAreNotFollowed) {
   Write("Real/A.txt", "a");
   std::filesystem::create_directory_symlink(m_Folder, m_Folder + "/Loop");
   const ContentFolder::MountReport report = Mount();
-  EXPECT_EQ(report.Loaded, 1);
+  EXPECT_EQ(report.Indexed, 1);
   EXPECT_THAT(Resources::Paths(), ElementsAre("Real/A"));
 }
 
@@ -367,8 +381,9 @@ TEST_F(ContentFolderTest, AFileLinkOutOfTheFolderIsRefusedAndOneInsideIsFollowed
   std::filesystem::create_symlink(std::filesystem::canonical(outside), m_Folder + "/UI/Secret.txt");
   std::filesystem::create_symlink("../../outside.txt", m_Folder + "/UI/Up.txt");
   std::filesystem::create_symlink("../../outside.txt", m_Folder + "/UI/Scene.scene.json");
+  // Known from the index, links out are refused at the mount.
   const ContentFolder::MountReport report = Mount();
-  EXPECT_EQ(report.Loaded, 2);
+  EXPECT_EQ(report.Indexed, 2);
   EXPECT_EQ(report.Refused, 4);
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 4u);
@@ -397,7 +412,7 @@ TEST_F(ContentFolderTest, AFileThirtyTwoFoldersDeepIsMountedAndOneDeeperIsRefuse
   Write(FoldersDeep(32) + "Deep.txt", "deep");
   Write(FoldersDeep(33) + "Deeper.txt", "deeper");
   const ContentFolder::MountReport report = Mount();
-  EXPECT_EQ(report.Loaded, 1);
+  EXPECT_EQ(report.Indexed, 1);
   EXPECT_EQ(report.Refused, 1);
   EXPECT_THAT(Resources::Paths(), ElementsAre(FoldersDeep(32) + "Deep"));
   EXPECT_THAT(Errors(),
@@ -405,18 +420,92 @@ TEST_F(ContentFolderTest, AFileThirtyTwoFoldersDeepIsMountedAndOneDeeperIsRefuse
                           "' is refused: folders nest deeper than 32 levels; its files are left out"));
 }
 
-TEST_F(ContentFolderTest, LoadsAndBuildsNeverReadAFileAgain) {
+TEST_F(ContentFolderTest, AFileIsReadAtItsFirstLoadAndNeverAgain) {
   Write("UI/Fader.template.json", c_BlackFader);
   Write("Maps/Street.scene.json", R"({"roots": [{"name": "Street"}]})");
   Write("Texts/Hello.txt", "hello");
   Mount();
-  std::filesystem::remove_all(m_Folder);
-  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello")->Text(), "hello");
+  // Changed after the mount, before any load: the loads read the files as they are then.
+  Write("Texts/Hello.txt", "hello again");
+  Write("Maps/Street.scene.json", R"({"roots": [{"name": "Avenue"}]})");
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello")->Text(), "hello again");
   EXPECT_TRUE(Scene::Instantiate(*Resources::Load<Prefab>("UI/Fader"))->GetScript<Sampler>());
   Scene::Load("Street");
   Platform::Headless::Step(1);
-  EXPECT_EQ(Scene::RootObjects().at(0)->Name(), "Street");
+  EXPECT_EQ(Scene::RootObjects().at(0)->Name(), "Avenue");
+  // Once read, loads and builds never touch the files again.
+  std::filesystem::remove_all(m_Folder);
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello")->Text(), "hello again");
+  EXPECT_TRUE(Scene::Instantiate(*Resources::Load<Prefab>("UI/Fader"))->GetScript<Sampler>());
+  Scene::Load("Street");
+  Platform::Headless::Step(1);
+  EXPECT_EQ(Scene::RootObjects().at(0)->Name(), "Avenue");
   EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ContentFolderTest, AFileNoLoadAsksForIsNeverRead) {
+  Write("Texts/Used.txt", "used");
+  Write("Texts/Unused.txt", "unused");
+  Write("UI/Broken.template.json", R"({"name": "Broken", "layer": 99})");
+  Write("Maps/Gone.scene.json", R"({"roots": []})");
+  Mount();
+  std::filesystem::remove(m_Folder + "/Texts/Unused.txt");
+  std::filesystem::remove(m_Folder + "/Maps/Gone.scene.json");
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Used")->Text(), "used");
+  // The broken and the vanished files were never read: no line for them.
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_THAT(Resources::Paths(), ElementsAre("Texts/Unused", "Texts/Used", "UI/Broken"));
+  // A file gone since the mount is refused at its first load.
+  EXPECT_FALSE(Resources::Load("Texts/Unused"));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_THAT(Errors()[0], HasSubstr("'Texts/Unused.txt' is refused: it cannot be read"));
+}
+
+TEST_F(ContentFolderTest, AFileMadeALinkOutOfTheFolderAfterTheMountIsRefusedAtItsLoad) {
+  Write("UI/Menu.txt", "menu");
+  const std::string outside = m_Folder + "/../outside.txt";
+  Platform::Files::WriteAllText(outside, "secret");
+  Mount();
+  std::filesystem::remove(m_Folder + "/UI/Menu.txt");
+  std::filesystem::create_symlink("../../outside.txt", m_Folder + "/UI/Menu.txt");
+  EXPECT_FALSE(Resources::Load("UI/Menu"));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_THAT(Errors()[0], HasSubstr("'UI/Menu.txt' is refused: it links to '" +
+                                     std::filesystem::canonical(outside).string() + "', outside"));
+}
+
+TEST_F(ContentFolderTest, ReadAllReadsEveryFileNoLoadHasReadYet) {
+  Write("UI/Good.template.json", R"({"name": "Good"})");
+  Write("UI/Broken.template.json", R"({"name": "Broken", "layer": 99})");
+  Write("Maps/Street.scene.json", R"({"roots": [{"name": "Street"}]})");
+  Write("Texts/Hello.txt", "hello");
+  Write("Texts/Hello.template.json", R"({"name": "Hello"})");
+  Write("Texts/Code.txt", "from the folder");
+  const ContentFolder::MountReport report = Mount();
+  EXPECT_EQ(report.Indexed, 6);
+  EXPECT_TRUE(Resources::Load<Prefab>("UI/Good"));
+  // Replaced in code before it is read: the file is not read.
+  Resources::Unregister("Texts/Code");
+  Resources::Register("Texts/Code", std::make_shared<TextAsset>("from code"));
+
+  const ContentFolder::ReadReport read = ContentFolder::ReadAll();
+  // The scene and the two files of "Texts/Hello" taken, the broken template refused.
+  EXPECT_EQ(read.Read, 3);
+  EXPECT_EQ(read.Refused, 1);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_THAT(Errors()[0], HasSubstr("'UI/Broken.template.json' is refused: /layer: "));
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Code")->Text(), "from code");
+  // Everything read, the folder is no longer needed.
+  std::filesystem::remove_all(m_Folder);
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello")->Text(), "hello");
+  EXPECT_EQ(Resources::Load<Prefab>("Texts/Hello")->Name(), "Hello");
+  Scene::Load("Street");
+  Platform::Headless::Step(1);
+  EXPECT_EQ(Scene::RootObjects().at(0)->Name(), "Street");
+  const ContentFolder::ReadReport again = ContentFolder::ReadAll();
+  EXPECT_EQ(again.Read, 0);
+  EXPECT_EQ(again.Refused, 0);
+  EXPECT_EQ(Errors().size(), 1u);
 }
 
 }  // namespace

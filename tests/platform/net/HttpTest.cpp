@@ -1,12 +1,16 @@
 // The HTTP service: the null service, the recording fake the headless backend installs, query
-// escaping, and libcurl's client against a real local server (started requests polled, the bounds).
+// escaping (byte for byte libcurl's), and libcurl's client against a real local server (started
+// requests polled, the bounds), libcurl loaded at its first request and not before.
 
 #include "platform/net/Http.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -51,6 +55,67 @@ TEST_F(HttpTest, EscapingIsLibcurlsQueryEscaping) {
   EXPECT_EQ(Http::EscapeQuery("Settings:Rows,Camera:Columns"), "Settings%3ARows%2CCamera%3AColumns");
   EXPECT_EQ(Http::EscapeQuery("a b&c=d/é~-._"), "a%20b%26c%3Dd%2F%C3%A9~-._");
   EXPECT_EQ(Http::EscapeQuery(""), "");
+}
+
+TEST_F(HttpTest, EscapingGivesLibcurlsOwnTextForEveryByte) {
+  // libcurl's own escaping as the reference, loaded here as the service loads it.
+  void* library = dlopen(CurlHttp::LibraryName(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using Escape = char* (*)(void* handle, const char* text, int length);
+  using Free = void (*)(void* memory);
+  const auto escape = reinterpret_cast<Escape>(dlsym(library, "curl_easy_escape"));
+  const auto release = reinterpret_cast<Free>(dlsym(library, "curl_free"));
+  ASSERT_NE(escape, nullptr);
+  ASSERT_NE(release, nullptr);
+  const auto reference = [&](const std::string& text) {
+    char* escaped = escape(nullptr, text.data(), static_cast<int>(text.size()));
+    std::string result = escaped != nullptr ? escaped : "<none>";
+    release(escaped);
+    return result;
+  };
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string one(1, static_cast<char>(byte));
+    EXPECT_EQ(Http::EscapeQuery(one), reference(one)) << byte;
+    every += one;
+  }
+  EXPECT_EQ(Http::EscapeQuery(every), reference(every));
+  EXPECT_EQ(Http::EscapeQuery("DEZuri.SettingsTBL:Rows,Camera:Columns"),
+            reference("DEZuri.SettingsTBL:Rows,Camera:Columns"));
+}
+
+// Whether libcurl is mapped in this process, without loading it.
+bool LibcurlLoaded() {
+  void* library = dlopen(CurlHttp::LibraryName(), RTLD_NOW | RTLD_NOLOAD);
+  if (library == nullptr) return false;
+  dlclose(library);  // only the reference RTLD_NOLOAD took
+  return true;
+}
+
+TEST(CurlHttpLoadTest, LibcurlIsLoadedAtTheFirstRequestAndNotBefore) {
+  // In a fresh run of this executable, so that no earlier test has loaded it.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        int step = 1;
+        if (LibcurlLoaded()) std::_Exit(step);  // linked in: the executable maps it at start-up
+        ++step;
+        Http::Install(std::make_shared<CurlHttp>());
+        if (LibcurlLoaded()) std::_Exit(step);
+        ++step;
+        // A refused URL never reaches libcurl.
+        if (Http::Start("ftp://example.invalid/")->Result().Error != "the URL is neither http nor https" ||
+            LibcurlLoaded())
+          std::_Exit(step);
+        ++step;
+        // Dropped at once: the transfer is cancelled before it connects anywhere.
+        Http::Start("http://127.0.0.1:9/");
+        if (!LibcurlLoaded()) std::_Exit(step);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(HttpTest, OnlyHttpAndHttpsAreAllowed) {

@@ -1,5 +1,6 @@
 // Resources by path and type: found, missing (silently), of another type, several types at one path,
-// replacement, names from paths, clearing; text assets; and prefabs built into the scene on demand.
+// replacement, names from paths, clearing; resources made at the first load of their path, placed as if
+// registered at once; text assets; and prefabs built into the scene on demand.
 
 #include <gmock/gmock.h>
 
@@ -118,6 +119,100 @@ TEST_F(ResourcesTest, PathsThatLeaveTheStoreAreRefusedAndNameNothing) {
     Resources::Register(path, std::make_shared<TextAsset>(path));
     EXPECT_EQ(Resources::Load<TextAsset>(path)->Text(), path);
   }
+}
+
+// --- Made at the first load -----------------------------------------------------------------------------
+
+TEST_F(ResourcesTest, AResourceRegisteredOnLoadIsMadeOnceAtTheFirstLoadOfItsPath) {
+  int made = 0;
+  Resources::RegisterOnLoad("Data/Levels", [&made] {
+    ++made;
+    return std::make_shared<TextAsset>("1,2,3");
+  });
+  EXPECT_THAT(Resources::Paths(), ::testing::ElementsAre("Data/Levels"));
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(Resources::Load<Texture2D>("Data/Levels"));  // any load of the path makes it
+  EXPECT_EQ(made, 1);
+  const auto first = Resources::Load<TextAsset>("Data/Levels");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Text(), "1,2,3");
+  EXPECT_EQ(first->Name(), "Levels");
+  EXPECT_EQ(Resources::Load<TextAsset>("Data/Levels").get(), first.get());
+  EXPECT_EQ(made, 1);
+}
+
+TEST_F(ResourcesTest, AResourceMadeLaterStandsWhereRegisteringItAtOnceWouldHavePutIt) {
+  auto icon = std::make_shared<Texture2D>(2, 2);
+  auto newText = std::make_shared<TextAsset>("new");
+  // A text asset, a texture made on load, a text asset made on load: the second text replaces the first
+  // in its place, the texture stands after it.
+  Resources::Register("Icons/Star", std::make_shared<TextAsset>("old"));
+  Resources::RegisterOnLoad("Icons/Star", [icon] { return icon; });
+  Resources::RegisterOnLoad("Icons/Star", [newText] { return newText; });
+  const auto all = Resources::LoadAll("Icons/Star");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].get(), newText.get());
+  EXPECT_EQ(all[1].get(), icon.get());
+
+  // Registering at a path makes what waits there first, so the registration replaces it.
+  auto later = std::make_shared<TextAsset>("later");
+  Resources::RegisterOnLoad("Notes/A", [] { return std::make_shared<TextAsset>("from the maker"); });
+  Resources::Register("Notes/A", later);
+  EXPECT_EQ(Resources::Load<TextAsset>("Notes/A").get(), later.get());
+  EXPECT_EQ(Resources::LoadAll("Notes/A").size(), 1u);
+}
+
+TEST_F(ResourcesTest, AMakerThatMakesNothingLeavesNothingAndOneUnregisteredNeverRuns) {
+  Resources::RegisterOnLoad("Broken", [] { return std::shared_ptr<Resource>(); });
+  bool ran = false;
+  Resources::RegisterOnLoad("Gone", [&ran] {
+    ran = true;
+    return std::make_shared<TextAsset>("x");
+  });
+  EXPECT_THAT(Resources::Paths(), ::testing::ElementsAre("Broken", "Gone"));
+  EXPECT_FALSE(Resources::Load("Broken"));
+  EXPECT_THAT(Resources::Paths(), ::testing::ElementsAre("Gone"));
+  Resources::Unregister("Gone");
+  EXPECT_FALSE(Resources::Load("Gone"));
+  Resources::RegisterOnLoad("Cleared", [&ran] {
+    ran = true;
+    return std::make_shared<TextAsset>("x");
+  });
+  Resources::Clear();
+  EXPECT_FALSE(Resources::Load("Cleared"));
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(Platform::Headless::ConsoleEntries().empty());
+}
+
+TEST_F(ResourcesTest, AMakerMayLoadItsOwnPathAndOthers) {
+  Resources::Register("Base", std::make_shared<TextAsset>("base"));
+  std::vector<std::string> seen;
+  Resources::RegisterOnLoad("Derived", [&seen] {
+    // Its own resource is not there yet; others are, made first when they wait too.
+    seen.push_back(Resources::Load("Derived") ? "self" : "no self");
+    seen.push_back(Resources::Load<TextAsset>("Base")->Text());
+    seen.push_back(Resources::Load<TextAsset>("Other")->Text());
+    return std::make_shared<TextAsset>("derived");
+  });
+  Resources::RegisterOnLoad("Other", [] { return std::make_shared<TextAsset>("other"); });
+  EXPECT_EQ(Resources::Load<TextAsset>("Derived")->Text(), "derived");
+  EXPECT_THAT(seen, ::testing::ElementsAre("no self", "base", "other"));
+}
+
+TEST_F(ResourcesTest, AMakerUnregisteringItsPathLeavesNothingThere) {
+  Resources::RegisterOnLoad("Self", [] {
+    Resources::Unregister("Self");
+    return std::make_shared<TextAsset>("x");
+  });
+  EXPECT_FALSE(Resources::Load("Self"));
+  EXPECT_TRUE(Resources::Paths().empty());
+}
+
+TEST_F(ResourcesTest, AnEmptyMakerOrABadPathIsRefused) {
+  Resources::RegisterOnLoad("Nothing", nullptr);
+  Resources::RegisterOnLoad("../Up", [] { return std::make_shared<TextAsset>("x"); });
+  EXPECT_EQ(EntriesAt(Platform::ELogLevel::Error).size(), 2u);
+  EXPECT_TRUE(Resources::Paths().empty());
 }
 
 // --- Text assets ----------------------------------------------------------------------------------------

@@ -1,10 +1,14 @@
-// The scene graph (hierarchy, layers, search), keeping trees across loads, and loading scenes.
+// The scene graph (hierarchy, layers, search), keeping trees across loads, and loading scenes, also
+// scenes whose build is made at their first load.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/device/Console.h"
 #include "platform/device/Time.h"
 #include "tests/platform/PlatformTest.h"
 
@@ -311,6 +315,63 @@ TEST_F(KeepTest, AFailingBuildIsReportedAndTheSceneStaysLoaded) {
   const auto errors = EntriesAt(Platform::ELogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors.front().Text.find("content missing"), std::string::npos);
+}
+
+TEST_F(KeepTest, ASceneRegisteredOnLoadIsMadeOnceAtItsFirstLoad) {
+  int made = 0;
+  SceneRegistry::RegisterOnLoad("Lazy", [this, &made]() -> std::optional<std::function<void()>> {
+    ++made;
+    return [this] { m_Log.push_back("built Lazy"); };
+  });
+  EXPECT_TRUE(SceneRegistry::IsRegistered("Lazy"));
+  EXPECT_EQ(made, 0);
+  Scene::Load("Lazy");
+  EXPECT_EQ(made, 1);
+  Headless::Step(1, c_OneStep);
+  Scene::Load("Lazy");
+  Headless::Step(1, c_OneStep);
+  EXPECT_EQ(made, 1);
+  EXPECT_THAT(m_Log, ElementsAre("built Lazy", "built Lazy"));
+  EXPECT_EQ(Scene::ActiveSceneName(), "Lazy");
+}
+
+TEST_F(KeepTest, ASceneWhoseMakerGivesNothingIsRefusedAsAnUnknownOne) {
+  SceneRegistry::RegisterOnLoad("Broken", [] {
+    Platform::Console::Write(Platform::ELogLevel::Error, "Broken cannot be made");
+    return std::optional<std::function<void()>>();
+  });
+  Scene::Load("Level");
+  Scene::Load("Broken");
+  EXPECT_FALSE(SceneRegistry::IsRegistered("Broken"));
+  const auto errors = EntriesAt(Platform::ELogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].Text, "Broken cannot be made");
+  EXPECT_EQ(errors[1].Text, "Scene 'Broken' cannot be loaded: no scene of that name is registered");
+  Headless::Step(1, c_OneStep);
+  EXPECT_EQ(Scene::ActiveSceneName(), "Level");  // the earlier, valid request stands
+}
+
+TEST_F(SceneTest, PrepareMakesAWaitingSceneWithoutLoadingIt) {
+  int made = 0;
+  SceneRegistry::RegisterOnLoad("Lazy", [&made]() -> std::optional<std::function<void()>> {
+    ++made;
+    return std::function<void()>();
+  });
+  EXPECT_TRUE(SceneRegistry::Prepare("Lazy"));
+  EXPECT_TRUE(SceneRegistry::Prepare("Lazy"));
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(Scene::ActiveSceneName(), std::string(Scene::c_BootSceneName));
+  EXPECT_FALSE(Scene::IsLoadPending());
+  EXPECT_FALSE(SceneRegistry::Prepare("Nowhere"));
+  // A registration made while the maker runs stands.
+  SceneRegistry::RegisterOnLoad("Replaced", [] {
+    SceneRegistry::Register("Replaced", [] { Scene::CreateObject("FromCode"); });
+    return std::optional<std::function<void()>>();
+  });
+  EXPECT_TRUE(SceneRegistry::Prepare("Replaced"));
+  Scene::Load("Replaced");
+  Headless::Step(1);
+  EXPECT_TRUE(Scene::Find("FromCode"));
 }
 
 TEST_F(SceneTest, TheRegistryListsReplacesAndForgetsScenes) {

@@ -473,9 +473,15 @@ TEST_F(TBLClientTest, TheAssetFileGivesTheFiveFieldsWithTheSheetsAsJson) {
       folder + "/Tablino/Bad.asset.json",
       R"({"type": "RQTools.TBLAsset", "fields": {"_sheets": {"json": [{"_sheetName": 3}]}}})");
   const Platform::ContentFolder::MountReport report = Platform::ContentFolder::Mount(folder);
-  EXPECT_EQ(report.Loaded, 1);
-  EXPECT_EQ(report.Refused, 1);
+  EXPECT_EQ(report.Indexed, 2);
+  EXPECT_EQ(report.Refused, 0);
   EXPECT_THAT(SettingIds(TBL::GetSheet<SettingsTBL>("Settings")), ElementsAre("a=25"));
+  // The bad file is refused when it is read, at its first load.
+  EXPECT_THAT(Lines(ELogLevel::Error), IsEmpty());
+  EXPECT_FALSE(Platform::Resources::Load("Tablino/Bad"));
+  const std::vector<std::string> errors = Lines(ELogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("'Tablino/Bad.asset.json' is refused: "));
   const std::shared_ptr<TBLAsset> asset = TBL::DataAsset();
   EXPECT_EQ(asset->ServerURL(), "http://sheets.test/");
   EXPECT_EQ(asset->SpreadsheetId(), "abc");
