@@ -1,5 +1,6 @@
 // The save JSON text (MiniJson) against nlohmann-json and RapidJSON, both ways, on save-like tables
-// of 100, 1,000 and 10,000 entries.
+// of 240 and 715 entries (a 10 KB and a 30 KB save, the game's sizes) and of 100, 1,000 and 10,000
+// entries (scale).
 //
 // The comparison, kept fair:
 // - Same content: one table of "key_<n>" entries holding what saves hold (Int, Float, Double, bool,
@@ -22,6 +23,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -217,17 +219,17 @@ struct Documents {
 };
 
 const Documents& DocumentsOf(int entries) {
-  static std::unique_ptr<Documents> s_Documents[3];
-  const int which = entries <= 100 ? 0 : entries <= 1000 ? 1 : 2;
-  if (!s_Documents[which]) {
+  static std::map<int, std::unique_ptr<Documents>> s_Documents;
+  std::unique_ptr<Documents>& which = s_Documents[entries];
+  if (!which) {
     auto documents = std::make_unique<Documents>();
     documents->ours = SaveTable(entries);
     documents->nlohmann = ToNlohmann(documents->ours);
     rapidjson::Value root = ToRapid(documents->ours, documents->rapid.GetAllocator());
     static_cast<rapidjson::Value&>(documents->rapid).Swap(root);
-    s_Documents[which] = std::move(documents);
+    which = std::move(documents);
   }
-  return *s_Documents[which];
+  return *which;
 }
 
 // --- The benchmarks ---------------------------------------------------------------------------------------
@@ -305,8 +307,10 @@ void BM_JsonDecode(benchmark::State& state) {
   state.counters["bytes_rapidjson"] = static_cast<double>(rapidText.size());
 }
 
-// Argument: the number of entries of the table.
+// Argument: the number of entries of the table (240 and 715 give a 10 KB and a 30 KB text).
 BENCHMARK(BM_JsonEncode)
+    ->Arg(240)
+    ->Arg(715)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
@@ -314,6 +318,8 @@ BENCHMARK(BM_JsonEncode)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonDecode)
+    ->Arg(240)
+    ->Arg(715)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
