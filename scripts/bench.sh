@@ -1,27 +1,15 @@
 #!/usr/bin/env bash
-<<<<<<< HEAD
 # Builds the benchmarks if needed, runs every benchmark named in bench/targets.txt (in rq_bench or
 # rq_frame_bench) on two pinned cores (taskset -c $RQ_BENCH_CORES, default 2,3) with repetitions, and
 # prints one line per target: the comparison, its value (min-max and median over the repetitions), the
 # target, and "met" or "short"; then "N of M targets met". A ratio counter (x_...: the reference's time
 # over ours) is met when its median reaches the target, a budget counter (budget_...) when its median
 # stays at most the target; the median, so that one repetition disturbed by other work on the machine
-# does not decide. A benchmark that counts its allocations shows their median beside its line. Exits
+# does not decide. A benchmark that counts its allocations shows their median beside its line. The
+# start-up lines (BM_Startup...) come from rq_startup_bench, whose own summary is printed first. Exits
 # with 1 when a target is short or has no result.
 # RQ_BENCH_CORES (default 2,3) names the cores to pin to, as taskset's list (pick two idle ones on a
 # shared machine); BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per
-=======
-# Builds the benchmarks if needed, runs every comparison named in bench/targets.txt on two pinned
-# cores (taskset -c $RQ_BENCH_CORES, default 2,3) with repetitions, and prints one line per target: the comparison, its
-# ratio (the reference's time over ours, min-max and median over the repetitions), the target, and
-# "met" or "short" (met: the median reaches the target, so that one repetition disturbed by other
-# work on the machine does not decide); then "N of M targets met". A budget counter (budget_...) is
-# met when its median stays at most the target. The start-up lines (BM_Startup...) come from
-# rq_startup_bench, whose own summary is printed first. Exits with 1 when a target is short or has no
-# result.
-# RQ_BENCH_CORES (default 2,3) names the cores to pin to, as taskset's list (pick two idle ones on
-# a shared machine); BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds of our side per
->>>>>>> 6db53a1 (Start-up benchmark: first and returning launch, ten times the content)
 # repetition, default 0.2) change the run; the format of the targets is described at the top of
 # bench/targets.txt.
 set -euo pipefail
@@ -31,23 +19,15 @@ targets=bench/targets.txt
 cores="${RQ_BENCH_CORES:-2,3}"
 repetitions="${BENCH_REPETITIONS:-5}"
 min_time="${BENCH_MIN_TIME:-0.2}"
-<<<<<<< HEAD
 benches=(rq_bench rq_frame_bench)
-=======
-bench=build/default/bench/rq_bench
 startup=build/default/bench/rq_startup_bench
->>>>>>> 6db53a1 (Start-up benchmark: first and returning launch, ten times the content)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ ! -f build/default/build.ninja ]; then
   cmake --preset default >"$work/configure.txt" 2>&1 || { cat "$work/configure.txt" >&2; exit 1; }
 fi
-<<<<<<< HEAD
-cmake --build --preset default --target "${benches[@]}" >"$work/build.txt" 2>&1 || {
-=======
-cmake --build --preset default --target rq_bench rq_startup_bench >"$work/build.txt" 2>&1 || {
->>>>>>> 6db53a1 (Start-up benchmark: first and returning launch, ten times the content)
+cmake --build --preset default --target "${benches[@]}" rq_startup_bench >"$work/build.txt" 2>&1 || {
   cat "$work/build.txt" >&2
   echo "bench: the benchmarks do not build" >&2
   exit 1
@@ -143,7 +123,6 @@ awk -v ratios="$work/ratios.txt" '
     median = n % 2 ? values[key, (n + 1) / 2] : (values[key, n / 2] + values[key, n / 2 + 1]) / 2
     verdict = (budget ? median <= target : median >= target) ? "met" : "short"
     if (verdict == "met") ++met
-<<<<<<< HEAD
     # A benchmark that counts its allocations (allocs/frame) shows their median beside its line.
     allocs = ""
     akey = $1 " allocs/frame"
@@ -152,9 +131,6 @@ awk -v ratios="$work/ratios.txt" '
       allocs = sprintf("   allocs/frame %.1f", m % 2 ? values[akey, (m + 1) / 2] : (values[akey, m / 2] + values[akey, m / 2 + 1]) / 2)
     }
     printf "%-38s %7.3f-%-7.3f (median %6.3f)   target %-6s %s%s\n", label, values[key, 1], values[key, n], median, shown, verdict, allocs
-=======
-    printf "%-38s %7.3f-%-7.3f (median %6.3f)   target %-6s %s\n", label, values[key, 1], values[key, n], median, shown, verdict
->>>>>>> 6db53a1 (Start-up benchmark: first and returning launch, ten times the content)
   }
   END {
     printf "%d of %d targets met\n", met, total
