@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "platform/device/Backend.h"
 #include "platform/device/Console.h"
 
 namespace Platform {
@@ -86,6 +87,10 @@ std::vector<std::shared_ptr<const Resource>> Resources::LoadAll(std::string_view
   const auto it = table.find(path);
   if (it == table.end()) return {};
   return {it->second.begin(), it->second.end()};
+}
+
+void Resources::UnloadAsset(const std::shared_ptr<const Resource>& resource) {
+  if (resource) Backend::Current().UnloadAsset(resource->Name());
 }
 
 std::vector<std::string> Resources::Paths() {

@@ -1,7 +1,7 @@
 // The sound manager's master volume: kept on a change and announced class-wide; the value it already
 // has, or one that is not a number, changes nothing and announces nothing.
 
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
 
 #include <gmock/gmock.h>
 
