@@ -26,6 +26,7 @@
 #include "platform/sdk/Advertising.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/PushMessaging.h"
+#include "platform/sdk/Social.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   Platform::Analytics::InstallGame(nullptr);
   Platform::Analytics::InstallEngine(nullptr);
   Platform::PushMessaging::Install(nullptr);
+  Platform::Social::Install(nullptr);
   DEZuri::RegisterAll();
   const Platform::ContentFolder::MountReport content =
       Platform::ContentFolder::Mount(Platform::Application::DataPath() + "/content");

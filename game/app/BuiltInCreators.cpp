@@ -1,6 +1,7 @@
 #include "game/app/BuiltInCreators.h"
 
 #include "game/app/GameScriptTypes.h"
+#include "game/services/ServiceIds.h"
 #include "toolkit/context/manager/ContextManager.h"
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
@@ -39,6 +40,7 @@ void RegisterToolkitHooks() {
 
 void RegisterDataAssetReaders() {
   RQTools::TBLAsset::RegisterReader();
+  ServiceIds::RegisterReader();
 }
 
 void RegisterAll() {

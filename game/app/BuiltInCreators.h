@@ -18,8 +18,8 @@ void RegisterScriptTypes();
 // layer's OBJ exporter behind EngineExtensions::ToOBJ.
 void RegisterToolkitHooks();
 
-// Registers the toolkit's readers of ".asset.json" files (the sheet data's TBLAsset), before the
-// content folder is mounted.
+// Registers the readers of ".asset.json" files (the sheet data's TBLAsset, the game's ServiceIds),
+// before the content folder is mounted.
 void RegisterDataAssetReaders();
 
 // The four above, in that order.

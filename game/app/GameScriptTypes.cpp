@@ -12,6 +12,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/ProgressionSave.h"
 #include "game/play/TutorialInfoScript.h"
+#include "game/services/RQServices.h"
 #include "game/ui/BlackFader.h"
 #include "game/ui/ButtonActivator.h"
 #include "game/ui/CreditsUI.h"
@@ -36,8 +37,11 @@ void GameScriptTypes::Register() {
   DC_Log::RegisterScriptType();
   DC_Modifier::RegisterScriptType();
   MainSave::RegisterScriptType();
-  // The application object.
+  // The application object and the service starters.
   Main::RegisterScriptType();
+  RQService_Facebook::RegisterScriptType();
+  RQService_MoPub::RegisterScriptType();
+  RQService_Ohayoo::RegisterScriptType();
   UI_BaseAnimator::RegisterScriptType();
   UI_BumpAnim::RegisterScriptType();
   UI_HeartBeat::RegisterScriptType();

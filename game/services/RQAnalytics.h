@@ -5,7 +5,8 @@
 // (Platform::Analytics), side by side.
 //
 // Before the first Initialize reports are only logged; from then on they are sent for the rest of the
-// run. A custom event carries at most one field.
+// run. A custom event carries at most one field. A level report with a game mode also sends the custom
+// event "Start_", "Complete_", "Fail_" or "Quit_" followed by the mode; none for an empty mode.
 // Ownership: the state is class-wide (reset through ClassResets). Main thread only.
 // Failures: none visible: a missing service simply receives nothing.
 
@@ -33,15 +34,39 @@ class RQAnalytics : public RQTools::RQObject {
   // "Revision" and "Market".
   void Initialize() override;
 
-  // The event with the one field key = value.
+  // The event with the one field key = value: a design event of the SDK, a custom event of the engine.
   static void Custom(const std::string& eventName, const std::string& key, const std::string& value);
   // The event without data.
   static void Custom(const std::string& eventName);
-  // The progression start "Tutorial" and the engine's tutorial start.
+  // The progression start or complete "Tutorial"; the engine's tutorial start or complete.
   static void TutorialStart();
-  // The progression start lvlName and the engine's level start, then Custom("Start_" + gameMode) when
-  // gameMode is not empty.
+  static void TutorialComplete();
+
+  // By name: the progression start, complete, fail or (status undefined) quit of lvlName; the engine's
+  // level event by name.
   static void LevelStart(const std::string& lvlName, const std::string& gameMode);
+  static void LevelComplete(const std::string& lvlName, const std::string& gameMode);
+  static void LevelFail(const std::string& lvlName, const std::string& gameMode);
+  static void LevelQuit(const std::string& lvlName, const std::string& gameMode);
+  // By index: the progression of lvlIdx in decimal; the engine's level event by index. A start with a
+  // skin also sends the design event "LevelStart:" + skin; the engine's start carries {"Skin": skin}.
+  static void LevelStart(int lvlIdx, const std::string& skin, const std::string& gameMode);
+  static void LevelComplete(int lvlIdx, const std::string& gameMode);
+  static void LevelFail(int lvlIdx, const std::string& gameMode);
+  static void LevelQuit(int lvlIdx, const std::string& gameMode);
+
+  // An ad's start, skip and completion: the SDK's ad event (show, clicked, reward received) for a
+  // rewarded or plain video of `network` at the placement `context`; the engine's ad event of
+  // `network` with {"Context": context}.
+  static void AdStart(bool rewarded, const std::string& context, const std::string& network);
+  static void AdSkip(bool rewarded, const std::string& context, const std::string& network);
+  static void AdComplete(bool rewarded, const std::string& context, const std::string& network);
+
+  // The design events "SkinUpgrade:" + lvlIdx and "PerSkinUpgrade:" + skin + ":" + lvlIdx; the custom
+  // events "SkinUpgrade" {"lvlIdx"} and "PerSkinUpgrade" {"Skin", "lvlIdx"}.
+  static void SkinUpgrade(const std::string& skin, int lvlIdx);
+  // The design and custom event "NoThanks".
+  static void OnNoThanks();
 
   static bool IsInitialized();
   static bool IsGAInitialized();

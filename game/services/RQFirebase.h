@@ -1,18 +1,20 @@
 #pragma once
 // RQFirebase: the push-messaging front, a component the entry script adds once at start-up. The
-// first one prepares the topic save and starts the push-messaging SDK's dependency check
-// (Platform::PushMessaging); later ones deactivate themselves and do nothing. The messaging start and
-// the topics come later.
+// first one prepares the topic save, starts the push-messaging SDK (Platform::PushMessaging): the
+// dependency check, then the messaging start (token registration, the message and token notices, the
+// notification permission), then applies the stored topics; it logs the messages that arrive. Later
+// components deactivate themselves and do nothing.
 //
-// The topic save holds one int per topic, 1 for subscribed and 0 for not.
-// Ownership: the save and the instance mark are class-wide (reset through ClassResets); the instance
-// mark only tells whether a first component was initialised and is never followed. Main thread only,
-// but for the dependency check's continuation.
-// Failures: a missing or unreadable save is the save file's affair (it is made again with the
-// defaults); a failed dependency check is logged on Error.
+// Invariants: every SDK completion and notice hands its work to the main thread (Platform::MainThread),
+// so the start flag, the save, the subscriptions and the log are touched there only; a check's outcome
+// is logged at the next frame's hand-over. The topic save holds one int per topic, 1 for subscribed and
+// 0 for not. A device token is never logged, shown or stored.
+// Ownership: the class-wide state is reset through ClassResets. Main thread only.
+// Failures: a failed dependency check is logged on Error and the messaging never starts.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/sdk/PushMessaging.h"
@@ -42,18 +44,29 @@ class RQFirebase : public RQTools::RQObject {
   // check; a later one deactivates itself.
   void Initialize() override;
 
+  // The choice b for `topic` (for Count, every managed topic): applied to the SDK once the messaging
+  // has started, and stored in the save (written at once) once it is prepared.
+  static void RegisterTopic(bool b, ETopic topic);
+  // The stored choice; false while the save is not prepared.
+  static bool IsTopicRegistered(ETopic topic);
+
   // The topic save, made when the class is first used.
   static const std::shared_ptr<RQTools::SaveFile>& SaveFile();
-  // Whether a first component has been initialised.
+  // Whether a first component has been initialised; whether the messaging has started.
   static bool HasInstance();
-  // No instance and a new, unloaded save, as at start-up (tests).
+  static bool IsMessagingStarted();
+  // No instance, not started and a new, unloaded save, as at start-up (tests).
   static void ResetState();
 
  private:
-  // The dependency check's end, on whatever thread the SDK answers. It holds nothing of the component,
-  // so it may outlive it, and only writes log lines without the time (which the logger guards): the
-  // failure on Error, the success on c_Tag.
+  // The topic worker: the line, the subscription (once started), the save (when `save`).
+  static void RegisterTopic(const std::string& topic, bool b, bool save);
+  // The steps the SDK's completions hand to the main thread.
   static void OnDependencyCheck(Platform::EDependencyStatus status);
+  static void OnPermissionRequested(bool isCompleted);
+  // The SDK's notices, on the main thread: the message's lines; a line that a token came, without it.
+  static void OnMessageReceived(const Platform::PushMessage& message);
+  static void OnTokenReceived();
 };
 
 }  // namespace DEZuri

@@ -64,6 +64,22 @@ ESystemLanguage Application::SystemLanguage() {
   return Backend::Current().SystemLanguage();
 }
 
+ENetworkReachability Application::InternetReachability() {
+  return Backend::Current().InternetReachability();
+}
+
+std::string_view Application::ReachabilityName(ENetworkReachability reachability) noexcept {
+  switch (reachability) {
+    case ENetworkReachability::NotReachable:
+      return "NotReachable";
+    case ENetworkReachability::ReachableViaCarrierDataNetwork:
+      return "ReachableViaCarrierDataNetwork";
+    case ENetworkReachability::ReachableViaLocalAreaNetwork:
+      return "ReachableViaLocalAreaNetwork";
+  }
+  return "Unknown";
+}
+
 std::string Application::PersistentDataPath() {
   return Backend::Current().PersistentDataPath();
 }

@@ -32,6 +32,13 @@ enum class ERuntimePlatform {
   PS4,
 };
 
+// How the device reaches the network, as the device reports it.
+enum class ENetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,  // mobile data
+  ReachableViaLocalAreaNetwork,    // Wi-Fi or cable
+};
+
 class Application {
  public:
   static ERuntimePlatform Platform();
@@ -47,6 +54,10 @@ class Application {
   static std::string Version();
   // The device's language (SystemLanguage.h), Unknown when it is none of the list.
   static ESystemLanguage SystemLanguage();
+  // How the device reaches the network now; NotReachable for a backend without a network.
+  static ENetworkReachability InternetReachability();
+  // The member's name, e.g. "NotReachable" ("Unknown" for a value outside the enumeration).
+  static std::string_view ReachabilityName(ENetworkReachability reachability) noexcept;
 
   // Folders, without a trailing separator.
   static std::string PersistentDataPath();  // where saves and caches live

@@ -42,6 +42,7 @@ struct AppFacts {
   std::string PersistentDataPath;
   std::string DataPath;
   std::string TemporaryCachePath;
+  ENetworkReachability InternetReachability = ENetworkReachability::NotReachable;
 };
 
 class Backend {
@@ -66,6 +67,8 @@ class Backend {
   virtual std::string PersistentDataPath() = 0;
   virtual std::string DataPath() = 0;
   virtual std::string TemporaryCachePath() = 0;
+  // The network reachability; a backend without a network keeps the default, NotReachable.
+  virtual ENetworkReachability InternetReachability() const { return ENetworkReachability::NotReachable; }
 
   // --- Screen ---------------------------------------------------------------------------------------
   // The screen as latched for the current frame (Screen.h).

@@ -10,6 +10,7 @@
 #include "platform/device/Backend.h"
 #include "platform/device/Console.h"
 #include "platform/device/Time.h"
+#include "platform/engine/MainThread.h"
 #include "platform/gui/GUI.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
@@ -52,6 +53,7 @@ void Engine::RunFrame(float unscaledDelta) {
   Time::BeginFrame(unscaledDelta);
   AudioDevice::Current().Mix(Time::UnscaledDeltaTime());
   Backend::Current().LatchInput();
+  MainThread::RunPosted();
   while (Time::BeginPhysicsStep()) {
     world.RunPass(World::EPass::PhysicsStep);
     // The body motion; contacts and their notices will run here once there are any.
@@ -131,6 +133,7 @@ void Engine::Reset() {
   Physics::Reset();
   GUI::Reset();
   Gizmos::Reset();
+  MainThread::DropPending();
   s_QuitRequested = false;
   s_HasQuit = false;
 }

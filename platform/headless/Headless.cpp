@@ -115,9 +115,15 @@ const std::shared_ptr<HeadlessPushMessaging>& Push() {
   return *s_Push;
 }
 
+const std::shared_ptr<HeadlessSocial>& SocialSdk() {
+  static auto* const s_Social = new std::shared_ptr<HeadlessSocial>(std::make_shared<HeadlessSocial>());
+  return *s_Social;
+}
+
 namespace {
 
 void InstallSdkFakes() {
+  Social::Install(SocialSdk());
   Advertising::Install(Ads());
   Analytics::InstallGame(GameAnalytics());
   Analytics::InstallEngine(EngineAnalytics());
@@ -221,6 +227,10 @@ void SetVersion(std::string version) {
 
 void SetSystemLanguage(ESystemLanguage language) {
   Device().Facts().SystemLanguage = language;
+}
+
+void SetInternetReachability(ENetworkReachability reachability) {
+  Device().Facts().InternetReachability = reachability;
 }
 
 void SetPersistentDataPath(std::string path) {
@@ -438,6 +448,7 @@ void Reset() {
   GameAnalytics()->Reset();
   EngineAnalytics()->Reset();
   Audio()->Reset();
+  SocialSdk()->Reset();
   RenderTexture::ResetActive();
   InstallServices();
 }

@@ -29,6 +29,7 @@
 #include "platform/headless/HeadlessGUI.h"
 #include "platform/headless/HeadlessHttp.h"
 #include "platform/headless/HeadlessPushMessaging.h"
+#include "platform/headless/HeadlessSocial.h"
 #include "platform/math/Rect.h"
 #include "platform/physics/Physics.h"
 
@@ -73,6 +74,8 @@ void SetPlaying(bool playing);
 void SetProductName(std::string name);
 void SetVersion(std::string version);
 void SetSystemLanguage(ESystemLanguage language);
+// NotReachable after Reset.
+void SetInternetReachability(ENetworkReachability reachability);
 // An empty path brings back the backend's default.
 void SetPersistentDataPath(std::string path);
 void SetDataPath(std::string path);
@@ -165,12 +168,13 @@ void QueueRandomInts(std::vector<int> values);
 // scene, empty scene registry, no resources, only the platform's own script types, clocks, random
 // seed, debug-shape colour, nothing pending), the backend's (console, echo, real time, facts, screen,
 // rotation permissions, frame-rate settings and their record, input latched and asked for,
-// preferences, date, screenshots, URLs opened, unloads, debug shapes, scratch folder), the audio
-// device's (no record), the HTTP fake's (no URLs,
-// no answers), the GUI recorder's (no passes, no script) and the SDK fakes' (nothing recorded, the push
-// fake's workers joined and its pending checks dropped), each installed again as its service, and the
-// cast record. The push fake's workers are joined first, before the console is emptied, so no line of
-// an earlier test's worker lands in the next. Handles made before it test as empty; ids keep counting.
+// preferences, date, screenshots, URLs opened, debug shapes, scratch folder, no network), the audio
+// device's (no record), the HTTP fake's (no URLs, no answers), the GUI recorder's (no passes, no script)
+// and the SDK fakes' (nothing recorded, no ads, the push fake's workers joined and what it holds
+// dropped), each installed again as its service, and the cast record. The push fake's workers are joined
+// first, before the console is emptied and the main-thread hand-over is dropped (by the engine's reset),
+// so nothing of an earlier test's worker lands in the next. Handles made before it test as empty; ids
+// keep counting.
 void Reset();
 
 // The installed headless backend.
@@ -180,14 +184,18 @@ HeadlessBackend& Device();
 const std::shared_ptr<HeadlessHttp>& Web();
 // The recording GUI service that Reset installs: each pass's controls, and the scripted answers.
 const std::shared_ptr<HeadlessGUI>& Gui();
-// The recording SDK fakes that Reset installs as the advertising, analytics and push-messaging
+// The recording SDK fakes that Reset installs as the advertising, analytics, push-messaging and social
 // services (the program installs the null services instead).
 const std::shared_ptr<HeadlessAdvertising>& Ads();
 const std::shared_ptr<HeadlessGameAnalytics>& GameAnalytics();
 const std::shared_ptr<HeadlessEngineAnalytics>& EngineAnalytics();
 const std::shared_ptr<HeadlessPushMessaging>& Push();
-// The audio device that Reset installs (the program keeps it): the live sources and the record of what
-// they were asked to do (frame records).
-const std::shared_ptr<HeadlessAudio>& Audio();
+// preferences, date, screenshots, URLs opened, debug shapes, scratch folder, no network), the audio
+// device's (no record), the HTTP fake's (no URLs, no answers), the GUI recorder's (no passes, no script)
+// and the SDK fakes' (nothing recorded, no ads, the push fake's workers joined and what it holds
+// dropped), each installed again as its service, and the cast record. The push fake's workers are joined
+// first, before the console is emptied and the main-thread hand-over is dropped (by the engine's reset),
+// so nothing of an earlier test's worker lands in the next. Handles made before it test as empty; ids
+// keep counting.
 
 }  // namespace Platform::Headless

@@ -2,10 +2,10 @@
 // HeadlessGameAnalytics and HeadlessEngineAnalytics: the recording fakes of the two analytics
 // services, installed by Headless::Reset for tests and the command-line run.
 //
-// Invariants: every call is recorded, in order, as one text: the call's short name (Initialize, Design,
-// Progression; Custom, TutorialStart, LevelStart) and then its arguments, separated by spaces, each
-// field as key=value and a progression status by its name (ProgressionStatusName). Nothing leaves the
-// process.
+// Invariants: every call is recorded, in order, as one text: the call's name (Initialize, Design,
+// Progression, Ad; Custom, TutorialStart, LevelQuit, AdSkip, ...) and then its arguments, separated by
+// spaces: a level index as "#<n>", a bool as True or False, each field as key=value, a status, action
+// or ad type by its name (Analytics.h). Nothing leaves the process.
 // Ownership: Headless::GameAnalytics() and Headless::EngineAnalytics() hold the instances; Reset
 // empties the records. Main thread only.
 // Failures: none of their own.
@@ -22,6 +22,7 @@ class HeadlessGameAnalytics final : public GameAnalyticsService {
   void Initialize() override;
   void AddDesignEvent(const std::string& eventName, const AnalyticsData& fields) override;
   void AddProgressionEvent(EProgressionStatus status, const std::string& progression) override;
+  void AddAdEvent(EAdAction action, EAdType type, const std::string& network, const std::string& placement) override;
 
   // --- Test side ------------------------------------------------------------------------------------
   const std::vector<std::string>& Calls() const noexcept { return m_Calls; }
@@ -35,7 +36,18 @@ class HeadlessEngineAnalytics final : public EngineAnalyticsService {
  public:
   void CustomEvent(const std::string& eventName, const AnalyticsData& data) override;
   void TutorialStart() override;
+  void TutorialComplete() override;
   void LevelStart(const std::string& levelName) override;
+  void LevelStart(int levelIndex, const AnalyticsData& data) override;
+  void LevelComplete(const std::string& levelName) override;
+  void LevelComplete(int levelIndex, const AnalyticsData& data) override;
+  void LevelFail(const std::string& levelName) override;
+  void LevelFail(int levelIndex, const AnalyticsData& data) override;
+  void LevelQuit(const std::string& levelName) override;
+  void LevelQuit(int levelIndex, const AnalyticsData& data) override;
+  void AdStart(bool rewarded, const std::string& network, const AnalyticsData& data) override;
+  void AdSkip(bool rewarded, const std::string& network, const AnalyticsData& data) override;
+  void AdComplete(bool rewarded, const std::string& network, const AnalyticsData& data) override;
 
   // --- Test side ------------------------------------------------------------------------------------
   const std::vector<std::string>& Calls() const noexcept { return m_Calls; }

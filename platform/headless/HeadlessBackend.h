@@ -42,6 +42,7 @@ class HeadlessBackend final : public ::Platform::Backend {
   std::string ProductName() const override { return m_Facts.ProductName; }
   std::string Version() const override { return m_Facts.Version; }
   ESystemLanguage SystemLanguage() const override { return m_Facts.SystemLanguage; }
+  ENetworkReachability InternetReachability() const override { return m_Facts.InternetReachability; }
   // Defaults: the persistent and cache folders are "Persistent" and "Cache" in a fresh folder under the
   // system's temporary folder; the data folder is that of the running executable.
   std::string PersistentDataPath() override;

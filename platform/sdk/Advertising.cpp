@@ -6,10 +6,25 @@ namespace Platform {
 
 namespace {
 
+class NullAd final : public AdObject {
+ public:
+  void Register(const ObjectRef&) override {}
+  void SetNotices(AdNotices) override {}
+  void Load() override {}
+  void Show(EAdPosition) override {}
+  void Dispose() override {}
+};
+
 class NullAdvertising final : public AdvertisingService {
  public:
   bool IsInitialized() const override { return false; }
   void Initialize() override {}
+  void AddTestDevice(const std::string&) override {}
+  std::shared_ptr<AdObject> CreateRewardedVideo(const std::string&, const AdRewardData&) override {
+    return std::make_shared<NullAd>();
+  }
+  std::shared_ptr<AdObject> CreateInterstitial(const std::string&) override { return std::make_shared<NullAd>(); }
+  std::shared_ptr<AdObject> CreateBanner(const std::string&, int) override { return std::make_shared<NullAd>(); }
 };
 
 std::shared_ptr<AdvertisingService>& Installed() {
@@ -26,6 +41,30 @@ void Advertising::Install(std::shared_ptr<AdvertisingService> service) {
 
 AdvertisingService& Advertising::Current() {
   return *Installed();
+}
+
+std::string_view AdKindName(EAdKind kind) noexcept {
+  switch (kind) {
+    case EAdKind::RewardedVideo:
+      return "RewardedVideo";
+    case EAdKind::Interstitial:
+      return "Interstitial";
+    case EAdKind::Banner:
+      return "Banner";
+  }
+  return "Unknown";
+}
+
+std::string_view AdPositionName(EAdPosition position) noexcept {
+  switch (position) {
+    case EAdPosition::FullScreen:
+      return "FullScreen";
+    case EAdPosition::Top:
+      return "Top";
+    case EAdPosition::Bottom:
+      return "Bottom";
+  }
+  return "Unknown";
 }
 
 }  // namespace Platform

@@ -9,13 +9,25 @@ class NullGameAnalytics final : public GameAnalyticsService {
   void Initialize() override {}
   void AddDesignEvent(const std::string&, const AnalyticsData&) override {}
   void AddProgressionEvent(EProgressionStatus, const std::string&) override {}
+  void AddAdEvent(EAdAction, EAdType, const std::string&, const std::string&) override {}
 };
 
 class NullEngineAnalytics final : public EngineAnalyticsService {
  public:
   void CustomEvent(const std::string&, const AnalyticsData&) override {}
   void TutorialStart() override {}
+  void TutorialComplete() override {}
   void LevelStart(const std::string&) override {}
+  void LevelStart(int, const AnalyticsData&) override {}
+  void LevelComplete(const std::string&) override {}
+  void LevelComplete(int, const AnalyticsData&) override {}
+  void LevelFail(const std::string&) override {}
+  void LevelFail(int, const AnalyticsData&) override {}
+  void LevelQuit(const std::string&) override {}
+  void LevelQuit(int, const AnalyticsData&) override {}
+  void AdStart(bool, const std::string&, const AnalyticsData&) override {}
+  void AdSkip(bool, const std::string&, const AnalyticsData&) override {}
+  void AdComplete(bool, const std::string&, const AnalyticsData&) override {}
 };
 
 // Never destroyed: the game's statics may still report at exit.
@@ -44,6 +56,28 @@ std::string_view ProgressionStatusName(EProgressionStatus status) noexcept {
       break;
   }
   return "Undefined";
+}
+
+std::string_view AdActionName(EAdAction action) noexcept {
+  switch (action) {
+    case EAdAction::Show:
+      return "Show";
+    case EAdAction::Clicked:
+      return "Clicked";
+    case EAdAction::RewardReceived:
+      return "RewardReceived";
+  }
+  return "Unknown";
+}
+
+std::string_view AdTypeName(EAdType type) noexcept {
+  switch (type) {
+    case EAdType::Video:
+      return "Video";
+    case EAdType::RewardedVideo:
+      return "RewardedVideo";
+  }
+  return "Unknown";
 }
 
 void Analytics::InstallGame(std::shared_ptr<GameAnalyticsService> service) {

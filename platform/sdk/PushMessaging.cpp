@@ -8,8 +8,14 @@ namespace {
 
 class NullPushMessaging final : public PushMessagingService {
  public:
-  // No SDK: the check never ends, and its continuation is dropped at once.
+  // No SDK: nothing ends and nothing arrives; what is handed over is dropped at once.
   void CheckAndFixDependencies(DependencyContinuation) override {}
+  void SetTokenRegistrationOnInitEnabled(bool) override {}
+  void SetMessageReceived(MessageNotice) override {}
+  void SetTokenReceived(TokenNotice) override {}
+  void RequestPermission(PermissionContinuation) override {}
+  void Subscribe(const std::string&) override {}
+  void Unsubscribe(const std::string&) override {}
 };
 
 std::shared_ptr<PushMessagingService>& Installed() {

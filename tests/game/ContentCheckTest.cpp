@@ -3,7 +3,8 @@
 // the pop-up renderer finds them, the map pop-ups hold each map once, the main menu's Play lookup
 // meets only the Play button, the credits and information screens carry their parts, every text that
 // holds a link is a raycast target, both languages hold the same text ids (every id the screens and
-// the shell use among them), and the sheet data gives a row to every map.
+// the shell use among them), the sheet data gives a row to every map, and the boot scene holds the
+// service starters with every service id in its form.
 
 #include <gmock/gmock.h>
 
@@ -23,6 +24,8 @@
 #include "game/data/MonetizationTBL.h"
 #include "game/data/SettingsTBL.h"
 #include "game/play/LevelDesignTBL.h"
+#include "game/services/RQServices.h"
+#include "game/services/ServiceIds.h"
 #include "game/ui/CreditsUI.h"
 #include "game/ui/RichTextLocalizer.h"
 #include "platform/content/ContentFile.h"
@@ -199,6 +202,50 @@ TEST_F(ContentCheckTest, TheBootSceneKeepsItsCanvasWithTheEventDispatcher) {
   Scene::Load("MapMenu");
   Platform::Headless::Step(1);
   EXPECT_TRUE(canvas);
+}
+
+TEST_F(ContentCheckTest, TheBootSceneHoldsTheServiceStartersAndEveryIdInItsForm) {
+  using DEZuri::RQService_MoPub;
+  using DEZuri::ServiceIds;
+  Scene::Load("Boot");
+  Platform::Headless::Step(1);
+  const ObjectRef services = Scene::Find("Services");
+  ASSERT_TRUE(services);
+  EXPECT_TRUE(services->IsKeptAcrossLoads());
+  EXPECT_EQ(DEZuri::RQService_Facebook::Instance(), services->GetScript<DEZuri::RQService_Facebook>());
+  const auto mopub = services->GetScript<RQService_MoPub>();
+  ASSERT_TRUE(mopub);
+  EXPECT_TRUE(services->GetScript<DEZuri::RQService_Ohayoo>());
+
+  // The MoPub starter's two sets: demonstration 1, 1, 2; the maker's 1, 1, 1; each id 32 lower-case
+  // hexadecimal digits.
+  const std::vector<std::pair<const std::vector<std::string>*, std::size_t>> lists = {
+      {&mopub->Demo_BannerAdUnits, 1}, {&mopub->Demo_InterstitialAdUnits, 1}, {&mopub->Demo_RewardedAdUnits, 2},
+      {&mopub->RQ_BannerAdUnits, 1},   {&mopub->RQ_InterstitialAdUnits, 1},   {&mopub->RQ_RewardedAdUnits, 1}};
+  for (const auto& [list, count] : lists) {
+    EXPECT_EQ(list->size(), count);
+    for (const std::string& id : *list)
+      EXPECT_TRUE(ServiceIds::IsAdUnitId(id)) << id;
+  }
+  EXPECT_EQ(mopub->m_Setup, RQService_MoPub::ESetup::RQ);
+  EXPECT_EQ(RQService_MoPub::RewardedAdUnits(), mopub->RQ_RewardedAdUnits);
+
+  // The other ids, from their asset.
+  const auto ids = Platform::Resources::Load<ServiceIds>(std::string(ServiceIds::c_ResourcePath));
+  ASSERT_NE(ids, nullptr);
+  for (const std::string* placement : {&ids->RewardedVideoPlacementId, &ids->InterstitialPlacementId,
+                                       &ids->BannerPlacementId}) {
+    EXPECT_TRUE(ServiceIds::IsPlacementId(*placement)) << *placement;
+    EXPECT_EQ(placement->substr(0, 15), ids->RewardedVideoPlacementId.substr(0, 15));
+  }
+  EXPECT_NE(ids->RewardedVideoPlacementId, ids->InterstitialPlacementId);
+  EXPECT_NE(ids->InterstitialPlacementId, ids->BannerPlacementId);
+  EXPECT_TRUE(ServiceIds::IsGuid(ids->TestDeviceId));
+  for (const std::string* unit : {&ids->AdMobInterstitialUnitId, &ids->AdMobRewardedVideoUnitId, &ids->AdMobBannerUnitId})
+    EXPECT_TRUE(ServiceIds::IsAdMobUnitId(*unit)) << *unit;
+  for (const std::string* id : {&ids->OhayooOpenUserId, &ids->OhayooBannerAdUnit, &ids->OhayooInterstitialAdUnit,
+                                &ids->OhayooRewardedAdUnit})
+    EXPECT_FALSE(id->empty());
 }
 
 TEST_F(ContentCheckTest, PopUpButtonWordsNameOnlyActiveButtons) {
