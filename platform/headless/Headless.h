@@ -83,8 +83,9 @@ void SetTemporaryCachePath(std::string path);
 
 // --- Frame records ----------------------------------------------------------------------------------
 // Whether the records that every frame adds to (the GUI passes, the camera renders, the ray casts, the
-// debug shapes, the audio device's plays and stops) keep what they are given: off at start-up, so that a long run of the program keeps
-// nothing of them but the latest GUI pass; the test fixtures turn it on. Reset leaves it as it is.
+// debug shapes, the audio device's plays, pauses and stops) keep what they are given: off at start-up,
+// so that a long run of the program keeps nothing of them but the latest GUI pass; the test fixtures
+// turn it on. Reset leaves it as it is.
 void KeepFrameRecords(bool keep);
 bool KeepsFrameRecords();
 
@@ -190,12 +191,9 @@ const std::shared_ptr<HeadlessAdvertising>& Ads();
 const std::shared_ptr<HeadlessGameAnalytics>& GameAnalytics();
 const std::shared_ptr<HeadlessEngineAnalytics>& EngineAnalytics();
 const std::shared_ptr<HeadlessPushMessaging>& Push();
-// preferences, date, screenshots, URLs opened, debug shapes, scratch folder, no network), the audio
-// device's (no record), the HTTP fake's (no URLs, no answers), the GUI recorder's (no passes, no script)
-// and the SDK fakes' (nothing recorded, no ads, the push fake's workers joined and what it holds
-// dropped), each installed again as its service, and the cast record. The push fake's workers are joined
-// first, before the console is emptied and the main-thread hand-over is dropped (by the engine's reset),
-// so nothing of an earlier test's worker lands in the next. Handles made before it test as empty; ids
-// keep counting.
+const std::shared_ptr<HeadlessSocial>& SocialSdk();
+// The audio device that Reset installs (the program keeps it): the live sources and the record of what
+// they were asked to do (frame records).
+const std::shared_ptr<HeadlessAudio>& Audio();
 
 }  // namespace Platform::Headless

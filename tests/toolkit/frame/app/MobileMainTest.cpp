@@ -313,6 +313,8 @@ class ClearProbe : public Manager {
 };
 
 TEST_F(MobileMainTest, ClearManagersClearsEveryTickedManager) {
+  // The built-in creators first, so that the probes replace the real ones.
+  RQTools::SingletonConstructor::InitializeTables();
   RQTools::SingletonConstructor::PushCreatorTable(Type::Of<RQTools::SoundManager>(), [] {
     return RQTools::MakeRQ<ClearProbe<RQTools::SoundManager>>();
   });
