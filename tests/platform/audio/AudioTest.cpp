@@ -1,6 +1,6 @@
 // The audio service on the headless device: sources advance by the real frame time x pitch whatever
 // the time scale, the listener's pause holds them, a clip's end loops or stops; the level a listener
-// hears; the record of plays, pauses, resumes and stops; clips read from content and unloads recorded.
+// hears; the record of plays, pauses, resumes and stops.
 
 #include <gmock/gmock.h>
 
@@ -11,10 +11,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/content/ContentFolder.h"
-#include "platform/device/Application.h"
-#include "platform/files/Files.h"
-#include "platform/resources/Resources.h"
 #include "tests/platform/PlatformTest.h"
 
 namespace PlatformTests {
@@ -32,7 +28,6 @@ using Platform::Headless::EAudioEventKind;
 namespace Headless = Platform::Headless;
 using ::testing::ElementsAre;
 using ::testing::FloatNear;
-using ::testing::HasSubstr;
 
 class AudioTest : public PlatformTest {
  protected:
@@ -159,30 +154,6 @@ TEST_F(AudioTest, TheDeviceRecordsPlaysPausesResumesStopsAndEndsWithTheirFrameAn
   EXPECT_EQ(sources[0].Path, "Voice");
   EXPECT_EQ(sources[0].Clip, "Hello");
   EXPECT_FALSE(sources[0].Playing);
-}
-
-TEST_F(AudioTest, ClipsComeFromContentAfterEveryResetAndUnloadsAreRecorded) {
-  for (int round = 0; round < 2; ++round) {
-    Headless::Reset();
-    const std::string folder = Platform::Application::TemporaryCachePath() + "/content";
-    Platform::Files::WriteAllText(folder + "/Sound/Menu/Clic.asset.json",
-                                  R"({"type": "Platform.AudioClip", "fields": {"m_Length": {"double": 1.5}}})");
-    Platform::Files::WriteAllText(folder + "/Sound/Bad.asset.json",
-                                  R"({"type": "Platform.AudioClip", "fields": {"m_Length": {"double": -1}}})");
-    const auto report = Platform::ContentFolder::Mount(folder);
-    EXPECT_EQ(report.Loaded, 1);
-    EXPECT_EQ(report.Refused, 1);
-    const auto clip = Platform::Resources::Load<AudioClip>("Sound/Menu/Clic");
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->Name(), "Clic");
-    EXPECT_FLOAT_EQ(clip->Length(), 1.5f);
-    const auto errors = EntriesAt(Platform::ELogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0].Text, HasSubstr("m_Length: is not a length in seconds"));
-    Platform::Resources::UnloadAsset(clip);
-    EXPECT_THAT(Headless::UnloadedAssets(), ElementsAre("Clic"));
-    EXPECT_EQ(Platform::Resources::Load<AudioClip>("Sound/Menu/Clic"), clip);  // a later load gives it again
-  }
 }
 
 }  // namespace

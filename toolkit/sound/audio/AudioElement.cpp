@@ -70,8 +70,14 @@ void AudioElement::Initialize(std::shared_ptr<AudioReference> reference, const s
     return;
   }
   if (!m_SceneObject && clip && group->LoadedRoot()) {
+    // Only an object left behind: one that an element of the group still holds is that element's.
+    const auto held = [&group](const Platform::ObjectRef& object) {
+      for (const auto& element : group->GetElements())
+        if (element && element->SceneObject() == object) return true;
+      return false;
+    };
     for (const Platform::ObjectRef& child : group->LoadedRoot()->Children()) {
-      if (child->Name() == clip->Name()) {
+      if (child->Name() == clip->Name() && !held(child)) {
         m_SceneObject = child;
         break;
       }

@@ -43,8 +43,9 @@ class AudioElement : public RQObject, public std::enable_shared_from_this<AudioE
   // Prepares (again): the reference, the object (made, or checked against the clip's name), a source
   // (with its mirror) when it has none, the source's settings and clip, the edge-fade durations (their
   // flags kept) and the source volume. The group form first adopts, when the element has no object, the
-  // first object of the group's "Loaded" root named after the clip, then joins the group and hangs the
-  // object under "Loaded" at local position zero; without a group it logs and changes nothing.
+  // first object of the group's "Loaded" root named after the clip that no element of the group holds,
+  // then joins the group and hangs the object under "Loaded" at local position zero; without a group it
+  // logs and changes nothing.
   void Initialize(std::shared_ptr<AudioReference> reference, ClipPtr clip, float fadeIn, float fadeOut,
                   Rolloff rolloffMode);
   void Initialize(std::shared_ptr<AudioReference> reference, const std::shared_ptr<AudioGroup>& group, ClipPtr clip,

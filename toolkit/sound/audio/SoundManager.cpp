@@ -733,8 +733,10 @@ void SoundManager::FadeOut(const ElementPtr& element, float fadeOutDuration) {
 
 void SoundManager::ChangeVolume(const ElementPtr& element, float newVolume, float changeDuration) {
   if (!element) return;
-  Erase(m_MustFadeIn, element.get());
-  Erase(m_MustFadeOut, element.get());
+  // Taken off a one-shot fade, the element no longer counts as fading, so the frame loop applies its
+  // volume again once the ramp is over.
+  const bool wasFading = Erase(m_MustFadeIn, element.get());
+  if (Erase(m_MustFadeOut, element.get()) || wasFading) element->SetFading(false);
   element->SettingForVolumeChanged(newVolume, changeDuration);
   AddOnce(m_MustChangeVolume, element);
   const std::string args[] = {FloatToText(newVolume), FloatToText(changeDuration)};

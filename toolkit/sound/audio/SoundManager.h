@@ -108,9 +108,17 @@ class SoundManager : public ManagerBase<SoundManager> {
   void AddClipPathReplay(const Value& key, const std::string& basePath, EnumType enumType, bool containsCount,
                          bool random = true);
   // basePath + member name for each member in order (the last left out with containsCount); null (and a
-  // line) for a null type.
+  // line) for a type that is no enumeration (the null identity, as EnumTypeOf gives for one).
   static std::optional<std::vector<std::string>> ComputeClipPaths(const std::string& basePath, EnumType enumType,
                                                                   bool containsCount);
+  // The run-time identity of T that the path forms take: its enumeration's, or null for any other type.
+  template <class T>
+  static EnumType EnumTypeOf() noexcept {
+    if constexpr (IsRQEnum<T>)
+      return EnumType::Of<T>();
+    else
+      return EnumType();
+  }
   void SetClipVolume(const Value& reference, float volume);
   std::shared_ptr<AudioReference> GetAudioReference(const Value& reference) const;
 
