@@ -19,8 +19,8 @@
 #include "toolkit/data/save/SaveFile.h"
 #include "toolkit/frame/input/DeviceOrientationFaker.h"
 #include "toolkit/frame/input/Durazad.h"
-#include "toolkit/sound/music/MusicManager.h"
 #include "toolkit/sound/audio/SoundManager.h"
+#include "toolkit/sound/music/MusicManager.h"
 
 namespace RQTools {
 

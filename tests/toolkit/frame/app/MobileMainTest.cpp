@@ -28,8 +28,8 @@
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/text/Localization.h"
 #include "toolkit/frame/ui/UIWrapper.h"
-#include "toolkit/sound/music/MusicManager.h"
 #include "toolkit/sound/audio/SoundManager.h"
+#include "toolkit/sound/music/MusicManager.h"
 
 namespace AppTests {
 namespace {
