@@ -113,6 +113,33 @@ TEST_F(SoundManagerFaultTest, AnElementReusedInTheFrameOfItsStopGetsAFreshSource
   EXPECT_THAT(sound.AudioElements(), ElementsAre(again));
 }
 
+// Plays Clic in SFX once, in the frame in which the manager has stopped `element` (it runs after the
+// ticker, woken later).
+class ReplayInTheSameFrame : public Platform::Script {
+ public:
+  ElementPtr element;
+  ElementPtr replayed;
+
+ protected:
+  void OnFrame() override {
+    if (replayed || !element || element->WasPlaying()) return;
+    replayed = RQTools::SoundManager::Instance()->Play(ESound::Clic, EAudioGroup::SFX, 0.0f, 0.0f, true, false, false);
+  }
+};
+
+TEST_F(SoundManagerFaultTest, AnElementEndingInAFrameAndReusedInThatFrameGetsAFreshSource) {
+  auto& sound = SoundWithGroups();
+  const ElementPtr element = sound.Play(ESound::Clic, EAudioGroup::SFX, 0.0f, 0.0f, false, false, true);
+  const auto replay = Platform::Scene::CreateObject("Replay")->AddScript<ReplayInTheSameFrame>();
+  replay->element = element;
+  Frame(4);  // the clip ends in the fourth frame, and is played again in it
+  ASSERT_EQ(replay->replayed, element);
+  Frame(2);
+  EXPECT_TRUE(element->Source());
+  EXPECT_TRUE(element->IsPlaying());
+  EXPECT_FLOAT_EQ(element->Time(), 0.5f);
+}
+
 TEST_F(SoundManagerFaultTest, ASecondRegistrationOfAKeyKeepsTheFirstAndSaysSo) {
   auto& sound = SoundWithGroups();
   const auto group = sound.GetAudioGroup(EAudioGroup::SFX);
