@@ -416,6 +416,19 @@ TEST_F(SoundManagerTest, TheListenerFollowsItsTargetWithTheOffset) {
   EXPECT_EQ(sound.AudioListener()->GameObject()->WorldPosition(), (Platform::Vector3{1.0f, 2.0f, -7.0f}));
 }
 
+TEST_F(SoundManagerTest, CreateInstanceWithoutARegisteredCreatorWarnsAndRegistersItself) {
+  RQTools::SingletonConstructor::SetBuiltInCreators({});
+  RQTools::SingletonConstructor::InitializeTables();
+  EXPECT_TRUE(SoundManager::CreateInstance());
+  EXPECT_TRUE(RQTools::MusicManager::CreateInstance());
+  EXPECT_THAT(RQTest::Messages("Warning"),
+              ElementsAre("SoundManager.CreateInstance() was called without being defined in SingletonCreator tables. "
+                          "This function is not meant to be used directly!",
+                          "MusicManager.CreateInstance() was called without being defined in SingletonCreator tables. "
+                          "This function is not meant to be used directly!"));
+  EXPECT_TRUE(RQTools::SingletonConstructor::ContainsConstructor(RQTools::Type::Of<SoundManager>()));
+}
+
 struct FailureCase {
   std::string name;
   std::function<void(SoundManager&)> call;
