@@ -485,6 +485,10 @@ SoundManager::ElementPtr SoundManager::GetNewAudioElement(const std::shared_ptr<
   if (freeList != m_FreeAudioElements.end() && !freeList->second.empty()) {
     element = freeList->second.front();
     freeList->second.erase(freeList->second.begin());
+    // A fade or ramp of its earlier play must not reach the new one (a stale fade-out would stop it).
+    RemoveFromFadeIn(element);
+    RemoveFromFadeOut(element);
+    RemoveFromChangeVolume(element);
     if (group)
       element->Initialize(reference, group, clip, 0.0f, 0.0f, m_RolloffMode);
     else

@@ -5,12 +5,12 @@
 // a clip cache by path, a pool of stopped elements per clip, delayers, delayed starts, one-shot fades and
 // ramps, the spam check, and the master, music and effects volumes kept in the save "Sound".
 // Invariants: every list is walked from the last entry to the first, so the current one may leave. A free
-// list holds stopped elements, each once; a play of a listed element takes it off. A key registered twice
-// keeps the first. Registrations follow Initialize, which starts every table anew.
+// list holds stopped elements, each once; a play of a listed element takes it off, and one handed out
+// again leaves the fade and ramp lists. A key registered twice keeps the first. Registrations follow
+// Initialize, which starts every table anew.
 // Ownership: the registry holds the manager; the manager holds its elements, groups and references; the
 // three volume events are class-wide (reset with ClassResets). Main thread only.
-// Failures: logged, never thrown (see each); a volume that is not a number is refused and changes
-// nothing.
+// Failures: logged, never thrown; a volume that is not a number is refused and changes nothing.
 
 #include <cstdint>
 #include <functional>

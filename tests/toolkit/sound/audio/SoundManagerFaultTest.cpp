@@ -2,7 +2,8 @@
 // element's armed edge fades, the free list holding each stopped element once, the end of a one-shot
 // fade-out going through the manager's stop, a source destroyed at once so a reuse in the same frame
 // gets a fresh one, a second registration of a key, a multi reference without paths, an object that
-// an element of the group holds never adopted by another, a ramp ending a one-shot fade.
+// an element of the group holds never adopted by another, a ramp ending a one-shot fade, a stale fade
+// of an earlier play.
 
 #include <gmock/gmock.h>
 
@@ -97,6 +98,20 @@ TEST_F(SoundManagerFaultTest, TheEndOfAOneShotFadeOutStopsThroughTheManagerSoThe
   for (const ElementPtr& live : sound.AudioElements())
     holders += live->Source() == next->Source() ? 1 : 0;
   EXPECT_EQ(holders, 1);
+}
+
+TEST_F(SoundManagerFaultTest, AFadeOutOfAnEarlierPlayDoesNotReachTheElementHandedOutAgain) {
+  auto& sound = SoundWithGroups();
+  const ElementPtr element = sound.Play(ESound::Boom, EAudioGroup::SFX, 0.0f, 0.0f, true, false, false);
+  sound.FadeOut(element, 1.0f);
+  sound.StopAllSounds(false);
+  const ElementPtr again = sound.Play(ESound::Boom, EAudioGroup::SFX, 0.0f, 0.0f, true, false, false);
+  ASSERT_EQ(again, element);
+  EXPECT_THAT(sound.FadeOutElements(), IsEmpty());
+  EXPECT_FALSE(again->Fading());
+  Frame(8);
+  EXPECT_TRUE(again->IsPlaying());
+  EXPECT_FLOAT_EQ(again->SourceVolume(), 0.5f);
 }
 
 TEST_F(SoundManagerFaultTest, AnElementReusedInTheFrameOfItsStopGetsAFreshSource) {
