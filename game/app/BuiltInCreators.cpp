@@ -11,8 +11,8 @@
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
 #include "toolkit/graphics/mesh/ObjExporter.h"
-#include "toolkit/sound/MusicManager.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
+#include "toolkit/sound/music/MusicManager.h"
 
 namespace DEZuri {
 

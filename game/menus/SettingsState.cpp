@@ -8,7 +8,7 @@
 #include "toolkit/core/managers/Singleton.h"
 #include "toolkit/data/sheet/TBL.h"
 #include "toolkit/frame/text/Localization.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
 
 namespace DEZuri {
 

@@ -4,7 +4,7 @@
 
 #include "game/sound/ButtonSoundHook.h"
 #include "toolkit/core/base/ClassResets.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
 
 namespace DEZuri {
 

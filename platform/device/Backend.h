@@ -113,6 +113,10 @@ class Backend {
   // Opens `url` outside the program (Application::OpenURL); nothing by default.
   virtual void OpenURL(const std::string& url) { (void)url; }
 
+  // --- Resources ------------------------------------------------------------------------------------
+  // The data of the resource named `name` may be freed (Resources::UnloadAsset); nothing by default.
+  virtual void UnloadAsset(const std::string& name) { (void)name; }
+
   // --- Rendering services ---------------------------------------------------------------------------
   // Saves the screen as an image named `fileName` (never empty; ScreenCapture.h); nothing by default.
   virtual void CaptureScreenshot(const std::string& fileName) { (void)fileName; }

@@ -1,5 +1,9 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/AudioClipReader.h"
 #include "platform/content/DataAssetReaders.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
@@ -47,6 +51,7 @@ void Engine::RunFrame(float unscaledDelta) {
   }
   World::BusyScope busy;
   Time::BeginFrame(unscaledDelta);
+  AudioDevice::Current().Mix(Time::UnscaledDeltaTime());
   Backend::Current().LatchInput();
   MainThread::RunPosted();
   while (Time::BeginPhysicsStep()) {
@@ -119,6 +124,9 @@ void Engine::Reset() {
   UI::RegisterScriptTypes();
   UI::EventDispatcher::ResetState();
   DataAssetReaders::Clear();
+  AudioClipReader::Register();
+  AudioSource::ResetRegistry();
+  AudioListener::ResetState();
   Time::Reset();
   Random::Seed(Random::c_DefaultSeed);
   Random::ClearQueued();

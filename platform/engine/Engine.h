@@ -16,9 +16,9 @@ namespace Platform {
 class Engine {
  public:
   // One frame of `unscaledDelta` real seconds; a negative or non-finite time counts as 0. In order: the
-  // clocks, the input latch, the main-thread hand-over (MainThread.h), the physics steps, OnBegin,
-  // OnFrame, OnLateFrame with the layout, render, GUI and (editor) debug-shape passes, then the end of
-  // frame: destructions, a scene load, a quit.
+  // clocks and the audio device's mix, the input latch, the main-thread hand-over (MainThread.h), the
+  // physics steps, OnBegin, OnFrame, OnLateFrame with the layout, render, GUI and (editor) debug-shape
+  // passes, then the end of frame: destructions, a scene load, a quit.
   static void RunFrame(float unscaledDelta);
 
   // OnAppPause / OnAppFocus to the woken scripts of objects active in the hierarchy, enabled or not, in
@@ -40,7 +40,8 @@ class Engine {
   static bool IsBusy() noexcept;
 
   // Back to the boot state: no objects and no assets (dropped without callbacks), the boot scene, an
-  // empty scene registry, no resources, no data-asset readers, only the platform's own script types (the
+  // empty scene registry, no resources, only the platform's data-asset reader (audio clips), no audio
+  // sources or listeners (listener volume 1, no pause), only the platform's own script types (the
   // interface's among them), no test-driver actions queued for the interface, clocks at 0, the default
   // random seed with no queued draws, the default physics settings, the GUI's white colours and default
   // skin, the debug shapes' colour white and no pass open, nothing pending (nor handed to the main

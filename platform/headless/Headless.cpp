@@ -27,6 +27,7 @@ void InstallServices() {
   Http::Install(Web());
   GUI::Install(Gui());
   InstallSdkFakes();
+  AudioDevice::Install(Audio());
   Physics::SetCastListener([](const RaycastRecord& record) {
     if (s_KeepFrameRecords) CastRecord().push_back(record);
   });
@@ -70,6 +71,7 @@ void KeepFrameRecords(bool keep) {
   s_KeepFrameRecords = keep;
   Device().SetKeepFrameRecords(keep);
   Gui()->SetKeepAllPasses(keep);
+  Audio()->SetKeepEvents(keep);
 }
 
 bool KeepsFrameRecords() {
@@ -101,6 +103,11 @@ const std::shared_ptr<HeadlessEngineAnalytics>& EngineAnalytics() {
   static auto* const s_Engine =
       new std::shared_ptr<HeadlessEngineAnalytics>(std::make_shared<HeadlessEngineAnalytics>());
   return *s_Engine;
+}
+
+const std::shared_ptr<HeadlessAudio>& Audio() {
+  static auto* const s_Audio = new std::shared_ptr<HeadlessAudio>(std::make_shared<HeadlessAudio>());
+  return *s_Audio;
 }
 
 const std::shared_ptr<HeadlessPushMessaging>& Push() {
@@ -251,6 +258,10 @@ void SetLocalDate(const DateTime& date) {
 
 std::vector<std::string> Screenshots() {
   return Device().Screenshots();
+}
+
+std::vector<std::string> UnloadedAssets() {
+  return Device().UnloadedAssets();
 }
 
 std::vector<std::string> OpenedURLs() {
@@ -436,6 +447,7 @@ void Reset() {
   Ads()->Reset();
   GameAnalytics()->Reset();
   EngineAnalytics()->Reset();
+  Audio()->Reset();
   SocialSdk()->Reset();
   RenderTexture::ResetActive();
   InstallServices();

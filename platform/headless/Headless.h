@@ -23,6 +23,7 @@
 #include "platform/device/LocalDate.h"
 #include "platform/device/Screen.h"
 #include "platform/headless/HeadlessAdvertising.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessAnalytics.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/HeadlessGUI.h"
@@ -82,8 +83,9 @@ void SetTemporaryCachePath(std::string path);
 
 // --- Frame records ----------------------------------------------------------------------------------
 // Whether the records that every frame adds to (the GUI passes, the camera renders, the ray casts, the
-// debug shapes) keep what they are given: off at start-up, so that a long run of the program keeps
-// nothing of them but the latest GUI pass; the test fixtures turn it on. Reset leaves it as it is.
+// debug shapes, the audio device's plays, pauses and stops) keep what they are given: off at start-up,
+// so that a long run of the program keeps nothing of them but the latest GUI pass; the test fixtures
+// turn it on. Reset leaves it as it is.
 void KeepFrameRecords(bool keep);
 bool KeepsFrameRecords();
 
@@ -97,6 +99,8 @@ std::vector<std::string> Screenshots();
 std::vector<Backend::RenderRecord> Renders();
 // The URLs Application::OpenURL was given, in order (nothing is opened).
 std::vector<std::string> OpenedURLs();
+// The names of the resources Resources::UnloadAsset was given, in order (nothing is freed).
+std::vector<std::string> UnloadedAssets();
 // The debug shapes drawn in debug-shape passes (platform/render/Gizmos.h: the editor's frames, or a pass
 // a test opened), in order, with their colour and frame count; nothing is drawn.
 std::vector<DebugShape> DebugShapes();
@@ -165,12 +169,13 @@ void QueueRandomInts(std::vector<int> values);
 // scene, empty scene registry, no resources, only the platform's own script types, clocks, random
 // seed, debug-shape colour, nothing pending), the backend's (console, echo, real time, facts, screen,
 // rotation permissions, frame-rate settings and their record, input latched and asked for,
-// preferences, date, screenshots, URLs opened, debug shapes, scratch folder, no network), the HTTP
-// fake's (no URLs, no answers), the GUI recorder's (no passes, no script) and the SDK fakes' (nothing
-// recorded, no ads, the push fake's workers joined and what it holds dropped), each installed again as
-// its service, and the cast record. The push fake's workers are joined first, before the console is
-// emptied and the main-thread hand-over is dropped (by the engine's reset), so nothing of an earlier
-// test's worker lands in the next. Handles made before it test as empty; ids keep counting.
+// preferences, date, screenshots, URLs opened, debug shapes, scratch folder, no network), the audio
+// device's (no record), the HTTP fake's (no URLs, no answers), the GUI recorder's (no passes, no script)
+// and the SDK fakes' (nothing recorded, no ads, the push fake's workers joined and what it holds
+// dropped), each installed again as its service, and the cast record. The push fake's workers are joined
+// first, before the console is emptied and the main-thread hand-over is dropped (by the engine's reset),
+// so nothing of an earlier test's worker lands in the next. Handles made before it test as empty; ids
+// keep counting.
 void Reset();
 
 // The installed headless backend.
@@ -187,5 +192,8 @@ const std::shared_ptr<HeadlessGameAnalytics>& GameAnalytics();
 const std::shared_ptr<HeadlessEngineAnalytics>& EngineAnalytics();
 const std::shared_ptr<HeadlessPushMessaging>& Push();
 const std::shared_ptr<HeadlessSocial>& SocialSdk();
+// The audio device that Reset installs (the program keeps it): the live sources and the record of what
+// they were asked to do (frame records).
+const std::shared_ptr<HeadlessAudio>& Audio();
 
 }  // namespace Platform::Headless

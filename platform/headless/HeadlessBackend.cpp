@@ -152,6 +152,7 @@ void HeadlessBackend::Reset() {
   m_LocalDate = DateTime{};
   m_Screenshots.clear();
   m_OpenedUrls.clear();
+  m_UnloadedAssets.clear();
   m_DebugShapes.clear();
   RemoveScratch();
 }

@@ -72,6 +72,7 @@ class HeadlessBackend final : public ::Platform::Backend {
   // Every camera render since the last reset, in order, while frame records are kept.
   const std::vector<RenderRecord>& Renders() const noexcept { return m_Renders; }
   void OpenURL(const std::string& url) override { m_OpenedUrls.push_back(url); }
+  void UnloadAsset(const std::string& name) override { m_UnloadedAssets.push_back(name); }
   void DrawDebugShape(const DebugShape& shape) override {
     if (m_KeepFrameRecords) m_DebugShapes.push_back(shape);
   }
@@ -103,12 +104,14 @@ class HeadlessBackend final : public ::Platform::Backend {
   const std::vector<std::string>& Screenshots() const noexcept { return m_Screenshots; }
   // The URLs asked to be opened, in order (nothing is opened).
   const std::vector<std::string>& OpenedURLs() const noexcept { return m_OpenedUrls; }
+  // The names of the resources unloaded, in order (nothing is freed).
+  const std::vector<std::string>& UnloadedAssets() const noexcept { return m_UnloadedAssets; }
   // The debug shapes drawn since the last reset or clear, in order.
   const std::vector<DebugShape>& DebugShapes() const noexcept { return m_DebugShapes; }
   void ClearDebugShapes() noexcept { m_DebugShapes.clear(); }
   // Defaults again: no entries, echo off, real time 0, default facts, screen, rotation permissions and
   // frame-rate settings with no record, no input latched or asked for, no preferences, the default
-  // date, no screenshots, no URLs, no debug shapes, scratch folder removed.
+  // date, no screenshots, no URLs, no unloads, no debug shapes, scratch folder removed.
   void Reset();
 
  private:
@@ -136,6 +139,7 @@ class HeadlessBackend final : public ::Platform::Backend {
   DateTime m_LocalDate;
   std::vector<std::string> m_Screenshots;
   std::vector<std::string> m_OpenedUrls;
+  std::vector<std::string> m_UnloadedAssets;
   std::vector<DebugShape> m_DebugShapes;
   std::string m_ScratchRoot;  // made by us, so ours to remove
 };

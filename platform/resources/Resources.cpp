@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "platform/device/Backend.h"
 #include "platform/device/Console.h"
 
 namespace Platform {
@@ -181,6 +182,10 @@ std::vector<std::shared_ptr<const Resource>> Resources::LoadAll(std::string_view
   for (const Slot& slot : it->second)
     if (slot.Made != nullptr) resources.push_back(slot.Made);
   return resources;
+}
+
+void Resources::UnloadAsset(const std::shared_ptr<const Resource>& resource) {
+  if (resource) Backend::Current().UnloadAsset(resource->Name());
 }
 
 std::vector<std::string> Resources::Paths() {

@@ -78,6 +78,10 @@ class Resources {
   // Every resource at `path`, in registration order (a replacement in the place of the one it replaced).
   static std::vector<std::shared_ptr<const Resource>> LoadAll(std::string_view path);
 
+  // Tells the device that the data of `resource` may be freed; it stays registered, and a later load
+  // gives it again (the headless backend records its name). An empty pointer does nothing.
+  static void UnloadAsset(const std::shared_ptr<const Resource>& resource);
+
   // The paths that hold at least one resource, made or still to be made, sorted.
   static std::vector<std::string> Paths();
 };

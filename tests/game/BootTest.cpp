@@ -43,8 +43,8 @@
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/text/Localization.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
-#include "toolkit/sound/MusicManager.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
+#include "toolkit/sound/music/MusicManager.h"
 
 namespace RQTest {
 namespace {

@@ -24,16 +24,14 @@
 #include "tests/support/FreshProcessTest.h"
 #include "toolkit/data/sheet/TBL.h"
 #include "toolkit/data/sheet/TBLAsset.h"
-#include "toolkit/sound/StandInManager.h"
 
 namespace RQTest {
 
-// Turns on the stand-ins' records (the sound player's, the gameplay's, the sound managers'), which
-// the program leaves off; a reset turns them off again.
+// Turns on the stand-ins' records (the sound player's, the gameplay's), which the program leaves off;
+// a reset turns them off again.
 inline void RecordStandInCalls() {
   DEZuri::SoundPlayer::SetRecording(true);
   DEZuri::PlayCallRecord::SetRecording(true);
-  RQTools::ManagerCallRecord::SetRecording(true);
 }
 
 class GameTest : public FreshProcessTest {

@@ -40,7 +40,7 @@
 #include "toolkit/frame/input/ControllerManager.h"
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/ui/UIWrapper.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
 
 namespace StateTests {
 

@@ -24,8 +24,8 @@
 #include "platform/scene/Scene.h"
 #include "tests/game/FlowTestSupport.h"
 #include "toolkit/core/log/RQLog.h"
-#include "toolkit/sound/MusicManager.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
+#include "toolkit/sound/music/MusicManager.h"
 
 namespace {
 

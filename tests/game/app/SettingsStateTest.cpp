@@ -27,6 +27,7 @@
 #include "game/states/LoadingState.h"
 #include "game/ui/PopUpRenderer.h"
 #include "game/ui/RichTextLocalizer.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/net/Http.h"
@@ -43,8 +44,8 @@
 #include "toolkit/data/sheet/TBLFetchRequest.h"
 #include "toolkit/frame/text/Localization.h"
 #include "toolkit/frame/ui/UIScriptTypes.h"
-#include "toolkit/sound/MusicManager.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
+#include "toolkit/sound/music/MusicManager.h"
 
 namespace {
 
@@ -190,9 +191,14 @@ TEST_F(SettingsStateTest, TheSoundButtonShowsTheStateAndAPressGoesToZeroOrOne) {
     EXPECT_EQ(Shown("SoundOff"), !c.shownOn);
     EXPECT_TRUE(Press(*settings, c.shownOn ? "SoundOn" : "SoundOff"));
     EXPECT_EQ(Sound().MasterVolume(), c.afterFirst);
+    // The listener hears it at once and the "Sound" save keeps it.
+    EXPECT_EQ(Platform::AudioListener::Volume(), c.afterFirst);
+    EXPECT_EQ(ReadSave("Sound")["MasterVolume"]["Value"].get<float>(), c.afterFirst);
     EXPECT_EQ(Shown("SoundOn"), !c.shownOn);
     EXPECT_TRUE(Press(*settings, "SoundOn"));
     EXPECT_EQ(Sound().MasterVolume(), c.afterSecond);
+    EXPECT_EQ(Platform::AudioListener::Volume(), c.afterSecond);
+    EXPECT_EQ(ReadSave("Sound")["MasterVolume"]["Value"].get<float>(), c.afterSecond);
   }
 }
 

@@ -21,7 +21,7 @@
 #include "platform/ui/RichText.h"
 #include "tests/game/StateTestSupport.h"
 #include "toolkit/core/component/RQObject.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
 
 namespace StateTests {
 namespace {

@@ -13,7 +13,7 @@
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/managers/Singleton.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
 
 namespace {
 

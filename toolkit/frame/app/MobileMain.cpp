@@ -19,8 +19,8 @@
 #include "toolkit/data/save/SaveFile.h"
 #include "toolkit/frame/input/DeviceOrientationFaker.h"
 #include "toolkit/frame/input/Durazad.h"
-#include "toolkit/sound/MusicManager.h"
-#include "toolkit/sound/SoundManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
+#include "toolkit/sound/music/MusicManager.h"
 
 namespace RQTools {
 

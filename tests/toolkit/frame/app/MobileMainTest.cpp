@@ -28,9 +28,8 @@
 #include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/text/Localization.h"
 #include "toolkit/frame/ui/UIWrapper.h"
-#include "toolkit/sound/MusicManager.h"
-#include "toolkit/sound/SoundManager.h"
-#include "toolkit/sound/StandInManager.h"
+#include "toolkit/sound/audio/SoundManager.h"
+#include "toolkit/sound/music/MusicManager.h"
 
 namespace AppTests {
 namespace {
@@ -41,7 +40,6 @@ using Platform::ObjectRef;
 using RQTools::Durazad;
 using RQTools::FSM;
 using RQTools::Localization;
-using RQTools::ManagerCallRecord;
 using RQTools::MobileMain;
 using RQTools::Type;
 using ::testing::ElementsAre;
@@ -58,14 +56,20 @@ std::vector<std::string>& Journal() {
   return journal;
 }
 
-// Notes each tick in the managers' record, under its name.
+// The ticks and clears the probes saw, in order.
+std::vector<std::string>& TickRecord() {
+  static std::vector<std::string> record;
+  return record;
+}
+
+// Notes each tick in the tick record, under its name.
 class TickProbe : public RQTools::RQObject {
  public:
   explicit TickProbe(std::string name = "Probe") : m_Name(std::move(name)) {}
   void SetName(std::string name) { m_Name = std::move(name); }
-  void Update() override { ManagerCallRecord::Add(m_Name + ".Update"); }
-  void FixedUpdate() override { ManagerCallRecord::Add(m_Name + ".FixedUpdate"); }
-  void LateUpdate() override { ManagerCallRecord::Add(m_Name + ".LateUpdate"); }
+  void Update() override { TickRecord().push_back(m_Name + ".Update"); }
+  void FixedUpdate() override { TickRecord().push_back(m_Name + ".FixedUpdate"); }
+  void LateUpdate() override { TickRecord().push_back(m_Name + ".LateUpdate"); }
 
  private:
   std::string m_Name;
@@ -79,15 +83,15 @@ class RecordingFSM : public FSM {
     FSM::Initialize();
   }
   void Update() override {
-    ManagerCallRecord::Add("Application.Update");
+    TickRecord().push_back("Application.Update");
     FSM::Update();
   }
   void FixedUpdate() override {
-    ManagerCallRecord::Add("Application.FixedUpdate");
+    TickRecord().push_back("Application.FixedUpdate");
     FSM::FixedUpdate();
   }
   void LateUpdate() override {
-    ManagerCallRecord::Add("Application.LateUpdate");
+    TickRecord().push_back("Application.LateUpdate");
     FSM::LateUpdate();
   }
 };
@@ -133,7 +137,7 @@ class MobileMainTest : public RQTest::FreshProcessTest {
  protected:
   void SetUp() override {
     FreshProcessTest::SetUp();
-    ManagerCallRecord::SetRecording(true);
+    TickRecord().clear();
     Journal().clear();
     Platform::Time::SetFixedDeltaTime(c_Frame);
     Register({true, true, true, true});
@@ -176,8 +180,13 @@ class MobileMainTest : public RQTest::FreshProcessTest {
 
   static void Frame(int frames = 1) { Headless::Step(frames, c_Frame); }
 
-  // A probe under the input layer, which ticks its children first.
-  static void ProbeTheInputLayer() { Durazad::Instance()->AddRQComponent<TickProbe>()->SetName("Durazad"); }
+  // A probe under each ticked manager, which ticks its children first (the sound managers with their
+  // own frame work, the input layer before its own).
+  static void ProbeTheManagers() {
+    RQTools::SoundManager::Instance()->AddRQComponent<TickProbe>()->SetName("SoundManager");
+    RQTools::MusicManager::Instance()->AddRQComponent<TickProbe>()->SetName("MusicManager");
+    Durazad::Instance()->AddRQComponent<TickProbe>()->SetName("Durazad");
+  }
 
   static std::vector<std::string> InvalidLines() {
     std::vector<std::string> lines;
@@ -268,35 +277,55 @@ TEST_F(MobileMainTest, TheBeginInitialisesTheMachineAndMakesTheManagersInTickOrd
 TEST_F(MobileMainTest, EachFrameTicksComponentsThenManagersInOrderThenTheMachine) {
   Boot();
   Frame();
-  ProbeTheInputLayer();
-  ManagerCallRecord::ResetState();
+  ProbeTheManagers();
+  TickRecord().clear();
   Frame();
   const char* const c_Order[] = {"Component", "SoundManager", "MusicManager", "Durazad", "Application"};
   std::vector<std::string> expected;
   for (const char* pass : {".FixedUpdate", ".Update", ".LateUpdate"})
     for (const char* name : c_Order)
       expected.push_back(std::string(name) + pass);
-  EXPECT_EQ(ManagerCallRecord::Entries(), expected);
+  EXPECT_EQ(TickRecord(), expected);
 }
 
 TEST_F(MobileMainTest, TheMachineIsSkippedWhileItsFlagIsClearedButTheManagersAreNot) {
   const auto root = Boot();
   Frame();
   root->ApplicationFsm()->SetRQActive(false);
-  ManagerCallRecord::ResetState();
+  ProbeTheManagers();
+  TickRecord().clear();
   Frame();
-  EXPECT_THAT(ManagerCallRecord::Entries(),
+  EXPECT_THAT(TickRecord(),
               ElementsAre("Component.FixedUpdate", "SoundManager.FixedUpdate", "MusicManager.FixedUpdate",
-                          "Component.Update", "SoundManager.Update", "MusicManager.Update",
-                          "Component.LateUpdate", "SoundManager.LateUpdate", "MusicManager.LateUpdate"));
+                          "Durazad.FixedUpdate", "Component.Update", "SoundManager.Update", "MusicManager.Update",
+                          "Durazad.Update", "Component.LateUpdate", "SoundManager.LateUpdate",
+                          "MusicManager.LateUpdate", "Durazad.LateUpdate"));
 }
 
+// A manager that notes its clears; the real ones keep nothing to clear.
+template <class Manager>
+class ClearProbe : public Manager {
+ public:
+  void Clear() override {
+    TickRecord().push_back(std::string(RQTools::TypeNameOf<Manager>()) + ".Clear");
+    Manager::Clear();
+  }
+};
+
 TEST_F(MobileMainTest, ClearManagersClearsEveryTickedManager) {
+  // The built-in creators first, so that the probes replace the real ones.
+  RQTools::SingletonConstructor::InitializeTables();
+  RQTools::SingletonConstructor::PushCreatorTable(Type::Of<RQTools::SoundManager>(), [] {
+    return RQTools::MakeRQ<ClearProbe<RQTools::SoundManager>>();
+  });
+  RQTools::SingletonConstructor::PushCreatorTable(Type::Of<RQTools::MusicManager>(), [] {
+    return RQTools::MakeRQ<ClearProbe<RQTools::MusicManager>>();
+  });
   Boot();
   Frame();
-  ManagerCallRecord::ResetState();
+  TickRecord().clear();
   MobileMain::ClearManagers();
-  EXPECT_THAT(ManagerCallRecord::Entries(), ElementsAre("SoundManager.Clear", "MusicManager.Clear"));
+  EXPECT_THAT(TickRecord(), ElementsAre("SoundManager.Clear", "MusicManager.Clear"));
 }
 
 TEST_F(MobileMainTest, TheDefaultOptionsArePushClearDoNothing) {
