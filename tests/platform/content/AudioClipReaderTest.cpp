@@ -1,5 +1,5 @@
 // Audio clips read from content as data assets, after every engine reset; a bad length refuses the
-// file; an unloaded clip is recorded and a later load gives it again.
+// file at its first load; an unloaded clip is recorded and a later load gives it again.
 
 #include "platform/content/AudioClipReader.h"
 
@@ -33,12 +33,14 @@ TEST_F(AudioClipReaderTest, ClipsComeFromContentAfterEveryResetAndUnloadsAreReco
     Platform::Files::WriteAllText(folder + "/Sound/Bad.asset.json",
                                   R"({"type": "Platform.AudioClip", "fields": {"m_Length": {"double": -1}}})");
     const auto report = Platform::ContentFolder::Mount(folder);
-    EXPECT_EQ(report.Loaded, 1);
-    EXPECT_EQ(report.Refused, 1);
+    EXPECT_EQ(report.Indexed, 2);
+    EXPECT_EQ(report.Refused, 0);
     const auto clip = Platform::Resources::Load<AudioClip>("Sound/Menu/Clic");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Name(), "Clic");
     EXPECT_FLOAT_EQ(clip->Length(), 1.5f);
+    // The bad length refuses its file at its first load.
+    EXPECT_FALSE(Platform::Resources::Load<AudioClip>("Sound/Bad"));
     const auto errors = EntriesAt(Platform::ELogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0].Text, HasSubstr("m_Length: is not a length in seconds"));
