@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/data/MainSave.h"
-#include "game/play/AdaptativePerfComp.h"
+#include "game/camera/AdaptativePerfComp.h"
 #include "platform/device/FrameRate.h"
 #include "platform/headless/Headless.h"
 #include "tests/game/GameTestSupport.h"
