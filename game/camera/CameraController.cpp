@@ -229,7 +229,8 @@ void CameraController::ComputeSceneBounds() {
         if (bound) markers.push_back(bound->GameObject()->WorldPosition());
 
   m_SceneBounds = Bounds{};
-  if (markers.size() < 2) {
+  const bool fallBack = markers.size() < 2;
+  if (fallBack) {
     Platform::Console::Write(Platform::ELogLevel::Warning,
                              "There is not enought existing CameraBound in this scene, falling back on renderers to "
                              "compute the Camera limits");
@@ -240,7 +241,8 @@ void CameraController::ComputeSceneBounds() {
           if (renderer) markers.push_back(renderer->GameObject()->WorldPosition());
   }
   for (const Platform::Vector3& marker : markers) m_SceneBounds.Encapsulate(marker);
-  if (!HasExtent())
+  // One warning in all: the fallback's, or this one when the markers themselves lie at one point.
+  if (!HasExtent() && !fallBack)
     Platform::Console::Write(Platform::ELogLevel::Warning,
                              "CameraController: the camera bounds have no extent; the zoom limits are the zoom range "
                              "and the position is not limited");
