@@ -299,6 +299,23 @@ TEST_F(CameraTest, WithoutAControllerMoveToIsRefusedAndNoActionRuns) {
   EXPECT_FALSE(CameraController::IsMoving());
 }
 
+TEST_F(CameraTest, TheCheatKeyLTogglesTheLimitsWhileCIsHeld) {
+  const auto controller = AddCamera();
+  Platform::Headless::TapKey(Platform::EKeyCode::L);
+  Step();
+  EXPECT_TRUE(controller->LimitCamera()) << "no cheat without the editor or the switch";
+  Platform::Headless::SetEditor(true);
+  Platform::Headless::PressKey(Platform::EKeyCode::C);
+  Platform::Headless::TapKey(Platform::EKeyCode::L);
+  Step();
+  ASSERT_FALSE(controller->LimitCamera());
+  for (int i = 0; i < 10; ++i) controller->OnPan({-10, 0});
+  EXPECT_GT(Position().x, 10.0f) << "the camera leaves the bounds";
+  Platform::Headless::TapKey(Platform::EKeyCode::L);
+  Step();
+  EXPECT_TRUE(controller->LimitCamera());
+}
+
 TEST_F(CameraTest, IsInScreenTakesTheViewportWithAMargin) {
   AddCamera();
   // Portrait, size 12.5: the view is 12.5 wide and 25 high around the origin.
