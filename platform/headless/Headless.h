@@ -83,7 +83,7 @@ void SetTemporaryCachePath(std::string path);
 
 // --- Frame records ----------------------------------------------------------------------------------
 // Whether the records that every frame adds to (the GUI passes, the camera renders, the ray casts, the
-// debug shapes) keep what they are given: off at start-up, so that a long run of the program keeps
+// contact notices, the debug shapes) keep what they are given: off at start-up, so that a long run of the program keeps
 // nothing of them but the latest GUI pass; the test fixtures turn it on. Reset leaves it as it is.
 void KeepFrameRecords(bool keep);
 bool KeepsFrameRecords();
