@@ -1,15 +1,21 @@
 #include "game/app/GameScriptTypes.h"
 
 #include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/app/Main.h"
+#include "game/camera/CameraCollider.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/CameraLevelDesign.h"
 #include "game/data/DC_Editor.h"
 #include "game/data/DC_Launcher.h"
 #include "game/data/DC_Log.h"
 #include "game/data/DC_Modifier.h"
 #include "game/data/MainSave.h"
 #include "game/play/GameManager.h"
+#include "game/play/LevelDesignTBL.h"
 #include "game/play/ProgressionSave.h"
 #include "game/play/TutorialInfoScript.h"
 #include "game/services/RQServices.h"
@@ -31,6 +37,22 @@
 
 namespace DEZuri {
 
+namespace {
+
+// The camera reads the current map's row of the level design through these hooks. The zoom range and
+// the camera walls keep the camera's defaults until the sheet has their columns.
+void InstallCameraLevelDesign() {
+  CameraLevelDesign hooks;
+  hooks.StartPosition = [] { return LevelDesignTBL::GetStartPosition(); };
+  hooks.OrthoSizeMu = [] {
+    const std::shared_ptr<LevelDesignTBL> row = LevelDesignTBL::GetLevel(GameManager::Map());
+    return row && !row->StartCamMove.empty() ? row->StartCamMove[0] : 0.5f;
+  };
+  CameraLevelDesign::Install(std::move(hooks));
+}
+
+}  // namespace
+
 void GameScriptTypes::Register() {
   DC_Editor::RegisterScriptType();
   DC_Launcher::RegisterScriptType();
@@ -48,6 +70,10 @@ void GameScriptTypes::Register() {
   UI_AnimationTester::RegisterScriptType();
   GameManager::RegisterScriptType();
   ProgressionSave::RegisterScriptType();
+  // The map camera, its markers, the camera's layers and what it reads of the level design.
+  CameraController::RegisterScriptType();
+  CameraCollider::SetLayerCollisions();
+  InstallCameraLevelDesign();
   // The screen fader and the interface's widgets.
   BlackFader::RegisterScriptType();
   TextSizer::RegisterScriptType();

@@ -17,7 +17,7 @@
 #include "game/menus/GameAppState.h"
 #include "game/menus/PopUp.h"
 #include "game/menus/RateGamePopUp.h"
-#include "game/play/AdaptativePerfComp.h"
+#include "game/camera/AdaptativePerfComp.h"
 #include "game/play/LevelDesignTBL.h"
 #include "game/services/RQAds.h"
 #include "game/services/RQAnalytics.h"

@@ -13,7 +13,7 @@
 #include "game/menus/MapUnlockPopUp.h"
 #include "game/menus/PopUp.h"
 #include "game/menus/SettingsState.h"
-#include "game/play/AdaptativePerfComp.h"
+#include "game/camera/AdaptativePerfComp.h"
 #include "game/states/GrayBinStripState.h"
 #include "game/states/LoadingState.h"
 #include "game/states/PlayState.h"

@@ -9,7 +9,7 @@
 #include "game/data/MainServices.h"
 #include "game/data/MonetizationTBL.h"
 #include "game/menus/RateGamePopUp.h"
-#include "game/play/CameraController.h"
+#include "game/camera/CameraController.h"
 #include "game/play/GameplayBar.h"
 #include "game/play/GameplayBars.h"
 #include "game/play/InteractiveMapSelector.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/data/GameFlowReferences.h"
-#include "game/play/AdaptativePerfComp.h"
+#include "game/camera/AdaptativePerfComp.h"
 #include "game/services/RQAnalytics.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"

@@ -1,6 +1,6 @@
 #pragma once
-// PlayCallRecord: the calls made to the gameplay's stand-ins (the camera controller, the gameplay
-// bars), in the order they were made, so that a test reads what the menus asked of the gameplay.
+// PlayCallRecord: the calls made to the gameplay's stand-ins (the gameplay bars), in the order they
+// were made, so that a test reads what the menus asked of the gameplay.
 // Invariants: entries are kept only while recording is on (SetRecording): off at start-up and in the
 // program, so that a long play keeps nothing; a test turns it on.
 // Ownership: the record is class-wide (entries and switch reset through ClassResets), its entries

@@ -13,6 +13,7 @@
 #include "platform/engine/MainThread.h"
 #include "platform/gui/GUI.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Contacts.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Gizmos.h"
 #include "platform/render/RenderPass.h"
@@ -56,8 +57,8 @@ void Engine::RunFrame(float unscaledDelta) {
   MainThread::RunPosted();
   while (Time::BeginPhysicsStep()) {
     world.RunPass(World::EPass::PhysicsStep);
-    // The body motion; contacts and their notices will run here once there are any.
     Physics::Simulate(Time::FixedDeltaTime());
+    Contacts::Step();
     Time::EndPhysicsStep();
   }
   world.RunBeginPass();
@@ -131,6 +132,7 @@ void Engine::Reset() {
   Random::Seed(Random::c_DefaultSeed);
   Random::ClearQueued();
   Physics::Reset();
+  Contacts::Reset();
   GUI::Reset();
   Gizmos::Reset();
   MainThread::DropPending();

@@ -18,6 +18,11 @@ std::vector<RaycastRecord>& CastRecord() {
   return *s_Casts;
 }
 
+std::vector<ContactNotice>& NoticeRecord() {
+  static auto* const s_Notices = new std::vector<ContactNotice>();
+  return *s_Notices;
+}
+
 bool s_KeepFrameRecords = false;
 
 void InstallSdkFakes();
@@ -30,6 +35,9 @@ void InstallServices() {
   AudioDevice::Install(Audio());
   Physics::SetCastListener([](const RaycastRecord& record) {
     if (s_KeepFrameRecords) CastRecord().push_back(record);
+  });
+  Contacts::SetNoticeListener([](const ContactNotice& notice) {
+    if (s_KeepFrameRecords) NoticeRecord().push_back(notice);
   });
 }
 
@@ -65,6 +73,14 @@ std::vector<RaycastRecord> Raycasts() {
 
 void ClearRaycasts() {
   CastRecord().clear();
+}
+
+std::vector<ContactNotice> ContactNotices() {
+  return NoticeRecord();
+}
+
+void ClearContactNotices() {
+  NoticeRecord().clear();
 }
 
 void KeepFrameRecords(bool keep) {
@@ -444,6 +460,7 @@ void Reset() {
   Web()->Reset();
   Gui()->Reset();
   CastRecord().clear();
+  NoticeRecord().clear();
   Ads()->Reset();
   GameAnalytics()->Reset();
   EngineAnalytics()->Reset();

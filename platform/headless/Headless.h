@@ -31,6 +31,7 @@
 #include "platform/headless/HeadlessPushMessaging.h"
 #include "platform/headless/HeadlessSocial.h"
 #include "platform/math/Rect.h"
+#include "platform/physics/Contacts.h"
 #include "platform/physics/Physics.h"
 
 namespace Platform::Headless {
@@ -83,9 +84,9 @@ void SetTemporaryCachePath(std::string path);
 
 // --- Frame records ----------------------------------------------------------------------------------
 // Whether the records that every frame adds to (the GUI passes, the camera renders, the ray casts, the
-// debug shapes, the audio device's plays, pauses and stops) keep what they are given: off at start-up,
-// so that a long run of the program keeps nothing of them but the latest GUI pass; the test fixtures
-// turn it on. Reset leaves it as it is.
+// debug shapes, the audio device's plays, pauses and stops, the contact notices) keep what they are
+// given: off at start-up, so that a long run of the program keeps nothing of them but the latest GUI
+// pass; the test fixtures turn it on. Reset leaves it as it is.
 void KeepFrameRecords(bool keep);
 bool KeepsFrameRecords();
 
@@ -160,6 +161,9 @@ void ClearFrameRateChanges();
 // Every ray cast since the last reset or clear, in order, with its answer (Physics.h; frame records).
 std::vector<RaycastRecord> Raycasts();
 void ClearRaycasts();
+// Every contact notice sent since the last reset or clear, in order (Contacts.h; frame records).
+std::vector<ContactNotice> ContactNotices();
+void ClearContactNotices();
 // The answers of the next random draws of the engine (Random::QueueFloats / QueueInts).
 void QueueRandomFloats(std::vector<float> values);
 void QueueRandomInts(std::vector<int> values);
@@ -172,10 +176,10 @@ void QueueRandomInts(std::vector<int> values);
 // preferences, date, screenshots, URLs opened, debug shapes, scratch folder, no network), the audio
 // device's (no record), the HTTP fake's (no URLs, no answers), the GUI recorder's (no passes, no script)
 // and the SDK fakes' (nothing recorded, no ads, the push fake's workers joined and what it holds
-// dropped), each installed again as its service, and the cast record. The push fake's workers are joined
-// first, before the console is emptied and the main-thread hand-over is dropped (by the engine's reset),
-// so nothing of an earlier test's worker lands in the next. Handles made before it test as empty; ids
-// keep counting.
+// dropped), each installed again as its service, and the cast and contact records. The push fake's
+// workers are joined first, before the console is emptied and the main-thread hand-over is dropped (by
+// the engine's reset), so nothing of an earlier test's worker lands in the next. Handles made before it
+// test as empty; ids keep counting.
 void Reset();
 
 // The installed headless backend.

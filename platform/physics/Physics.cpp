@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/device/Console.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -17,6 +20,19 @@ namespace {
 
 Vector3 s_Gravity = Physics::c_DefaultGravity;
 bool s_QueriesHitTriggers = true;
+// Bit b of row a set: layers a and b ignore each other.
+std::uint32_t s_IgnoredLayers[Physics::c_LayerCount] = {};
+
+bool IsLayer(int layer) noexcept {
+  return layer >= 0 && layer < Physics::c_LayerCount;
+}
+
+bool CheckLayers(const char* operation, int layer1, int layer2) {
+  if (IsLayer(layer1) && IsLayer(layer2)) return true;
+  Console::Write(ELogLevel::Error, std::string("Physics.") + operation + ": layers " + std::to_string(layer1) +
+                                       " and " + std::to_string(layer2) + " must lie in 0..31; ignored");
+  return false;
+}
 
 Physics::CastListener& Listener() {
   static Physics::CastListener s_Listener;
@@ -85,6 +101,24 @@ void Physics::SetQueriesHitTriggers(bool hit) noexcept {
   s_QueriesHitTriggers = hit;
 }
 
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (!CheckLayers("IgnoreLayerCollision", layer1, layer2)) return;
+  const auto a = static_cast<unsigned>(layer1);
+  const auto b = static_cast<unsigned>(layer2);
+  if (ignore) {
+    s_IgnoredLayers[a] |= 1u << b;
+    s_IgnoredLayers[b] |= 1u << a;
+  } else {
+    s_IgnoredLayers[a] &= ~(1u << b);
+    s_IgnoredLayers[b] &= ~(1u << a);
+  }
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  if (!CheckLayers("GetIgnoreLayerCollision", layer1, layer2)) return false;
+  return (s_IgnoredLayers[static_cast<unsigned>(layer1)] & (1u << static_cast<unsigned>(layer2))) != 0;
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                            int layerMask) {
   RaycastRecord record{origin, direction, maxDistance, layerMask, std::nullopt};
@@ -120,11 +154,18 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 void Physics::Simulate(float step) {
   for (const Ref<Rigidbody>& body : ActiveScripts<Rigidbody>()) {
     Rigidbody* moving = body.Get();
-    if (moving == nullptr || !moving->IsSimulated()) continue;
+    if (moving == nullptr || !moving->Enabled()) continue;
+    if (moving->ApplyPendingMove()) continue;
+    if (!moving->IsSimulated()) continue;
     Vector3 velocity = moving->Velocity();
     if (moving->UseGravity()) velocity += s_Gravity * step;
     moving->SetVelocity(velocity);
-    moving->SetPosition(moving->Position() + velocity * step);
+    const Vector3 start = moving->Position();
+    Vector3 next = start + velocity * step;
+    if (moving->IsPositionFrozen(0)) next.x = start.x;
+    if (moving->IsPositionFrozen(1)) next.y = start.y;
+    if (moving->IsPositionFrozen(2)) next.z = start.z;
+    moving->SetPosition(next);
   }
 }
 
@@ -135,6 +176,7 @@ void Physics::SetCastListener(CastListener listener) {
 void Physics::Reset() noexcept {
   s_Gravity = c_DefaultGravity;
   s_QueriesHitTriggers = true;
+  for (std::uint32_t& row : s_IgnoredLayers) row = 0;
 }
 
 }  // namespace Platform

@@ -1,11 +1,10 @@
 #pragma once
-// Physics: the engine's physics settings, the body motion of each physics step and ray casts against
-// the colliders of the scene.
+// Physics: the engine's physics settings, the layer collision matrix, the body motion of each physics
+// step and ray casts against the colliders of the scene (contacts: Contacts.h).
 //
 // Invariants: Gravity() is (0, -9.81, 0) at start-up and after Engine::Reset; QueriesHitTriggers() is
-// true. There are no contacts: bodies pass through colliders, which only ray casts and visibility tests
-// read. Every cast is handed to the cast listener, when one is set, with what it found (the headless
-// backend records them: Headless::Raycasts).
+// true; every pair of layers meets. Every cast is handed to the cast listener, when one is set, with
+// what it found (the headless backend records them: Headless::Raycasts).
 // Ownership: the settings and the listener are statics. Hits hold a handle to their collider. Main
 // thread only.
 // Failures: none; refusals are results (no hit).
@@ -49,6 +48,13 @@ class Physics {
   static bool QueriesHitTriggers() noexcept;
   static void SetQueriesHitTriggers(bool hit) noexcept;
 
+  // --- Layer collision matrix -------------------------------------------------------------------------
+  // Whether colliders of layers a and b ignore each other in contacts (ray casts use their mask). The
+  // matrix is symmetric; a layer outside 0..31 is refused with an error line (and reads as meeting).
+  static constexpr int c_LayerCount = 32;
+  static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layer1, int layer2);
+
   // --- Queries ----------------------------------------------------------------------------------------
   // The nearest hit within maxDistance (the first in search order among equals) on the enabled colliders
   // of active objects whose layer is in the mask, triggers while QueriesHitTriggers; boxes as turned and
@@ -61,13 +67,15 @@ class Physics {
                       float maxDistance = c_Infinity, int layerMask = c_AllLayers);
 
   // --- Engine side ------------------------------------------------------------------------------------
-  // The body motion of one physics step of `step` seconds, after the scripts' OnPhysicsStep: every body
-  // that Rigidbody::IsSimulated, in search order (Scene::Find): v += g * h with gravity, then p += v * h.
+  // The body motion of one physics step of `step` seconds, after the scripts' OnPhysicsStep, in search
+  // order (Scene::Find): an enabled body of an active object with a pending MovePosition is put there;
+  // every other body that Rigidbody::IsSimulated gets v += g * h with gravity, then p += v * h on its
+  // axes that are not frozen. Contacts (Contacts::Step) follow.
   static void Simulate(float step);
   // Called with every cast and its answer; an empty function sets none. Kept by Reset.
   using CastListener = std::function<void(const RaycastRecord&)>;
   static void SetCastListener(CastListener listener);
-  // The default settings again (Engine::Reset).
+  // The default settings and matrix again (Engine::Reset).
   static void Reset() noexcept;
 };
 

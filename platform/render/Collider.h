@@ -3,7 +3,8 @@
 //
 // Invariants: a collider's shape is given in its object's own space and follows the object's placement:
 // the world bounds are computed on each call from the object's current position, rotation and scale.
-// There are no contacts: colliders are read by visibility tests and ray casts (platform/physics).
+// Colliders are read by visibility tests, ray casts and contacts (platform/physics), the contacts by
+// their world bounds.
 // Ownership: scripts like any other, owned by the world through their object; for a collider made
 // outside AddScript (no object) the world bounds are the local shape as it is. Main thread only.
 // Failures: none; nothing is checked or logged.

@@ -18,6 +18,7 @@
 namespace Platform {
 
 class World;
+class Collider;
 
 class Script {
  public:
@@ -75,6 +76,14 @@ class Script {
   virtual void OnPreCull() {}
   virtual void OnPreRender() {}
   virtual void OnPostRender() {}
+  // - OnCollisionEnter / OnCollisionExit (both colliders solid), OnTriggerEnter / OnTriggerExit (a trigger
+  //   among them): at step 2, after a physics step's body motion, when a contact of a collider of this
+  //   object with `other` starts or ends (platform/physics/Contacts.h); to the scripts that take frame
+  //   calls. By an exit `other` may be gone (an empty handle then).
+  virtual void OnCollisionEnter(const Ref<Collider>& other) { (void)other; }
+  virtual void OnCollisionExit(const Ref<Collider>& other) { (void)other; }
+  virtual void OnTriggerEnter(const Ref<Collider>& other) { (void)other; }
+  virtual void OnTriggerExit(const Ref<Collider>& other) { (void)other; }
   virtual void OnActivated() {}
   virtual void OnDeactivated() {}
   virtual void OnRemoved() {}

@@ -635,6 +635,30 @@ void World::SendCameraEvent(const GameObject& object, ECameraEvent event) {
   }
 }
 
+void World::SendContactEvent(const GameObject& object, EContactEvent event, const Ref<Collider>& other) {
+  BusyScope busy;
+  for (const ScriptRef& ref : object.Scripts()) {
+    Script* script = ref.Get();
+    if (script == nullptr || !TakesFrameCalls(*script)) continue;
+    Invoke(*script, [script, event, &other] {
+      switch (event) {
+        case EContactEvent::CollisionEnter:
+          script->OnCollisionEnter(other);
+          break;
+        case EContactEvent::CollisionExit:
+          script->OnCollisionExit(other);
+          break;
+        case EContactEvent::TriggerEnter:
+          script->OnTriggerEnter(other);
+          break;
+        case EContactEvent::TriggerExit:
+          script->OnTriggerExit(other);
+          break;
+      }
+    });
+  }
+}
+
 void World::SendAppEvent(EAppEvent event, bool value) {
   BusyScope busy;
   const std::size_t count = m_WakeOrder.size();

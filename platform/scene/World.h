@@ -112,6 +112,10 @@ class World {
   // script order, each guarded as a frame call is.
   enum class ECameraEvent { PreCull, PreRender, PostRender };
   void SendCameraEvent(const GameObject& object, ECameraEvent event);
+  // A contact notice to the scripts of `object` that take frame calls, in the object's script order,
+  // each guarded as a frame call is.
+  enum class EContactEvent { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+  void SendContactEvent(const GameObject& object, EContactEvent event, const Ref<Collider>& other);
   // Destroys every remaining tree, loaded scene first, with the usual callbacks.
   void DestroyAll();
   void DropPendingWork();

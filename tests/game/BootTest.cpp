@@ -12,6 +12,7 @@
 #include "game/app/BootWatch.h"
 #include "game/app/BuiltInCreators.h"
 #include "game/app/Main.h"
+#include "game/camera/CameraController.h"
 #include "game/data/EMap.h"
 #include "game/data/GameFlowReferences.h"
 #include "game/data/MainSave.h"
@@ -352,7 +353,6 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
   DEZuri::GameplayBar::OnSettingsButton().Raise();
   Step(3);
   ASSERT_EQ(GameTopName(), "Settings");
-  EXPECT_EQ(LastPlayCall("CameraController.Pause"), "CameraController.Pause(True)");
   EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(False)");
   const ObjectRef firstSettings = std::dynamic_pointer_cast<DEZuri::GenericAppState>(GameTop())->Gui();
 
@@ -374,14 +374,40 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
   const ObjectRef secondSettings = std::dynamic_pointer_cast<DEZuri::GenericAppState>(GameTop())->Gui();
   EXPECT_TRUE(secondSettings);
   EXPECT_FALSE(firstSettings) << "the first settings screen is gone";
-  EXPECT_EQ(LastPlayCall("CameraController.Pause"), "CameraController.Pause(True)");
 
   Click("CloseButton");
   Step(3);
   EXPECT_EQ(GameTopName(), "MainMenu");
-  EXPECT_EQ(LastPlayCall("CameraController.Pause"), "CameraController.Pause(False)");
   EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(True)");
   EXPECT_THAT(CanvasChildren(), ::testing::Not(Contains("Settings")));
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+// The map menu's start glide (0.4 of the zoom range in 1.5 s, from the sheet) runs on the scene's real
+// camera; the settings over the menu freeze it where it is, and closing them lets it end.
+TEST_F(BootTest, TheMapMenuStartGlideRunsOnItsCameraAndTheSettingsFreezeIt) {
+  BootToMapMenu();
+  ASSERT_TRUE(DEZuri::CameraController::Instance());
+  EXPECT_TRUE(DEZuri::CameraController::Camera()->Orthographic());
+  EXPECT_TRUE(DEZuri::CameraController::IsMoving());
+  EXPECT_TRUE(DEZuri::CameraController::MoveIsStoppable());
+  Step(6);
+  DEZuri::GameplayBar::OnSettingsButton().Raise();
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Settings");
+  const float size = DEZuri::CameraController::Camera()->OrthographicSize();
+  Step(30);
+  EXPECT_TRUE(DEZuri::CameraController::IsMoving()) << "paused, not ended";
+  EXPECT_EQ(DEZuri::CameraController::Camera()->OrthographicSize(), size) << "frozen";
+
+  Click("CloseButton");
+  Step(3);
+  ASSERT_EQ(GameTopName(), "MainMenu");
+  Step(45);
+  EXPECT_FALSE(DEZuri::CameraController::IsMoving()) << "the glide went on and ended";
+  const auto controller = DEZuri::CameraController::Instance();
+  EXPECT_NEAR(DEZuri::CameraController::Camera()->OrthographicSize(),
+              controller->OrthoSize().x + 0.4f * (controller->OrthoSize().y - controller->OrthoSize().x), 1e-4f);
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 

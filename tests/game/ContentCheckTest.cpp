@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "game/app/BuiltInCreators.h"
+#include "game/camera/CameraBound.h"
+#include "game/camera/CameraController.h"
+#include "game/data/CameraTBL.h"
 #include "game/data/EMap.h"
 #include "game/data/GameFlowReferences.h"
 #include "game/data/MonetizationTBL.h"
@@ -31,6 +34,8 @@
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/device/Console.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Collider.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
@@ -193,6 +198,33 @@ TEST_F(ContentCheckTest, EverySceneLoadsWithKnownScriptTypesAndFields) {
     EXPECT_EQ(Scene::ActiveSceneName(), name);
   }
   EXPECT_THAT(TypeFaults(), IsEmpty());
+}
+
+// Each map scene is seen through its map camera, orthographic at depth -10, within at least two
+// markers; Calanques holds the camera's walls on the walls' layer.
+TEST_F(ContentCheckTest, EveryMapSceneCarriesItsMapCameraAndMarkers) {
+  for (EMap map : Maps()) {
+    const std::string name = RQTools::EnumName(map);
+    SCOPED_TRACE(name);
+    Scene::Load(name);
+    Platform::Headless::Step(1);
+    const ObjectRef camera = Scene::Find("MainCamera");
+    ASSERT_TRUE(camera);
+    EXPECT_FLOAT_EQ(camera->WorldPosition().z, -10.0f);
+    ASSERT_TRUE(camera->GetScript<Platform::Camera>());
+    EXPECT_TRUE(camera->GetScript<Platform::Camera>()->Orthographic());
+    EXPECT_TRUE(camera->GetScript<DEZuri::CameraController>());
+    std::size_t markers = 0;
+    for (const ObjectRef& root : Scene::AllRootObjects())
+      markers += root->GetScriptsInChildren<DEZuri::CameraBound>().size();
+    EXPECT_GE(markers, 2u);
+    const ObjectRef walls = Scene::Find("CameraWalls");
+    EXPECT_EQ(static_cast<bool>(walls), map == EMap::Calanques);
+    if (!walls) continue;
+    const auto boxes = walls->GetScriptsInChildren<Platform::BoxCollider>();
+    EXPECT_EQ(boxes.size(), 4u);
+    for (const auto& box : boxes) EXPECT_EQ(box->GameObject()->Layer(), 12);
+  }
 }
 
 TEST_F(ContentCheckTest, TheBootSceneKeepsItsCanvasWithTheEventDispatcher) {
@@ -434,6 +466,10 @@ TEST_F(ContentCheckTest, TheSheetDataGivesEveryMapARowAndTheRateRule) {
   EXPECT_GT(settings->AirportVoucherUnlockCount, 0);
   EXPECT_EQ(settings->FillerColorFirstPlay.size(), 4u);
   EXPECT_EQ(settings->FillerColorReplay.size(), 4u);
+  const auto camera = DEZuri::CameraTBL::Instance();
+  EXPECT_EQ(camera->OrthoSizeMinGap, 0.5f);
+  EXPECT_EQ(camera->MoveToMinTime, 0.3f);
+  EXPECT_EQ(camera->SnifferMoveMus.size(), 2u);
 }
 
 TEST_F(ContentCheckTest, TheCreditsResourcesAreArraysWithKnownIdsALineBreakAMailAndAWebLink) {

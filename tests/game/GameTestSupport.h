@@ -67,9 +67,10 @@ class GameTest : public FreshProcessTest {
     std::ofstream(SavePath(name)) << text;
   }
 
-  // The sheet data's asset with the game's four sheets, `baked` as its baked text (a JSON object of
+  // The sheet data's asset with the game's four sheets (five with the camera's), `baked` as its baked text (a JSON object of
   // sheets, each an array of rows), pulled from `serverUrl`.
-  static void RegisterSheets(const std::string& baked, const std::string& serverUrl = "http://sheets.test/api") {
+  static void RegisterSheets(const std::string& baked, const std::string& serverUrl = "http://sheets.test/api",
+                             bool withCamera = false) {
     RQTools::TBLAssetFields fields;
     fields.ServerURL = serverUrl;
     fields.SpreadsheetId = "game";
@@ -77,6 +78,7 @@ class GameTest : public FreshProcessTest {
                      RQTools::TBLSheetDesc("Settings", "DEZuri.SettingsTBL"),
                      RQTools::TBLSheetDesc("Monetization", "DEZuri.MonetizationTBL"),
                      RQTools::TBLSheetDesc("SoundVolume", "DEZuri.SoundVolumeTBL")};
+    if (withCamera) fields.Sheets.push_back(RQTools::TBLSheetDesc("Camera", "DEZuri.CameraTBL"));
     fields.VersionId = "1";
     fields.CachedJsonData = baked;
     Platform::Resources::Register(std::string(RQTools::TBLAsset::c_ResourcePath),
@@ -85,7 +87,7 @@ class GameTest : public FreshProcessTest {
   // A successful pull answering `answer`, in which a sheet left out is empty; the listeners run.
   static void Pull(const std::string& answer) {
     nlohmann::ordered_json sheets = nlohmann::ordered_json::parse(answer);
-    for (const char* sheet : {"LevelDesign", "Settings", "Monetization", "SoundVolume"})
+    for (const char* sheet : {"LevelDesign", "Settings", "Monetization", "SoundVolume", "Camera"})
       if (!sheets.contains(sheet)) sheets[sheet] = nlohmann::ordered_json::array();
     Platform::Headless::Web()->QueueBody(sheets.dump());
     RQTools::TBL::PullData();

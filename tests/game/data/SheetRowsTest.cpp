@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/CameraTBL.h"
 #include "game/data/MainSave.h"
 #include "game/data/MonetizationTBL.h"
 #include "game/data/SettingsTBL.h"
@@ -16,11 +17,13 @@
 #include "platform/math/Color.h"
 #include "platform/resources/Resources.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "toolkit/data/sheet/TBL.h"
 #include "toolkit/data/sheet/TBLAsset.h"
 
 namespace {
 
+using DEZuri::CameraTBL;
 using DEZuri::MainSave;
 using DEZuri::MonetizationTBL;
 using DEZuri::SettingsTBL;
@@ -34,6 +37,8 @@ constexpr const char* c_Sheets =
     R"("FillerColorFirstPlay":"255,0,0","FillerColorReplay":""},{"AirportVoucherUnlockCount":"9"}],)"
     R"("Monetization":[{"RateGameFrequency":"3,10","RateGameDefaultValue":"4","RateGameStoreThreshold":"4"}],)"
     R"("SoundVolume":[{"Bin":"0.25","Fire":"2"}]})";
+
+constexpr const char* c_Server = "http://sheets.test/api";
 
 class SheetRowsTest : public RQTest::GameTest {
  protected:
@@ -79,6 +84,55 @@ TEST_F(SheetRowsTest, APullReadsTheRowAgainAndOneWithoutRowsKeepsIt) {
   EXPECT_EQ(SettingsTBL::Instance()->AirportVoucherUnlockCount, 12);
   Pull(R"({"Settings":[{"AirportVoucherUnlockCount":"1","Skip":"TRUE"}]})");
   EXPECT_EQ(SettingsTBL::Instance()->AirportVoucherUnlockCount, 12);
+}
+
+// The camera tour's zoom fractions cycle through the list by the number of remaining targets.
+struct SnifferCase {
+  std::string name;
+  std::string list;
+  int count;
+  float mu;
+};
+
+class CameraSheetTest : public SheetRowsTest, public ::testing::WithParamInterface<SnifferCase> {};
+
+TEST_P(CameraSheetTest, GetSnifferMuCyclesThroughTheListOrGivesAHalf) {
+  RegisterSheets(R"({"Camera":[{"SnifferMoveMus":")" + GetParam().list + R"("}]})", c_Server, true);
+  EXPECT_FLOAT_EQ(CameraTBL::GetSnifferMu(GetParam().count), GetParam().mu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CameraSheetTest,
+                         ::testing::Values(SnifferCase{"FiveOfTwo", "0.2,0.4", 5, 0.4f},
+                                           SnifferCase{"FourOfTwo", "0.2,0.4", 4, 0.2f},
+                                           SnifferCase{"NegativeCountsFromTheEnd", "0.1,0.2,0.3", -1, 0.3f},
+                                           SnifferCase{"Empty", "", 5, 0.5f}),
+                         RQTest::CaseName());
+
+TEST_F(SheetRowsTest, TheCameraRowHasEveryColumnAndAPullWithoutRowsKeepsIt) {
+  RegisterSheets(R"({"Camera":[{"OrthoSizeMinGap":"0.5","MoveToMinTime":"0.3","SnifferMoveMus":"0.3,0.6",)"
+                 R"("SnifferRandomOffset":"1","SnifferMoveTime":"1.5","MoveToObjectiveZoomMu":"0.2",)"
+                 R"("KeyboardPanSpeed":"2","PinchDistanceStrength":"1"}]})",
+                 c_Server, true);
+  CameraTBL::Init();
+  CameraTBL::Init();
+  const auto row = CameraTBL::Instance();
+  EXPECT_EQ(row->OrthoSizeMinGap, 0.5f);
+  EXPECT_EQ(row->MoveToMinTime, 0.3f);
+  EXPECT_THAT(row->SnifferMoveMus, ElementsAre(0.3f, 0.6f));
+  EXPECT_EQ(row->SnifferMoveTime, 1.5f);
+  EXPECT_EQ(row->KeyboardPinchSpeed, 0.0f) << "a missing number reads 0";
+
+  Pull(R"({"Camera":[{"Skip":"TRUE","MoveToMinTime":"9"}]})");
+  EXPECT_EQ(CameraTBL::Instance()->MoveToMinTime, 0.3f) << "no kept row: the row stays";
+  Pull(R"({"Camera":[{"MoveToMinTime":"0.7"}]})");
+  EXPECT_EQ(CameraTBL::Instance()->MoveToMinTime, 0.7f);
+}
+
+TEST_F(SheetRowsTest, WithoutACameraRowTheRowIsDefaults) {
+  RegisterSheets(R"({"Camera":[]})", c_Server, true);
+  EXPECT_EQ(CameraTBL::Instance()->MoveToMinTime, 0.0f);
+  EXPECT_TRUE(CameraTBL::Instance()->SnifferMoveMus.empty());
+  EXPECT_EQ(CameraTBL::GetSnifferMu(3), 0.5f);
 }
 
 TEST_F(SheetRowsTest, InitRegistersItsReReadOnce) {

@@ -8,7 +8,7 @@
 
 #include "game/data/MainSave.h"
 #include "game/menus/PopUp.h"
-#include "game/play/AdaptativePerfComp.h"
+#include "game/camera/AdaptativePerfComp.h"
 #include "game/states/PauseState.h"
 #include "game/states/PlayState.h"
 #include "game/states/StripState.h"

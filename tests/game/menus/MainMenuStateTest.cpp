@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/camera/CameraController.h"
 #include "game/data/GameFlowReferences.h"
 #include "game/data/MainSave.h"
 #include "game/menus/RateGamePopUp.h"
@@ -29,6 +30,8 @@
 #include "platform/device/Console.h"
 #include "platform/device/Input.h"
 #include "platform/device/Time.h"
+#include "platform/render/Camera.h"
+#include "toolkit/core/timing/RQTimer.h"
 #include "platform/resources/TextAsset.h"
 #include "platform/ui/RichText.h"
 #include "tests/game/StateTestSupport.h"
@@ -324,20 +327,25 @@ TEST_F(MainMenuStateTest, WithoutAFaderTheMapLoadIsRequestedAtOnce) {
 
 TEST_F(MainMenuStateTest, CoveredTheCameraPausesAndTheBarsAreOffUncoveredBothResume) {
   StartProgression();
+  const ObjectRef camera = Platform::Scene::CreateObject("MainCamera");
+  camera->AddScript<Platform::Camera>()->SetOrthographic(true);
+  const auto controller = camera->AddScript<DEZuri::CameraController>();
   EnterMenu();
+  ASSERT_TRUE(DEZuri::CameraController::MoveTo({5, 0, 0}, -1.0f, nullptr, 1.0f, true, nullptr));
   DEZuri::PlayCallRecord::ResetState();
   DEZuri::GameplayBar::OnSettingsButton().Raise();
   fsm->Update();
   ASSERT_EQ(fsm->TopState(), settings);
   EXPECT_TRUE(fsm->IsStateRunning(Value(EAppState::MainMenu)));
-  EXPECT_THAT(DEZuri::PlayCallRecord::Entries(),
-              ElementsAre("CameraController.Pause(True)", "GameplayBars.Enable(False)"));
+  EXPECT_TRUE(DEZuri::CameraController::IsMoving());
+  EXPECT_FALSE(controller->MoveToTimer()->IsRunning()) << "the glide is frozen";
+  EXPECT_THAT(DEZuri::PlayCallRecord::Entries(), ElementsAre("GameplayBars.Enable(False)"));
   settings->EndState();
   fsm->Update();
   ASSERT_EQ(fsm->TopState(), menu);
+  EXPECT_TRUE(controller->MoveToTimer()->IsRunning()) << "the glide goes on";
   EXPECT_THAT(DEZuri::PlayCallRecord::Entries(),
-              ElementsAre("CameraController.Pause(True)", "GameplayBars.Enable(False)", "CameraController.Pause(False)",
-                          "GameplayBars.Enable(True)"));
+              ElementsAre("GameplayBars.Enable(False)", "GameplayBars.Enable(True)"));
 }
 
 TEST_F(MainMenuStateTest, ExitLeavesTheEventsAndTheScreen) {

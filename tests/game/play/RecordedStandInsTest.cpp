@@ -1,12 +1,11 @@
-// The gameplay's recording stand-ins: the camera's refused glide and its pause, the bars' switch, in
-// the order they were called, and the events the shell listens to.
+// The gameplay's recording stand-ins: the bars' switch, in the order it was called, and the events the
+// shell listens to.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/play/CameraController.h"
 #include "game/play/GameplayBar.h"
 #include "game/play/GameplayBars.h"
 #include "game/play/InteractiveMapSelector.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-using DEZuri::CameraController;
 using DEZuri::EMap;
 using DEZuri::GameplayBar;
 using DEZuri::GameplayBars;
@@ -34,27 +32,15 @@ class RecordedStandInsTest : public RQTest::FreshProcessTest {
   }
 };
 
-TEST_F(RecordedStandInsTest, WithoutACameraNoGlideStartsAndNoActionRuns) {
-  int actions = 0;
-  const auto count = [&actions] { ++actions; };
-  EXPECT_FALSE(CameraController::MoveTo({1, 2.5f, 3}, 0.5f, count, -1.0f, true, count));
-  CameraController::Pause(true);
+TEST_F(RecordedStandInsTest, TheBarsSwitchIsRecordedInOrder) {
   GameplayBars::Enable(false);
-  CameraController::Pause(false);
   GameplayBars::Enable(true);
-  EXPECT_FALSE(CameraController::MoveTo({0, 0, 0}, -1.0f, nullptr, 0.1f, false, nullptr));
-
-  EXPECT_EQ(actions, 0);
-  EXPECT_THAT(PlayCallRecord::Entries(),
-              ElementsAre("CameraController.MoveTo((1, 2.5, 3), 0.5, -1, True)", "CameraController.Pause(True)",
-                          "GameplayBars.Enable(False)", "CameraController.Pause(False)", "GameplayBars.Enable(True)",
-                          "CameraController.MoveTo((0, 0, 0), -1, 0.1, False)"));
+  EXPECT_THAT(PlayCallRecord::Entries(), ElementsAre("GameplayBars.Enable(False)", "GameplayBars.Enable(True)"));
 }
 
 TEST_F(RecordedStandInsTest, RecordingIsOffAtStartAndWhileOffNothingIsKept) {
   ResetEverything();
   EXPECT_FALSE(PlayCallRecord::Recording());
-  CameraController::Pause(true);
   GameplayBars::Enable(false);
   EXPECT_THAT(PlayCallRecord::Entries(), IsEmpty());
 

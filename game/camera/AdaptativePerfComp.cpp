@@ -1,4 +1,4 @@
-#include "game/play/AdaptativePerfComp.h"
+#include "game/camera/AdaptativePerfComp.h"
 
 #include "game/data/MainSave.h"
 #include "platform/device/FrameRate.h"

@@ -9,10 +9,13 @@
 #include <ostream>
 #include <vector>
 
+#include "game/camera/AdaptativePerfComp.h"
+#include "game/camera/CameraController.h"
 #include "game/data/MainSave.h"
-#include "game/play/AdaptativePerfComp.h"
 #include "platform/device/FrameRate.h"
 #include "platform/headless/Headless.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/core/component/RQBehaviour.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
@@ -141,6 +144,31 @@ TEST_F(AdaptativePerfCompTest, AdaptativeTouchesKeepTheFullRateHalfASecondAfterT
   Frame(0);
   EXPECT_EQ(NewChanges(), Rate(2, 30));
   EXPECT_THAT(RQTest::Messages("Error"), IsEmpty());
+}
+
+TEST_F(AdaptativePerfCompTest, AdaptativeACameraGlideKeepsTheFullRateForItsWholeDuration) {
+  Start(EBattery::Adaptative);
+  const Platform::ObjectRef camera = Platform::Scene::CreateObject("MainCamera");
+  camera->AddScript<Platform::Camera>()->SetOrthographic(true);
+  camera->AddScript<DEZuri::CameraController>();
+  Frame(0);
+  NewChanges();
+  ASSERT_TRUE(DEZuri::CameraController::MoveTo({10, 0, 0}, -1.0f, nullptr, 1.0f, false, nullptr));
+  Frame(0);
+  EXPECT_EQ(NewChanges(), Rate(1, 60));
+  for (int i = 0; i < 6; ++i) {
+    Frame(0);  // each glide step asks for the full rate
+    EXPECT_THAT(NewChanges(), IsEmpty()) << i;
+    EXPECT_TRUE(AdaptativePerfComp::CurrentPerfNeed());
+  }
+  ASSERT_TRUE(DEZuri::CameraController::IsMoving());
+  Frame(0);
+  Frame(0);
+  EXPECT_FALSE(DEZuri::CameraController::IsMoving());
+  Frame(0);
+  EXPECT_THAT(NewChanges(), IsEmpty()) << "the last step's signal decides this frame";
+  Frame(0);
+  EXPECT_EQ(NewChanges(), Rate(2, 30));
 }
 
 TEST_F(AdaptativePerfCompTest, ANeedSignalledAfterTheUpdateDecidesAtTheNextAndTheDeclarationWins) {

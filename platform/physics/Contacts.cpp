@@ -1,0 +1,201 @@
+#include "platform/physics/Contacts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
+
+namespace Platform {
+
+namespace {
+
+struct Pair {
+  std::uint64_t a = 0;  // the collider found first in search order
+  std::uint64_t b = 0;
+  Ref<Collider> colliderA;
+  Ref<Collider> colliderB;
+  ObjectRef objectA;
+  ObjectRef objectB;
+  std::string nameA;
+  std::string nameB;
+  bool trigger = false;
+};
+
+struct Shape {
+  Ref<Collider> collider;
+  Collider* script = nullptr;
+  GameObject* object = nullptr;
+  ObjectRef objectRef;
+  Ref<Rigidbody> body;
+  Bounds bounds;
+};
+
+std::vector<Pair>& CurrentPairs() {
+  static auto* const s_Pairs = new std::vector<Pair>();
+  return *s_Pairs;
+}
+
+Contacts::NoticeListener& Listener() {
+  static auto* const s_Listener = new Contacts::NoticeListener();
+  return *s_Listener;
+}
+
+std::vector<Shape> CollectShapes() {
+  std::vector<Shape> shapes;
+  for (const ObjectRef& root : Scene::AllRootObjects()) {
+    const GameObject* top = root.Get();
+    if (top == nullptr) continue;
+    for (Ref<Collider>& collider : top->GetScriptsInChildren<Collider>()) {
+      Collider* script = collider.Get();
+      if (script == nullptr || !script->Enabled()) continue;
+      ObjectRef objectRef = script->GameObject();
+      GameObject* object = objectRef.Get();
+      if (object == nullptr) continue;
+      shapes.push_back(Shape{collider, script, object, objectRef, object->GetScriptInParent<Rigidbody>(),
+                             script->WorldBounds()});
+    }
+  }
+  return shapes;
+}
+
+bool Overlap(const Bounds& a, const Bounds& b) noexcept {
+  const Vector3 aMin = a.Min(), aMax = a.Max(), bMin = b.Min(), bMax = b.Max();
+  return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y && aMin.z <= bMax.z &&
+         bMin.z <= aMax.z;
+}
+
+float Axis(const Vector3& v, int axis) noexcept {
+  return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+void SetAxis(Vector3& v, int axis, float value) noexcept {
+  (axis == 0 ? v.x : (axis == 1 ? v.y : v.z)) = value;
+}
+
+// Moves `body`, whose shape has bounds `moving`, out of `still` along the unfrozen axis that needs the
+// shortest move, and takes away its velocity into that surface. False when every axis is frozen.
+bool PushOut(Rigidbody& body, const Bounds& moving, const Bounds& still) {
+  int bestAxis = -1;
+  float bestMove = 0.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (body.IsPositionFrozen(axis)) continue;
+    const float up = Axis(still.Max(), axis) - Axis(moving.Min(), axis);      // move to the + side
+    const float down = Axis(still.Min(), axis) - Axis(moving.Max(), axis);    // move to the - side
+    const float move = up <= -down ? up : down;
+    if (bestAxis < 0 || std::fabs(move) < std::fabs(bestMove)) {
+      bestAxis = axis;
+      bestMove = move;
+    }
+  }
+  if (bestAxis < 0) return false;
+  Vector3 position = body.Position();
+  SetAxis(position, bestAxis, Axis(position, bestAxis) + bestMove);
+  body.SetPosition(position);
+  Vector3 velocity = body.Velocity();
+  const float along = Axis(velocity, bestAxis);
+  if ((bestMove > 0.0f && along < 0.0f) || (bestMove < 0.0f && along > 0.0f)) SetAxis(velocity, bestAxis, 0.0f);
+  body.SetVelocity(velocity);
+  return true;
+}
+
+bool IsStill(const Ref<Rigidbody>& body) {
+  const Rigidbody* script = body.Get();
+  return script == nullptr || script->IsKinematic();
+}
+
+// Pushes a simulated body of one side out of the other side when that one is still.
+void Resolve(std::vector<Shape>& shapes, std::size_t i, std::size_t j) {
+  for (int side = 0; side < 2; ++side) {
+    Shape& moving = shapes[side == 0 ? i : j];
+    const Shape& still = shapes[side == 0 ? j : i];
+    Rigidbody* body = moving.body.Get();
+    if (body == nullptr || !body->IsSimulated() || !IsStill(still.body)) continue;
+    if (!PushOut(*body, moving.bounds, still.bounds)) return;
+    for (Shape& shape : shapes)
+      if (shape.body == moving.body && shape.script != nullptr) shape.bounds = shape.script->WorldBounds();
+    return;
+  }
+}
+
+void Send(const ObjectRef& receiver, const std::string& receiverName, EContactNotice kind,
+          const Ref<Collider>& other, const std::string& otherName) {
+  const GameObject* object = receiver.Get();
+  if (object == nullptr) return;
+  static constexpr World::EContactEvent c_Events[] = {World::EContactEvent::CollisionEnter,
+                                                      World::EContactEvent::CollisionExit,
+                                                      World::EContactEvent::TriggerEnter,
+                                                      World::EContactEvent::TriggerExit};
+  World::Get().SendContactEvent(*object, c_Events[static_cast<int>(kind)], other);
+  if (Listener()) Listener()(ContactNotice{kind, receiver, receiverName, other, otherName});
+}
+
+void Notify(const Pair& pair, bool enter) {
+  const EContactNotice kind = pair.trigger ? (enter ? EContactNotice::TriggerEnter : EContactNotice::TriggerExit)
+                                           : (enter ? EContactNotice::CollisionEnter : EContactNotice::CollisionExit);
+  Send(pair.objectA, pair.nameA, kind, pair.colliderB, pair.nameB);
+  Send(pair.objectB, pair.nameB, kind, pair.colliderA, pair.nameA);
+}
+
+}  // namespace
+
+void Contacts::Step() {
+  World::BusyScope busy;
+  std::vector<Shape> shapes = CollectShapes();
+  std::vector<Pair> found;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+      const Shape& first = shapes[i];
+      const Shape& second = shapes[j];
+      if (first.body.Id() == 0 && second.body.Id() == 0) continue;
+      if (first.body.Id() == second.body.Id()) continue;
+      if (Physics::GetIgnoreLayerCollision(first.object->Layer(), second.object->Layer())) continue;
+      if (!Overlap(first.bounds, second.bounds)) continue;
+      const bool trigger = first.script->IsTrigger() || second.script->IsTrigger();
+      found.push_back(Pair{first.collider.Id(), second.collider.Id(), first.collider, second.collider,
+                           first.objectRef, second.objectRef, first.object->Name(),
+                           second.object->Name(), trigger});
+      if (!trigger) Resolve(shapes, i, j);
+    }
+  }
+
+  const auto key = [](const Pair& pair) { return std::minmax(pair.a, pair.b); };
+  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+  for (const Pair& pair : found) now.insert(key(pair));
+  std::set<std::pair<std::uint64_t, std::uint64_t>> before;
+  for (const Pair& pair : CurrentPairs()) before.insert(key(pair));
+
+  // The pairs that go on keep the kind they started with.
+  std::vector<Pair> next;
+  std::vector<Pair> ended;
+  for (const Pair& pair : CurrentPairs()) (now.count(key(pair)) != 0 ? next : ended).push_back(pair);
+  std::vector<Pair> started;
+  for (Pair& pair : found)
+    if (before.count(key(pair)) == 0) started.push_back(pair);
+  for (const Pair& pair : started) next.push_back(pair);
+  CurrentPairs() = std::move(next);
+
+  for (const Pair& pair : ended) Notify(pair, false);
+  for (const Pair& pair : started) Notify(pair, true);
+}
+
+std::size_t Contacts::PairCount() noexcept {
+  return CurrentPairs().size();
+}
+
+void Contacts::SetNoticeListener(NoticeListener listener) {
+  Listener() = std::move(listener);
+}
+
+void Contacts::Reset() noexcept {
+  CurrentPairs().clear();
+}
+
+}  // namespace Platform
