@@ -6,7 +6,8 @@
 // A higher layer registers its readers at start-up, before the content folder is mounted (the sheet
 // data registers one for its asset); the platform never includes their headers.
 // Invariants: one reader per name; registering a name again replaces it. Engine::Reset (so
-// Headless::Reset) empties the registry. Main thread only.
+// Headless::Reset) empties the registry and puts back the platform's own sprite reader
+// ("Platform.UI.Sprite", platform/ui/Sprite.h). Main thread only.
 // Failures: an empty name or an empty reader is refused with an error line; Read logs nothing.
 
 #include <functional>

@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/LayoutPass.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UIScriptTypes.h"
 
 namespace Platform {
@@ -119,6 +120,7 @@ void Engine::Reset() {
   UI::RegisterScriptTypes();
   UI::EventDispatcher::ResetState();
   DataAssetReaders::Clear();
+  UI::RegisterSpriteReader();
   Time::Reset();
   Random::Seed(Random::c_DefaultSeed);
   Random::ClearQueued();
