@@ -1,17 +1,18 @@
 #pragma once
-// ProgressionSave: the player's progress through the maps, owned by a scene script. For now the
-// progress is kept in memory only (the save "Progression" on disk comes with the gameplay); tests and
-// the menus set it through the same operations the gameplay will use.
+// ProgressionSave: the player's progress through the maps in the save "Progression" (JSON, file
+// revision 10; keys, records and their types: docs/formats/progression-save.md), owned by a scene
+// script, behind static operations.
 //
-// The first ProgressionSave to wake outside the kiosk mode (DC_Launcher::Airport, read at that wake)
-// opens the progress for the rest of the run; a later one keeps it as it is. Without the progress
-// (kiosk mode, or before the first wake) nothing is stored and every getter answers as for a map never
-// set, the class-wide ones as noted at each. A map is keyed by its name, which is its scene's name.
-// Ownership: the progress is class-wide (reset through ClassResets); the engine owns the scripts.
-// Main thread only.
-// Failures: a map outside MapMenu..Count or a state outside FirstPlay..EndedAgain is stored as given;
-// nothing is logged here.
+// The first ProgressionSave to wake outside the kiosk mode (DC_Launcher::Airport) makes the save, which
+// lives for the rest of the run. Without it every operation answers the kiosk defaults given at each
+// and stores nothing. Changes only mark the save changed; pause, resume and quit write it, ResetSave
+// at once. Looking a record up makes it (map, "Objectives", "ObjectivesDetails", objective).
+// Ownership: the save and the play time are class-wide (reset through ClassResets). Main thread only.
+// Failures: a stored value of another type reads as its default: a record that is no table is replaced
+// by an empty one with one "Error" line; a list of other items reads empty; a "MapState" outside 0..3
+// reads FirstPlay; a negative count reads as absent.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@
 #include "toolkit/core/base/TypeName.h"
 #include "toolkit/core/component/RQBehaviour.h"
 
+namespace RQTools {
+class SaveFile;
+}
+
 namespace DEZuri {
 
 class ProgressionSave : public RQTools::RQBehaviour {
@@ -27,34 +32,71 @@ class ProgressionSave : public RQTools::RQBehaviour {
 
  public:
   static constexpr std::string_view c_SaveName = "Progression";
+  static constexpr int c_SaveRevision = 10;
 
   ProgressionSave() = default;
 
   // Whether the progress is kept (a progression save woke outside the kiosk mode).
   static bool HasSave();
+  // The save; null without the progress.
+  static const std::shared_ptr<RQTools::SaveFile>& SaveFile();
+
+  // --- The save ------------------------------------------------------------------------------------
+  // Makes the save (loaded, or its defaults written), then FinalizeSave; nothing in the kiosk mode or
+  // once made.
+  static void CreateSave();
+  // "MapMenu" added to the announcements when missing; the live "Maps" table taken.
+  static void FinalizeSave();
+  // Every record, counter and list back to its default, written at once; "MapMenu" announced again.
+  static void ResetSave();
+  // Stores the live "Maps" table as the value of "Maps" (the save is marked changed).
+  static void SaveMaps();
+
+  // --- Objectives ----------------------------------------------------------------------------------
+  static bool IsObjectiveFound(const std::string& mapName, const std::string& objectiveName);
+  static void SetObjectiveFound(const std::string& mapName, const std::string& objectiveName);
+  // 1 when none is stored (and without the progress).
+  static int GetMaxClueIdx(const std::string& mapName, const std::string& objectiveName);
+  // Stored only when greater than the stored one, or when none is stored.
+  static void SetMaxClueIdx(const std::string& mapName, const std::string& objectiveName, int maxClueIdx);
 
   // --- Map states ----------------------------------------------------------------------------------
   // FirstPlay when never set.
   static EMapState GetMapState(EMap map);
   static void SetMapState(EMap map, EMapState state);
-  // FirstPlay or EndedOnce: the map is on its first play.
+  // FirstPlay or EndedOnce: the map is on its first play (true without the progress).
   static bool FirstPlay(EMap map);
   // EndedOnce or EndedAgain.
   static bool MapEnded(EMap map);
   // FirstPlay becomes EndedOnce, Replay becomes EndedAgain; the other states stay.
   static void EndMap(EMap map);
-  // Only from EndedOnce or EndedAgain: state Replay and the current play's found counts dropped, then
-  // the analytics event "ResetMap" with "Map" = the map's name.
+  // Only from EndedOnce or EndedAgain: state Replay, the current play's "Objectives" removed, the time
+  // back to 0, then the analytics event "ResetMap" with "Map" = the map's name.
   static void ResetMap(EMap map);
+
+  // --- Play time (of the current map, GameManager::Map) ----------------------------------------------
+  // Refused (false) while counting or when the map has ended; otherwise resumes the stored time.
+  static bool StartPlaying();
+  // Adds the frame's scaled time while counting and stores it.
+  static void UpdateTime();
+  // Stops counting; when the map has ended, UpdateBestTime first.
+  static void StopPlaying();
+  // "BestTime" = "CurrentTime" unless a smaller or equal one is stored; then the analytics event
+  // "MapTime" with the map's name and the current time in whole seconds.
+  static void UpdateBestTime(EMap map);
+  // -1 when none is stored.
+  static float GetBestTime(EMap map);
+  static bool IsPlaying();
+  static float CurrentTime();
 
   // --- Unlocking -----------------------------------------------------------------------------------
   static void UnlockLevel(EMap map);
   static bool IsLevelUnlocked(EMap map);
-  // Whether the map's unlocking was announced: "MapMenu" always is, and every map without the progress.
+  // Whether the map's unlocking was announced; true without the progress.
   static bool GetMapUnlockingAnouncement(EMap map);
   static void SetMapUnlockingAnouncement(EMap map);
   // Characters and gestures found on first plays that count toward unlocking maps; the largest int
-  // without the progress.
+  // without the progress (where the setters do nothing).
   static int UnlockedObjectiveCount();
   static void SetUnlockedObjectiveCount(int count);
   static int UnlockedEcoCount();
@@ -85,20 +127,23 @@ class ProgressionSave : public RQTools::RQBehaviour {
   // False when the strip page was shown already; else notes it and answers true (always true without
   // the progress).
   static bool PlayStrip(const std::string& stripName);
+  // True the first time only (false without the progress).
+  static bool PlayCheatingIsNotPlaying();
   // The characters found on the Airport map reached the settings sheet's AirportVoucherUnlockCount;
   // true without the progress.
   static bool IsAirportVoucherUnlocked();
 
-  // Every map record, counter and list back to the start; "MapMenu" counts as announced again.
-  static void ResetSave();
   // No progress kept, as at start-up (tests).
   static void ResetState();
   // Registers the script type (no fields; GameScriptTypes).
   static void RegisterScriptType();
 
  protected:
-  // Opens the progress (see above), then switches the script's own frame calls off.
+  // CreateSave, then switches the script's own frame calls off.
   void OnWake() override;
+  // Each pause, resume and quit notice writes the save when it changed.
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
 };
 
 }  // namespace DEZuri
