@@ -1,6 +1,8 @@
 #include "game/play/LevelDesignTBL.h"
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,7 +23,6 @@ struct LevelDesignState {
   bool initialized = false;
   std::map<EMap, std::shared_ptr<LevelDesignTBL>> mapToLevelDesign;
   std::map<EMap, int> mapToLevelDesignIndex;
-  std::vector<EMap> availableMaps;
 };
 
 LevelDesignState& State() {
@@ -81,11 +82,40 @@ int LevelDesignTBL::GetLevelIndex(EMap map) {
   return found != table.end() ? found->second : static_cast<int>(EMap::Count);
 }
 
-bool LevelDesignTBL::IsTutorial(EMap map) {
+std::shared_ptr<LevelDesignTBL> LevelDesignTBL::RowOf(EMap map) {
   const EMap resolved = Resolve(map);
-  if (resolved == EMap::Count) return false;
-  const std::shared_ptr<LevelDesignTBL> row = GetLevel(resolved);
+  if (resolved == EMap::Count) return nullptr;
+  return GetLevel(resolved);
+}
+
+bool LevelDesignTBL::IsTutorial(EMap map) {
+  const std::shared_ptr<LevelDesignTBL> row = RowOf(map);
   return row != nullptr && row->Tutorial;
+}
+
+bool LevelDesignTBL::IsCheatOnly(EMap map) {
+  const std::shared_ptr<LevelDesignTBL> row = RowOf(map);
+  return row != nullptr && row->CheatOnly;
+}
+
+bool LevelDesignTBL::UseColliderConstrain(EMap map) {
+  const std::shared_ptr<LevelDesignTBL> row = RowOf(map);
+  return row != nullptr && row->ColliderConstrain;
+}
+
+bool LevelDesignTBL::CanDisplayGestureStrips(EMap map) {
+  const std::shared_ptr<LevelDesignTBL> row = RowOf(map);
+  return row != nullptr && row->DisplayGestureStrips;
+}
+
+bool LevelDesignTBL::CanDisplayAirportVoucher(EMap map) {
+  const std::shared_ptr<LevelDesignTBL> row = RowOf(map);
+  return row != nullptr && row->DisplayAirportVoucher;
+}
+
+bool LevelDesignTBL::CanDisplayRandomInteractiveFX(EMap map) {
+  const std::shared_ptr<LevelDesignTBL> row = RowOf(map);
+  return row != nullptr && row->DisplayRandomInteractiveFX;
 }
 
 bool LevelDesignTBL::IsLeveLocked(EMap map) {
@@ -95,6 +125,57 @@ bool LevelDesignTBL::IsLeveLocked(EMap map) {
          ProgressionSave::UnlockedEcoCount() < row->UnlockGestureCount;
 }
 
+std::vector<EMap> LevelDesignTBL::GetRecentlyUnlockedMaps() {
+  std::vector<EMap> unlocked;
+  const int characters = ProgressionSave::UnlockedObjectiveCount();
+  const int gestures = ProgressionSave::UnlockedEcoCount();
+  for (int value = static_cast<int>(EMap::MapMenu); value <= static_cast<int>(EMap::VallonDesAuffes); ++value) {
+    const auto map = static_cast<EMap>(value);
+    if (ProgressionSave::GetMapUnlockingAnouncement(map)) continue;
+    const std::shared_ptr<LevelDesignTBL> row = GetLevel(map);
+    if (row == nullptr) continue;
+    const int c = row->UnlockCharacterCount;
+    const int g = row->UnlockGestureCount;
+    if (c <= 0 && g <= 0) continue;  // open from the start: never announced
+    // The equalities catch the moment a counter reaches its threshold, the counters growing by one.
+    if ((characters == c && gestures >= g) || (characters >= c && gestures == g)) {
+      ProgressionSave::SetMapUnlockingAnouncement(map);
+      unlocked.push_back(map);
+    }
+  }
+  return unlocked;
+}
+
+std::vector<EMap> LevelDesignTBL::GetAvailableMaps() {
+  struct Offer {
+    EMap map;
+    EMapState state;
+    float completion;
+    int index;
+  };
+  std::vector<Offer> offers;
+  const EMap current = GameManager::Map();
+  for (int value = static_cast<int>(EMap::MapMenu); value <= static_cast<int>(EMap::VallonDesAuffes); ++value) {
+    const auto map = static_cast<EMap>(value);
+    if (map == EMap::MapMenu || map == current || IsLeveLocked(map) || IsTutorial(map) || IsCheatOnly(map)) continue;
+    const float completion = ProgressionSave::GetMapCompletion(map).z;
+    if (!(completion < 1.0f)) continue;
+    offers.push_back({map, ProgressionSave::GetMapState(map), completion, GetLevelIndex(map)});
+  }
+  // A total order (the sort needs one): FirstPlay first, then the other states in their order, the
+  // lower completion, the lower sheet index, the EMap order.
+  std::sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) {
+    const auto key = [](const Offer& o) {
+      return std::make_tuple(o.state != EMapState::FirstPlay, static_cast<int>(o.state), o.completion, o.index,
+                             static_cast<int>(o.map));
+    };
+    return key(a) < key(b);
+  });
+  std::vector<EMap> maps;
+  for (const Offer& offer : offers) maps.push_back(offer.map);
+  return maps;
+}
+
 bool LevelDesignTBL::GameComplete(std::vector<EMap>& availableMaps) {
   availableMaps = GetAvailableMaps();
   if (availableMaps.empty() || DC_Launcher::Airport()) return true;
@@ -102,12 +183,13 @@ bool LevelDesignTBL::GameComplete(std::vector<EMap>& availableMaps) {
   return !ProgressionSave::FirstPlay(availableMaps.front());
 }
 
-void LevelDesignTBL::SetAvailableMaps(std::vector<EMap> maps) {
-  State().availableMaps = std::move(maps);
+Platform::Vector2 LevelDesignTBL::GetOrthoSizeBounds() {
+  const std::shared_ptr<LevelDesignTBL> row = RowOf(EMap::Count);
+  return row != nullptr ? GetVector2(row->OrthoSizeBounds) : Platform::Vector2{5.0f, 25.0f};
 }
 
-const std::vector<EMap>& LevelDesignTBL::GetAvailableMaps() {
-  return State().availableMaps;
+float LevelDesignTBL::GetOrthoSizeMu() {
+  return GetStartCamMu(0, 0.5f);
 }
 
 Platform::Vector3 LevelDesignTBL::GetStartPosition() {
