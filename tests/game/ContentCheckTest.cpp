@@ -23,7 +23,7 @@
 #include "game/data/GameFlowReferences.h"
 #include "game/data/MonetizationTBL.h"
 #include "game/data/SettingsTBL.h"
-#include "game/play/LevelDesignTBL.h"
+#include "game/map/LevelDesignTBL.h"
 #include "game/services/RQServices.h"
 #include "game/services/ServiceIds.h"
 #include "game/ui/CreditsUI.h"

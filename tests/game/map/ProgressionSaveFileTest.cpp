@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/ProgressionSave.h"
+#include "game/map/ProgressionSave.h"
 #include "game/services/RQAnalytics.h"
 #include "platform/headless/Headless.h"
 #include "tests/game/PlayTestSupport.h"

@@ -1,4 +1,4 @@
-#include "game/play/LevelDesignTBL.h"
+#include "game/map/LevelDesignTBL.h"
 
 #include <algorithm>
 #include <map>
@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "game/data/DC_Launcher.h"
-#include "game/play/GameManager.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/CurrentMap.h"
+#include "game/map/ProgressionSave.h"
 #include "platform/device/Console.h"
 #include "toolkit/core/base/ClassResets.h"
 #include "toolkit/data/sheet/TBL.h"
@@ -31,7 +31,7 @@ LevelDesignState& State() {
 
 // The map that `map` stands for: the current map for Count.
 EMap Resolve(EMap map) {
-  return map == EMap::Count ? GameManager::Map() : map;
+  return map == EMap::Count ? CurrentMap::Map() : map;
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ std::vector<EMap> LevelDesignTBL::GetAvailableMaps() {
     int index;
   };
   std::vector<Offer> offers;
-  const EMap current = GameManager::Map();
+  const EMap current = CurrentMap::Map();
   for (int value = static_cast<int>(EMap::MapMenu); value <= static_cast<int>(EMap::VallonDesAuffes); ++value) {
     const auto map = static_cast<EMap>(value);
     if (map == EMap::MapMenu || map == current || IsLeveLocked(map) || IsTutorial(map) || IsCheatOnly(map)) continue;
@@ -179,7 +179,7 @@ std::vector<EMap> LevelDesignTBL::GetAvailableMaps() {
 bool LevelDesignTBL::GameComplete(std::vector<EMap>& availableMaps) {
   availableMaps = GetAvailableMaps();
   if (availableMaps.empty() || DC_Launcher::Airport()) return true;
-  if (!ProgressionSave::FirstPlay(GameManager::Map())) return false;
+  if (!ProgressionSave::FirstPlay(CurrentMap::Map())) return false;
   return !ProgressionSave::FirstPlay(availableMaps.front());
 }
 
@@ -193,14 +193,14 @@ float LevelDesignTBL::GetOrthoSizeMu() {
 }
 
 Platform::Vector3 LevelDesignTBL::GetStartPosition() {
-  const EMap map = GameManager::Map();
+  const EMap map = CurrentMap::Map();
   if (map == EMap::Count) return Platform::Vector3{};
   const std::shared_ptr<LevelDesignTBL> row = GetLevel(map);
   return row != nullptr ? GetVector3(row->StartCamPosition) : Platform::Vector3{};
 }
 
 float LevelDesignTBL::GetStartCamMu(std::size_t idx, float defaultValue) {
-  const EMap map = GameManager::Map();
+  const EMap map = CurrentMap::Map();
   if (map == EMap::Count) return defaultValue;
   const std::shared_ptr<LevelDesignTBL> row = GetLevel(map);
   if (row == nullptr || row->StartCamMove.size() <= idx) return defaultValue;

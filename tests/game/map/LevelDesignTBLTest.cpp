@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/play/LevelDesignTBL.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/LevelDesignTBL.h"
+#include "game/map/ProgressionSave.h"
 #include "platform/device/Console.h"
 #include "tests/game/PlayTestSupport.h"
 

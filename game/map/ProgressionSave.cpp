@@ -1,4 +1,4 @@
-#include "game/play/ProgressionSave.h"
+#include "game/map/ProgressionSave.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "game/data/DC_Launcher.h"
 #include "game/data/SettingsTBL.h"
-#include "game/play/GameManager.h"
+#include "game/map/CurrentMap.h"
 #include "game/services/RQAnalytics.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Time.h"
@@ -340,7 +340,7 @@ void ProgressionSave::ResetMap(EMap map) {
 
 bool ProgressionSave::StartPlaying() {
   ProgressionState& state = State();
-  const EMap map = GameManager::Map();
+  const EMap map = CurrentMap::Map();
   if (state.isPlaying || MapEnded(map)) return false;
   state.currentTime = HasSave() ? ReadSeconds(MapRecord(NameOf(map)), c_CurrentTime).value_or(0.0f) : 0.0f;
   state.isPlaying = true;
@@ -352,14 +352,14 @@ void ProgressionSave::UpdateTime() {
   if (!state.isPlaying) return;
   state.currentTime += Platform::Time::DeltaTime();
   if (!HasSave()) return;
-  MapRecord(NameOf(GameManager::Map())).Set(Value(c_CurrentTime), Value(state.currentTime));
+  MapRecord(NameOf(CurrentMap::Map())).Set(Value(c_CurrentTime), Value(state.currentTime));
   SaveMaps();
 }
 
 void ProgressionSave::StopPlaying() {
   ProgressionState& state = State();
   if (!state.isPlaying) return;
-  const EMap map = GameManager::Map();
+  const EMap map = CurrentMap::Map();
   if (MapEnded(map)) UpdateBestTime(map);
   state.isPlaying = false;
 }
