@@ -24,6 +24,8 @@ BaseObjectiveState& State() {
 }  // namespace
 
 const std::vector<Platform::Ref<InteractiveBaseObjective>>& InteractiveBaseObjective::BaseObjectives() {
+  // An objective destroyed before it ever woke (a hidden one) was never deleted: it is dropped here.
+  std::erase_if(State().baseObjectives, [](const auto& ref) { return !ref; });
   return State().baseObjectives;
 }
 
@@ -62,6 +64,7 @@ void InteractiveBaseObjective::Restore() {
 void InteractiveBaseObjective::RestoreObjectives() {
   std::vector<Platform::Ref<InteractiveInitializer>> initializers;
   // By position, re-reading the length: a replay may show (and so register) further objectives.
+  BaseObjectives();
   for (std::size_t i = 0; i < State().baseObjectives.size(); ++i) {
     const Platform::Ref<InteractiveBaseObjective> objective = State().baseObjectives[i];
     if (!objective || !objective->Found()) continue;

@@ -1,6 +1,7 @@
 #include "game/map/InteractiveEcoCitizenGesture.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "game/data/EnumField.h"
@@ -33,13 +34,26 @@ bool IsBin(EEcoCitizenGesture gesture) {
          gesture == EEcoCitizenGesture::YellowBin || gesture == EEcoCitizenGesture::GrayBin;
 }
 
+
+// Gestures destroyed before they ever woke (hidden ones) were never deleted: they are dropped here.
+void Prune() {
+  GestureState& state = State();
+  std::erase_if(state.ecoCitizenGestures, [](const auto& ref) { return !ref; });
+  for (auto type = state.enumToGestures.begin(); type != state.enumToGestures.end();) {
+    std::erase_if(type->second, [](const auto& ref) { return !ref; });
+    type = type->second.empty() ? state.enumToGestures.erase(type) : std::next(type);
+  }
+}
+
 }  // namespace
 
 const std::map<EEcoCitizenGesture, InteractiveEcoCitizenGesture::List>& InteractiveEcoCitizenGesture::EnumToGestures() {
+  Prune();
   return State().enumToGestures;
 }
 
 const InteractiveEcoCitizenGesture::List& InteractiveEcoCitizenGesture::EcoCitizenGestures() {
+  Prune();
   return State().ecoCitizenGestures;
 }
 
@@ -96,6 +110,7 @@ void InteractiveEcoCitizenGesture::PlayBinSound() {
 
 int InteractiveEcoCitizenGesture::CountFoundGestures(EEcoCitizenGesture gesture, int& found) {
   found = 0;
+  Prune();
   const auto type = State().enumToGestures.find(gesture);
   if (type == State().enumToGestures.end()) return 0;
   int count = 0;

@@ -16,6 +16,8 @@ InteractiveGroupObjective::List& Registry() {
 }  // namespace
 
 const InteractiveGroupObjective::List& InteractiveGroupObjective::GroupObjectives() {
+  // A group objective destroyed before it ever woke was never deleted: it is dropped here.
+  std::erase_if(Registry(), [](const auto& ref) { return !ref; });
   return Registry();
 }
 
@@ -25,7 +27,7 @@ void InteractiveGroupObjective::ResetState() {
 
 InteractiveGroupObjective::List InteractiveGroupObjective::GetGroupInteractions(int groupIdx) {
   List group;
-  for (const auto& objective : Registry())
+  for (const auto& objective : GroupObjectives())
     if (objective && objective->m_Group == groupIdx) group.push_back(objective);
   return group;
 }

@@ -16,6 +16,7 @@ void InteractiveInitializer::OnWake() {
   for (const auto& interactive : GameObject()->GetScriptsInChildren<InteractiveObject>(true)) {
     if (!interactive) continue;
     interactive->Initialize();
+    m_Initialized.push_back(interactive);
     if (auto objective = interactive->SelfRef<InteractiveBaseObjective>()) m_Objectives.push_back(objective);
   }
   if (m_Objectives.size() >= 2)
@@ -29,6 +30,9 @@ void InteractiveInitializer::OnWake() {
 void InteractiveInitializer::OnRemoved() {
   for (const auto& interactive : GameObject()->GetScriptsInChildren<InteractiveObject>(true))
     if (interactive) interactive->Delete();
+  for (const auto& interactive : m_Initialized)
+    if (interactive) interactive->Delete();
+  m_Initialized.clear();
   m_Objectives.clear();
   RQBehaviour::OnRemoved();
 }

@@ -35,6 +35,8 @@ class InteractiveInitializer : public RQTools::RQBehaviour {
 
  private:
   std::vector<Platform::Ref<InteractiveBaseObjective>> m_Objectives;
+  // What it initialized, deleted at its removal when still there.
+  std::vector<Platform::Ref<InteractiveObject>> m_Initialized;
 };
 
 }  // namespace DEZuri

@@ -33,6 +33,8 @@ void ClearCache() {
 }  // namespace
 
 const InteractiveObjective::List& InteractiveObjective::Objectives() {
+  // A character destroyed before it ever woke (a hidden one) was never deleted: it is dropped here.
+  if (std::erase_if(State().objectives, [](const auto& ref) { return !ref; }) > 0) ClearCache();
   return State().objectives;
 }
 
@@ -68,7 +70,7 @@ void InteractiveObjective::Sort() {
   state.sorted.clear();
   state.groupIdxToSorted.clear();
   List copy;
-  for (const auto& ref : state.objectives)
+  for (const auto& ref : Objectives())
     if (ref) copy.push_back(ref);
   std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) { return a->m_Group < b->m_Group; });
   for (std::size_t i = 0; i < copy.size(); ++i) {
