@@ -2,17 +2,14 @@
 // HitableObject: makes its object tappable: owns (or makes on its renderer, and enlarges to the
 // settings' ColliderSizeMin) the collider on the Interactive layer, bumps the object when hit, passes
 // the hit to the interactive objects on the tapped object and its ancestors, hits itself after
-// m_AutoHitTime, and replays hits in restore mode. Also the group operations of the bars.
-//
+// m_AutoHitTime, and replays hits in restore mode; also the bars' group operations.
 // Invariants: HitableObjects holds every woken, not removed one in waking order. A hit: pre-animation
 // hits at once, post-animation ones after the 0.2 s bump of unscaled time (at once for a restore or
-// without animation; a bump still running drops the second set), the action-in-progress sound when no
-// object on the chain plays its own; each object hit raises OnInteractiveHit. The chain is taken when
-// the hits start, and an object destroyed by an earlier hit is skipped. A collider whose bounds' size is
-// shorter than 1e-6 is kept as it is.
-// Ownership: the collider and start object are handles. Main thread only.
-// Failures: engine console errors (no collider, unexpected animation, group look-ups); the red "Error"
-// line "HitableObject is invalid" for a group objective without one.
+// without animation; a running bump drops the second set), the action-in-progress sound when no object
+// on the chain plays its own; each object hit raises OnInteractiveHit. The chain is taken when the hits
+// start (an object an earlier hit destroyed is skipped); a collider of no size (below 1e-6) is kept.
+// Ownership: handles. Main thread only. Failures: engine console errors (no collider, unexpected
+// animation, group look-ups); the red "Error" line "HitableObject is invalid" for a group objective.
 
 #include <vector>
 
