@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ TEST_F(CalanquesTest, TheFisherFindPlaysItsEffectAtItsAnchor) {
   const ObjectRef effect = Platform::Scene::Find("ObjectiveFound");
   ASSERT_TRUE(effect);
   EXPECT_EQ(effect->WorldPosition(), Platform::Scene::Find("FXAnchor")->WorldPosition());
+  // Scaled by the fisher's size (its collider's bounds: the sprite's 1 x 1.5) x 0.25.
+  const float size = Platform::Scene::Find("Objective_Fisher")->GetScript<DEZuri::InteractiveObjective>()->Size();
+  EXPECT_NEAR(size, std::sqrt(1.0f + 1.5f * 1.5f), 1e-5f);
+  EXPECT_NEAR(effect->LocalScale().x, size * 0.25f, 1e-5f);
 }
 
 // --- The map menu's activators -------------------------------------------------------------------------
