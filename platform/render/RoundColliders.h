@@ -7,7 +7,7 @@
 // 2), a height below twice the radius giving a sphere. Negative radii and heights count as their
 // magnitude. World bounds: the sphere's centre through the placement, its radius times the largest
 // magnitude of the world scale's components on every axis; the capsule's local box (2r, max(h, 2r),
-// 2r) through the placement (WorldBoundsOfBox).
+// 2r) through the placement (WorldBoundsOfBox). Ray casts (platform/physics) hit both shapes.
 // Ownership: scripts like any other. Main thread only. Failures: none; nothing is logged.
 
 #include "platform/math/Vector.h"
@@ -25,6 +25,9 @@ class SphereCollider : public Collider {
   void SetRadius(float radius) noexcept { m_Radius = radius; }
 
   Bounds WorldBounds() const noexcept override;
+  // The distance along the unit ray at which it enters the world sphere (the bounds' centre and
+  // radius), 0 for a ray starting on its surface; negative for a miss or a ray starting inside.
+  float EnterDistance(const Vector3& origin, const Vector3& unitDirection) const noexcept;
 
  private:
   Vector3 m_Center;
@@ -43,6 +46,9 @@ class CapsuleCollider : public Collider {
   void SetHeight(float height) noexcept { m_Height = height; }
 
   Bounds WorldBounds() const noexcept override;
+  // The same for the world capsule: the segment between the caps' centres through the placement, the
+  // radius times the largest magnitude of the world scale's x and z.
+  float EnterDistance(const Vector3& origin, const Vector3& unitDirection) const noexcept;
 
  private:
   Vector3 m_Center;

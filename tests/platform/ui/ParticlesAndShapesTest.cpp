@@ -10,6 +10,7 @@
 
 #include "platform/content/ContentFile.h"
 #include "platform/content/ScriptTypes.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RoundColliders.h"
@@ -151,6 +152,55 @@ TEST_F(ParticlesAndShapesTest, TheNewPlatformTypesAreRegisteredWithTheirFields) 
   EXPECT_FALSE(system->Loop());
   EXPECT_FALSE(system->IsPlaying());
 }
+
+}  // namespace
+}  // namespace PlatformTests
+
+namespace PlatformTests {
+namespace {
+
+struct RayCase {
+  std::string Name;
+  Platform::Vector3 Origin;
+  Platform::Vector3 Direction;
+  float Distance;  // negative: no hit
+};
+
+class RoundRaycastTest : public PlatformTest, public ::testing::WithParamInterface<RayCase> {};
+
+// A sphere of radius 1 (0.5 scaled 2) at (0, 0, 5) and a capsule at (10, 0, 5): radius 0.5, height 3
+// along y, so its caps' centres at y = -1 and 1.
+TEST_P(RoundRaycastTest, RaysHitSpheresAndCapsulesWhereTheyEnter) {
+  const RayCase& c = GetParam();
+  ObjectRef ball = Platform::Scene::CreateObject("Ball");
+  ball->SetLocalPosition({0, 0, 5});
+  ball->SetLocalScale({2, 2, 2});
+  ball->AddScript<Platform::SphereCollider>();
+  ObjectRef pill = Platform::Scene::CreateObject("Pill");
+  pill->SetLocalPosition({10, 0, 5});
+  pill->AddScriptPrepared<Platform::CapsuleCollider>([](Platform::CapsuleCollider& capsule) { capsule.SetHeight(3); });
+  const auto hit = Platform::Physics::Raycast(c.Origin, c.Direction);
+  if (c.Distance < 0.0f) {
+    EXPECT_FALSE(hit.has_value());
+    return;
+  }
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, c.Distance, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundRaycastTest,
+    ::testing::Values(RayCase{"SphereFront", {0, 0, 0}, {0, 0, 1}, 4.0f},
+                      RayCase{"SphereOffCentre", {0, 0.6f, 0}, {0, 0, 1}, 5.0f - 0.8f},
+                      RayCase{"SphereMissed", {0, 1.5f, 0}, {0, 0, 1}, -1.0f},
+                      RayCase{"SphereBehind", {0, 0, 10}, {0, 0, 1}, -1.0f},
+                      RayCase{"InsideTheSphere", {0, 0, 5}, {0, 0, 1}, -1.0f},
+                      RayCase{"CapsuleSide", {10, 0.5f, 0}, {0, 0, 1}, 4.5f},
+                      RayCase{"CapsuleCap", {10, 1.5f, 5}, {0, -1, 0}, -1.0f},  // inside the top cap
+                      RayCase{"CapsuleFromAbove", {10, 5, 5}, {0, -1, 0}, 3.5f},
+                      RayCase{"CapsuleCapEdge", {10, 1.3f, 0}, {0, 0, 1}, 5.0f - 0.4f},
+                      RayCase{"CapsuleMissed", {10.6f, 0, 0}, {0, 0, 1}, -1.0f}),
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 }  // namespace
 }  // namespace PlatformTests
