@@ -1,6 +1,7 @@
 #include "game/map/InteractiveEcoCitizenGesture.h"
 
 #include <algorithm>
+#include <limits>
 #include <iterator>
 #include <utility>
 
@@ -82,8 +83,11 @@ void InteractiveEcoCitizenGesture::OnDelete() {
 void InteractiveEcoCitizenGesture::OnHit(bool restore) {
   if (!restore) {
     const bool found = Found();
-    if (!found && !LevelDesignTBL::IsTutorial(EMap::Count) && ProgressionSave::FirstPlay(CurrentMap::Map()))
-      ProgressionSave::SetUnlockedEcoCount(ProgressionSave::UnlockedEcoCount() + 1);
+    // The counter saturates, as a character's does.
+    const int count = ProgressionSave::UnlockedEcoCount();
+    if (!found && !LevelDesignTBL::IsTutorial(EMap::Count) && ProgressionSave::FirstPlay(CurrentMap::Map()) &&
+        count < std::numeric_limits<int>::max())
+      ProgressionSave::SetUnlockedEcoCount(count + 1);
     PlaySound(m_Gesture);
     PlayFX(EFx::GestureFound, found ? 0.5f : 1.0f);
   }

@@ -1,6 +1,7 @@
 #include "game/map/InteractiveObjective.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "game/data/EnumField.h"
@@ -57,8 +58,11 @@ void InteractiveObjective::OnDelete() {
 void InteractiveObjective::OnHit(bool restore) {
   if (!restore) {
     const bool found = Found();
-    if (!found && !LevelDesignTBL::IsTutorial(EMap::Count) && ProgressionSave::FirstPlay(CurrentMap::Map()))
-      ProgressionSave::SetUnlockedObjectiveCount(ProgressionSave::UnlockedObjectiveCount() + 1);
+    // The counter saturates: it reads the largest int without a save, and a stored one may be as large.
+    const int count = ProgressionSave::UnlockedObjectiveCount();
+    if (!found && !LevelDesignTBL::IsTutorial(EMap::Count) && ProgressionSave::FirstPlay(CurrentMap::Map()) &&
+        count < std::numeric_limits<int>::max())
+      ProgressionSave::SetUnlockedObjectiveCount(count + 1);
     if (m_SoundToPlay != EObjectiveSound::Count) SoundPlayer::PlaySound(RQTools::Value(m_SoundToPlay), found ? 0.5f : 1.0f);
     PlayFX(found ? EFx::ObjectiveAlreadyFound : EFx::ObjectiveFound, 1.0f);
   }

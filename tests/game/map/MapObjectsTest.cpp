@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,26 @@ TEST_F(MapObjectsTest, AnObjectiveWithoutTappableObjectIsNotReplayed) {
     Platform::Scene::CreateObject("Loose", map)->AddScript<InteractiveObjective>();
   });
   EXPECT_THAT(RQTest::Messages("Error"), ::testing::Contains(::testing::HasSubstr("Loose.HitableObject is invalid")));
+}
+
+}  // namespace
+
+namespace {
+
+// A counter at the largest int (no save, or a stored one that large) stays there instead of wrapping.
+TEST_F(MapObjectsTest, TheUnlockCountersSaturateAtTheLargestInt) {
+  StartProgression();
+  ProgressionSave::SetUnlockedObjectiveCount(std::numeric_limits<int>::max());
+  ProgressionSave::SetUnlockedEcoCount(std::numeric_limits<int>::max());
+  LoadMapWith(EMap::Calanques, [](const ObjectRef& map) {
+    AddCharacter(map, "A");
+    AddGesture(map, "G", EEcoCitizenGesture::Bike);
+    AddCharacter(map, "Other");
+  });
+  Tap(Platform::Scene::Find("A"));
+  Tap(Platform::Scene::Find("G"));
+  EXPECT_EQ(ProgressionSave::UnlockedObjectiveCount(), std::numeric_limits<int>::max());
+  EXPECT_EQ(ProgressionSave::UnlockedEcoCount(), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"SphereBehind", {0, 0, 10}, {0, 0, 1}, -1.0f},
                       RayCase{"InsideTheSphere", {0, 0, 5}, {0, 0, 1}, -1.0f},
                       RayCase{"CapsuleSide", {10, 0.5f, 0}, {0, 0, 1}, 4.5f},
-                      RayCase{"CapsuleCap", {10, 1.5f, 5}, {0, -1, 0}, -1.0f},  // inside the top cap
+                      RayCase{"InsideTheCapsulesCap", {10, 1.2f, 5}, {0, -1, 0}, -1.0f},
+                      RayCase{"CapsuleCapSurface", {10, 1.5f, 5}, {0, -1, 0}, 0.0f},
                       RayCase{"CapsuleFromAbove", {10, 5, 5}, {0, -1, 0}, 3.5f},
                       RayCase{"CapsuleCapEdge", {10, 1.3f, 0}, {0, 0, 1}, 5.0f - 0.4f},
                       RayCase{"CapsuleMissed", {10.6f, 0, 0}, {0, 0, 1}, -1.0f}),
