@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,34 @@ TEST_F(GameManagerFindsTest, APullReloadsTheMapWhenTheSettingsAskForIt) {
   EXPECT_FALSE(Platform::Scene::IsLoadPending());  // the re-read row says no
   Pull(R"({"Settings":[{"ReloadSceneOnPullData":"TRUE"}]})");
   EXPECT_TRUE(Platform::Scene::IsLoadPending());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameManagerFindsTest, TheCanvasIsClonedFromItsTemplateAndAMissingOneIsReported) {
+  Platform::Resources::Register("UI/Game/GameCanvas", std::make_shared<Platform::Prefab>("GameCanvas", [](ObjectRef) {}));
+  Platform::SceneRegistry::Register("Studio", [] {
+    Platform::Scene::CreateObject("GameManager")
+        ->AddScriptPrepared<GameManager>([](GameManager& m) { m.m_GameCanvas = "UI/Game/GameCanvas"; });
+  });
+  Platform::Scene::Load("Studio");
+  Platform::Headless::Step();
+  ASSERT_TRUE(GameManager::Instance()->GameCanvas());
+  EXPECT_EQ(GameManager::Instance()->GameCanvas()->Name(), "GameCanvas(Clone)");
+  LoadMap(EMap::Mucem);  // a manager without a template
+  EXPECT_FALSE(GameManager::Instance()->GameCanvas());
+  EXPECT_THAT(RQTest::Messages("Error"), ::testing::Contains("GameManager.GameCanvas is invalid"));
+}
+
+TEST_F(GameManagerFindsTest, AnObjectiveWithoutSpriteIsReportedOnceItsSpriteIsAskedFor) {
+  LoadMapWith(EMap::Calanques, [](const ObjectRef& map) { AddCharacter(map, "Faceless"); });
+  const auto objective = Platform::Scene::Find("Faceless")->GetScript<DEZuri::InteractiveObjective>();
+  EXPECT_FALSE(objective->Sprite());
+  EXPECT_FALSE(objective->Sprite());  // looked up once
+  const std::vector<std::string> errors = RQTest::Messages("Error");
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), "InteractiveSprite.Sprite - Faceless is invalid"), 1);
 }
 
 }  // namespace
