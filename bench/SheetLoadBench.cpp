@@ -32,7 +32,7 @@
 #include "game/data/MonetizationTBL.h"
 #include "game/data/SettingsTBL.h"
 #include "game/data/SoundVolumeTBL.h"
-#include "game/play/LevelDesignTBL.h"
+#include "game/map/LevelDesignTBL.h"
 #include "platform/content/ContentFile.h"
 #include "toolkit/core/value/JsonHelper.h"
 #include "toolkit/core/value/NumberText.h"

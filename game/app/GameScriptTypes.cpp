@@ -14,9 +14,18 @@
 #include "game/data/DC_Log.h"
 #include "game/data/DC_Modifier.h"
 #include "game/data/MainSave.h"
+#include "game/map/HitableObject.h"
+#include "game/map/InteractiveActivator.h"
+#include "game/map/InteractiveEcoCitizenGesture.h"
+#include "game/map/InteractiveGroupObjective.h"
+#include "game/map/InteractiveInitializer.h"
+#include "game/map/InteractiveObjective.h"
 #include "game/play/GameManager.h"
-#include "game/play/LevelDesignTBL.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/LevelDesignTBL.h"
+#include "game/map/ProgressionSave.h"
+#include "game/play/InteractiveMapSelector.h"
+#include "game/play/MapActivator.h"
+#include "game/sound/FxPlayer.h"
 #include "game/play/TutorialInfoScript.h"
 #include "game/services/RQServices.h"
 #include "game/ui/BlackFader.h"
@@ -74,6 +83,16 @@ void GameScriptTypes::Register() {
   CameraController::RegisterScriptType();
   CameraCollider::SetLayerCollisions();
   InstallCameraLevelDesign();
+  // The map objects and the effect player.
+  InteractiveObjective::RegisterScriptType();
+  InteractiveEcoCitizenGesture::RegisterScriptType();
+  InteractiveGroupObjective::RegisterScriptType();
+  InteractiveActivator::RegisterScriptType();
+  InteractiveInitializer::RegisterScriptType();
+  InteractiveMapSelector::RegisterScriptType();
+  HitableObject::RegisterScriptType();
+  MapActivator::RegisterScriptType();
+  FxPlayer::RegisterScriptType();
   // The screen fader and the interface's widgets.
   BlackFader::RegisterScriptType();
   TextSizer::RegisterScriptType();

@@ -18,7 +18,7 @@
 #include "game/menus/PopUp.h"
 #include "game/menus/RateGamePopUp.h"
 #include "game/camera/AdaptativePerfComp.h"
-#include "game/play/LevelDesignTBL.h"
+#include "game/map/LevelDesignTBL.h"
 #include "game/services/RQAds.h"
 #include "game/services/RQAnalytics.h"
 #include "game/services/RQFirebase.h"

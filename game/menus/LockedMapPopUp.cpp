@@ -1,8 +1,8 @@
 #include "game/menus/LockedMapPopUp.h"
 
 #include "game/data/GameFlowReferences.h"
-#include "game/play/LevelDesignTBL.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/LevelDesignTBL.h"
+#include "game/map/ProgressionSave.h"
 #include "platform/ui/RichText.h"
 
 namespace DEZuri {

@@ -3,7 +3,7 @@
 #include "game/data/GameFlowReferences.h"
 #include "game/data/MainServices.h"
 #include "game/play/GameManager.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/ProgressionSave.h"
 #include "platform/scene/GameObject.h"
 #include "toolkit/core/managers/Singleton.h"
 #include "toolkit/data/sheet/TBL.h"

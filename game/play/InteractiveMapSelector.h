@@ -1,28 +1,36 @@
 #pragma once
-// InteractiveMapSelector: the map menu's notice the main menu listens to. For now only the event; the
-// map selectors that raise it come with the gameplay.
+// InteractiveMapSelector: the interactive sprite that stands for a map in the map-menu world, with the
+// notice the main menu listens to. Its tap behaviour comes with the map-menu world.
 //
-// Invariants: OnMapSelected is raised with the map whose selector the player tapped in the map menu;
-// a class-wide event without handlers at start-up.
+// Invariants: m_Map is the map it stands for (Count until set); OnMapSelected is raised with the map
+// whose selector the player tapped; a class-wide event without handlers at start-up. A tap on it gives
+// no action-in-progress feedback (it plays its own sound).
 // Ownership: the event is class-wide (reset through ClassResets). Main thread only.
 // Failures: an exception from a handler ends the raise and reaches the raiser (Event.h).
 
 #include "game/data/EMap.h"
+#include "game/map/InteractiveObject.h"
 #include "toolkit/core/base/Event.h"
 #include "toolkit/core/base/TypeName.h"
 
 namespace DEZuri {
 
-class InteractiveMapSelector {
-  RQ_TYPE_NAME(DEZuri, InteractiveMapSelector)
+class InteractiveMapSelector : public InteractiveSprite {
+  RQ_DYNAMIC_TYPE_NAME(DEZuri, InteractiveMapSelector)
 
  public:
   using MapSelectedEvent = RQTools::Event<EMap>;
 
-  InteractiveMapSelector() = delete;
+  InteractiveMapSelector() = default;
+
+  EMap Map() const noexcept { return m_Map; }
+  bool PlaysOwnSound() const noexcept override { return true; }
 
   static MapSelectedEvent& OnMapSelected();
   static void ResetState();
+  static void RegisterScriptType();
+
+  EMap m_Map = EMap::Count;
 };
 
 }  // namespace DEZuri

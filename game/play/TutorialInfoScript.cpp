@@ -6,7 +6,7 @@
 #include "game/data/EMap.h"
 #include "game/data/MainServices.h"
 #include "game/data/SettingsTBL.h"
-#include "game/play/LevelDesignTBL.h"
+#include "game/map/LevelDesignTBL.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/GameObject.h"

@@ -10,7 +10,9 @@
 #include "platform/device/Console.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RoundColliders.h"
 
 namespace Platform {
 
@@ -68,6 +70,47 @@ void RegisterPlatformTypes() {
     to.SetIsTrigger(from.IsTrigger());
   };
   ScriptTypes::Register<BoxCollider>("Platform.BoxCollider", std::move(box));
+
+  const auto trigger = [](Collider& collider, const FieldValue& value) {
+    bool isTrigger = false;
+    if (!ScriptTypes::Read(value, isTrigger)) return false;
+    collider.SetIsTrigger(isTrigger);
+    return true;
+  };
+  ScriptTypeOptions<SphereCollider> sphere;
+  sphere.Fields = {{"m_Center", ScriptTypes::Property(&SphereCollider::SetCenter)},
+                   {"m_Radius", ScriptTypes::Property(&SphereCollider::SetRadius)},
+                   {"m_IsTrigger", trigger}};
+  sphere.Clone = [](const SphereCollider& from, SphereCollider& to) {
+    to.SetCenter(from.Center());
+    to.SetRadius(from.Radius());
+    to.SetIsTrigger(from.IsTrigger());
+  };
+  ScriptTypes::Register<SphereCollider>("Platform.SphereCollider", std::move(sphere));
+
+  ScriptTypeOptions<CapsuleCollider> capsule;
+  capsule.Fields = {{"m_Center", ScriptTypes::Property(&CapsuleCollider::SetCenter)},
+                    {"m_Radius", ScriptTypes::Property(&CapsuleCollider::SetRadius)},
+                    {"m_Height", ScriptTypes::Property(&CapsuleCollider::SetHeight)},
+                    {"m_IsTrigger", trigger}};
+  capsule.Clone = [](const CapsuleCollider& from, CapsuleCollider& to) {
+    to.SetCenter(from.Center());
+    to.SetRadius(from.Radius());
+    to.SetHeight(from.Height());
+    to.SetIsTrigger(from.IsTrigger());
+  };
+  ScriptTypes::Register<CapsuleCollider>("Platform.CapsuleCollider", std::move(capsule));
+
+  ScriptTypeOptions<ParticleSystem> particles;
+  particles.Fields = {{"m_Duration", ScriptTypes::Property(&ParticleSystem::SetDuration)},
+                      {"m_Loop", ScriptTypes::Property(&ParticleSystem::SetLoop)},
+                      {"m_PlayOnWake", ScriptTypes::Property(&ParticleSystem::SetPlayOnWake)}};
+  particles.Clone = [](const ParticleSystem& from, ParticleSystem& to) {
+    to.SetDuration(from.Duration());
+    to.SetLoop(from.Loop());
+    to.SetPlayOnWake(from.PlayOnWake());
+  };
+  ScriptTypes::Register<ParticleSystem>("Platform.ParticleSystem", std::move(particles));
 }
 
 Table& SeededRegistry() {

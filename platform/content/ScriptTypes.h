@@ -118,10 +118,10 @@ class ScriptTypes {
   template <class T>
   static void Register(std::string name, ScriptTypeOptions<T> options = {});
   static void Unregister(std::string_view name);
-  // Back to the platform's own types only: "Platform.Camera", "Platform.Renderer" and
-  // "Platform.BoxCollider", whose fields are named after their members (m_Orthographic,
-  // m_OrthographicSize, m_FieldOfView, m_NearClipPlane, m_FarClipPlane; m_LocalBounds; m_Center,
-  // m_Size). Engine::Reset (so Headless::Reset) calls it; a program registers its types at start-up.
+  // Back to the platform's own types only: "Platform.Camera", "Platform.Renderer",
+  // "Platform.BoxCollider", "Platform.SphereCollider", "Platform.CapsuleCollider" and
+  // "Platform.ParticleSystem", whose fields are named after their members (docs/content.md).
+  // Engine::Reset (so Headless::Reset) calls it; a program registers its types at start-up.
   static void Reset();
 
   // --- Looking up -------------------------------------------------------------------------------------

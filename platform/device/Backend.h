@@ -129,6 +129,14 @@ class Backend {
     int CullingMask = 0;
   };
   virtual void RecordRender(const RenderRecord& record) { (void)record; }
+  // A particle system started (Play true) or stopped (platform/render/ParticleSystem.h): the system
+  // script's id and its object's name.
+  struct ParticleRecord {
+    std::uint64_t SystemId = 0;
+    std::string ObjectName;
+    bool Play = false;
+  };
+  virtual void RecordParticles(const ParticleRecord& record) { (void)record; }
   // The width of one line (no U+000A) in `font` at `size` pixels, a size finite and above 0
   // (platform/render/TextMetric.h). By default half the size per character.
   virtual float MeasureLineWidth(std::string_view line, std::string_view font, float size) const;

@@ -22,6 +22,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/LayoutPass.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UIScriptTypes.h"
 
 namespace Platform {
@@ -128,6 +129,7 @@ void Engine::Reset() {
   AudioClipReader::Register();
   AudioSource::ResetRegistry();
   AudioListener::ResetState();
+  UI::RegisterSpriteReader();
   Time::Reset();
   Random::Seed(Random::c_DefaultSeed);
   Random::ClearQueued();

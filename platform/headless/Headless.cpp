@@ -443,6 +443,10 @@ std::vector<Backend::RenderRecord> Renders() {
   return Device().Renders();
 }
 
+std::vector<Backend::ParticleRecord> Particles() {
+  return Device().Particles();
+}
+
 void ClearFrameRateChanges() {
   Device().ClearFrameRateChanges();
 }

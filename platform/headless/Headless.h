@@ -84,9 +84,9 @@ void SetTemporaryCachePath(std::string path);
 
 // --- Frame records ----------------------------------------------------------------------------------
 // Whether the records that every frame adds to (the GUI passes, the camera renders, the ray casts, the
-// debug shapes, the audio device's plays, pauses and stops, the contact notices) keep what they are
-// given: off at start-up, so that a long run of the program keeps nothing of them but the latest GUI
-// pass; the test fixtures turn it on. Reset leaves it as it is.
+// particle plays, the debug shapes, the audio device's plays, pauses and stops, the contact notices)
+// keep what they are given: off at start-up, so that a long run of the program keeps nothing of them
+// but the latest GUI pass; the test fixtures turn it on. Reset leaves it as it is.
 void KeepFrameRecords(bool keep);
 bool KeepsFrameRecords();
 
@@ -98,6 +98,9 @@ void SetLocalDate(const DateTime& date);
 std::vector<std::string> Screenshots();
 // Every camera render (the render pass, Camera::Render) since the last reset, in order (frame records).
 std::vector<Backend::RenderRecord> Renders();
+// Every particle system's play and stop (platform/render/ParticleSystem.h) since the last reset, in
+// order (frame records).
+std::vector<Backend::ParticleRecord> Particles();
 // The URLs Application::OpenURL was given, in order (nothing is opened).
 std::vector<std::string> OpenedURLs();
 // The names of the resources Resources::UnloadAsset was given, in order (nothing is freed).

@@ -144,6 +144,7 @@ void HeadlessBackend::Reset() {
   m_TargetFrameRate = FrameRate::c_DefaultTargetFrameRate;
   m_FrameRateChanges.clear();
   m_Renders.clear();
+  m_Particles.clear();
   m_SleepTimeout = Screen::c_SystemSleepSetting;
   m_SleepTimeoutChanges.clear();
   m_Input = InputState{};

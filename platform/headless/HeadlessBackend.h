@@ -71,12 +71,17 @@ class HeadlessBackend final : public ::Platform::Backend {
   }
   // Every camera render since the last reset, in order, while frame records are kept.
   const std::vector<RenderRecord>& Renders() const noexcept { return m_Renders; }
+  void RecordParticles(const ParticleRecord& record) override {
+    if (m_KeepFrameRecords) m_Particles.push_back(record);
+  }
+  // Every particle play and stop since the last reset, in order, while frame records are kept.
+  const std::vector<ParticleRecord>& Particles() const noexcept { return m_Particles; }
   void OpenURL(const std::string& url) override { m_OpenedUrls.push_back(url); }
   void UnloadAsset(const std::string& name) override { m_UnloadedAssets.push_back(name); }
   void DrawDebugShape(const DebugShape& shape) override {
     if (m_KeepFrameRecords) m_DebugShapes.push_back(shape);
   }
-  // Whether the renders and the debug shapes, which frames add to, are recorded (Headless.h's
+  // Whether the renders, the particle plays and the debug shapes, which frames add to, are recorded (Headless.h's
   // KeepFrameRecords sets it; Reset leaves it).
   void SetKeepFrameRecords(bool keep) noexcept { m_KeepFrameRecords = keep; }
 
@@ -131,6 +136,7 @@ class HeadlessBackend final : public ::Platform::Backend {
   std::vector<FrameRateChange> m_FrameRateChanges;
   bool m_KeepFrameRecords = false;
   std::vector<RenderRecord> m_Renders;
+  std::vector<ParticleRecord> m_Particles;
   int m_SleepTimeout = Screen::c_SystemSleepSetting;
   std::vector<int> m_SleepTimeoutChanges;
   InputState m_Input;

@@ -9,6 +9,7 @@
 
 #include "platform/device/Console.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RoundColliders.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -131,9 +132,15 @@ std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3&
       if (shape->IsTrigger() && !s_QueriesHitTriggers) continue;
       const GameObject* object = shape->GameObject().Get();
       if (object == nullptr || (mask & (1u << static_cast<unsigned>(object->Layer()))) == 0) continue;
-      const auto* box = dynamic_cast<const BoxCollider*>(shape);
-      if (box == nullptr) continue;
-      const float distance = EnterDistance(*box, origin, unit);
+      float distance = -1.0f;
+      if (const auto* box = dynamic_cast<const BoxCollider*>(shape))
+        distance = EnterDistance(*box, origin, unit);
+      else if (const auto* sphere = dynamic_cast<const SphereCollider*>(shape))
+        distance = sphere->EnterDistance(origin, unit);
+      else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(shape))
+        distance = capsule->EnterDistance(origin, unit);
+      else
+        continue;
       if (distance < 0.0f || distance > maxDistance) continue;
       if (record.hit.has_value() && record.hit->distance <= distance) continue;
       record.hit = RaycastHit{origin + unit * distance, distance, collider};

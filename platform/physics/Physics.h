@@ -58,7 +58,7 @@ class Physics {
   // --- Queries ----------------------------------------------------------------------------------------
   // The nearest hit within maxDistance (the first in search order among equals) on the enabled colliders
   // of active objects whose layer is in the mask, triggers while QueriesHitTriggers; boxes as turned and
-  // scaled. The direction is normalised: a zero or non-finite one, or a negative or NaN distance, hits
+  // scaled, spheres and capsules as RoundColliders.h places them. The direction is normalised: a zero or non-finite one, or a negative or NaN distance, hits
   // nothing. A ray starting inside a collider misses it; one starting on its surface hits it at 0.
   static std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
                                            float maxDistance = c_Infinity, int layerMask = c_AllLayers);

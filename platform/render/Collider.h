@@ -34,11 +34,12 @@ class Collider : public Script {
   bool m_IsTrigger = false;
 };
 
-// A box with centre Center() and size Size() in the object's space, at first (0, 0, 0) and (1, 1, 1); a
-// negative size component counts as its magnitude. Its world bounds: WorldBoundsOfBox (Bounds.h).
+// A box with centre Center() and size Size() in the object's space, at first (0, 0, 0) and (1, 1, 1),
+// or, when added to an object that has a Renderer, the renderer's local bounds; a negative size
+// component counts as its magnitude. Its world bounds: WorldBoundsOfBox (Bounds.h).
 class BoxCollider : public Collider {
  public:
-  BoxCollider() = default;
+  BoxCollider();
 
   const Vector3& Center() const noexcept { return m_Center; }
   void SetCenter(const Vector3& center) noexcept { m_Center = center; }

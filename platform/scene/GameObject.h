@@ -159,6 +159,10 @@ class GameObject {
   // The first T on this object, else on the nearest ancestor that has one; active or not.
   template <class T>
   Ref<T> GetScriptInParent() const;
+  // Every T on this object, then on each ancestor, nearest first, each object's in the order they were
+  // added. Without `includeInactive` objects that are not active in the hierarchy are skipped.
+  template <class T>
+  std::vector<Ref<T>> GetScriptsInParent(bool includeInactive = false) const;
 
  private:
   friend class World;
@@ -260,6 +264,19 @@ Ref<T> GameObject::GetScriptInParent() const {
     if (found.Id() != 0) return found;
   }
   return {};
+}
+
+template <class T>
+std::vector<Ref<T>> GameObject::GetScriptsInParent(bool includeInactive) const {
+  std::vector<Ref<T>> found;
+  for (const GameObject* object = this; object != nullptr; object = object->m_Parent) {
+    if (!includeInactive && !object->ActiveInHierarchy()) continue;
+    for (Script* script : object->m_Scripts) {
+      if (script->m_Removing) continue;
+      if (T* typed = dynamic_cast<T*>(script)) found.push_back(Detail::RefAccess::Make<T>(script->m_Id, typed));
+    }
+  }
+  return found;
 }
 
 template <class T>

@@ -1,11 +1,15 @@
 #pragma once
-// Sprite: a picture an Image shows: a name, a size in pixels and, when it has one, the texture it is
-// cut from.
+// Sprite: a picture an Image or a SpriteRenderer shows: a name, a size in pixels, the pixels per world
+// unit and, when it has one, the texture it is cut from.
 //
 // Invariants: a resource (Resources.h), so content names it by path; loaded ones are shared and
-// const. Nothing is drawn: the size is what layout reads (an Image's preferred size).
+// const. Nothing is drawn: the size is what layout reads (an Image's preferred size), the size over
+// the pixels per unit what a sprite renderer covers. Pixels per unit: 100 at first; a value that is
+// not finite or not above 0 counts as 100. Content makes sprites as data assets of the type
+// "Platform.UI.Sprite" (RegisterSpriteReader, docs/content.md).
 // Ownership: a plain value with a shared texture. Main thread only. Failures: none.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,16 +22,32 @@ namespace Platform::UI {
 
 class Sprite : public Resource {
  public:
-  explicit Sprite(std::string name = {}, Vector2 size = {}, std::shared_ptr<const Texture2D> texture = {})
-      : Resource(std::move(name)), m_Size(size), m_Texture(std::move(texture)) {}
+  static constexpr float c_DefaultPixelsPerUnit = 100.0f;
+
+  explicit Sprite(std::string name = {}, Vector2 size = {}, std::shared_ptr<const Texture2D> texture = {},
+                  float pixelsPerUnit = c_DefaultPixelsPerUnit)
+      : Resource(std::move(name)),
+        m_Size(size),
+        m_Texture(std::move(texture)),
+        m_PixelsPerUnit(std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f ? pixelsPerUnit
+                                                                              : c_DefaultPixelsPerUnit) {}
 
   // The size in pixels; an Image's preferred size when it shows the sprite.
   const Vector2& Size() const noexcept { return m_Size; }
   const std::shared_ptr<const Texture2D>& Texture() const noexcept { return m_Texture; }
+  float PixelsPerUnit() const noexcept { return m_PixelsPerUnit; }
+  // The size in world units: Size() / PixelsPerUnit().
+  Vector2 WorldSize() const noexcept { return {m_Size.x / m_PixelsPerUnit, m_Size.y / m_PixelsPerUnit}; }
 
  private:
   Vector2 m_Size;
   std::shared_ptr<const Texture2D> m_Texture;
+  float m_PixelsPerUnit = c_DefaultPixelsPerUnit;
 };
+
+// Registers the data-asset reader "Platform.UI.Sprite" (fields m_Size: vector2 of pixels, each finite
+// and at least 0; m_PixelsPerUnit: a number above 0, default 100; anything else refuses the file).
+// Engine::Reset calls it after emptying the readers.
+void RegisterSpriteReader();
 
 }  // namespace Platform::UI

@@ -16,6 +16,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/SpriteRenderer.h"
 
 namespace Platform::UI {
 
@@ -175,6 +176,15 @@ void RegisterGraphics() {
     to.SetFillAmount(from.FillAmount());
   };
   ScriptTypes::Register<Image>(std::string(Image::c_FullTypeName), std::move(image));
+
+  ScriptTypeOptions<SpriteRenderer> spriteRenderer;
+  spriteRenderer.Fields = {{"m_Sprite", ResourceSetter<SpriteRenderer, Sprite>(&SpriteRenderer::SetSprite)},
+                           {"m_Color", ScriptTypes::Property(&SpriteRenderer::SetColor)}};
+  spriteRenderer.Clone = [](const SpriteRenderer& from, SpriteRenderer& to) {
+    to.SetSprite(from.GetSprite());
+    to.SetColor(from.GetColor());
+  };
+  ScriptTypes::Register<SpriteRenderer>("Platform.SpriteRenderer", std::move(spriteRenderer));
 
   ScriptTypeOptions<Text> text;
   GraphicFields(text);

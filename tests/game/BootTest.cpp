@@ -22,7 +22,7 @@
 #include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/PlayCallRecord.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/ProgressionSave.h"
 #include "game/sound/EFeedbackSound.h"
 #include "game/sound/SoundPlayer.h"
 #include "game/states/PlayState.h"
@@ -254,16 +254,16 @@ TEST_F(BootTest, PlayOnTheFirstLevelOfTheCarouselLoadsBasilique) {
 TEST_F(BootTest, ALockedMapShowsBothCountsAndPlaysTheLockedSoundAndCloseStartsNothing) {
   BootToMapMenu();
   Step(60);
-  DEZuri::ProgressionSave::SetUnlockedObjectiveCount(5);
+  DEZuri::ProgressionSave::SetUnlockedObjectiveCount(10);
   DEZuri::ProgressionSave::SetUnlockedEcoCount(2);
   const std::size_t played = DEZuri::SoundPlayer::PlayedSounds().size();
-  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Calanques);
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::MistralStreet);
   Step(3);
   ASSERT_GT(DEZuri::SoundPlayer::PlayedSounds().size(), played);
   EXPECT_EQ(DEZuri::SoundPlayer::PlayedSounds().back().ClipReference,
             RQTools::Value(DEZuri::EFeedbackSound::LockedMap));
-  EXPECT_EQ(TextOf("CharactersText"), "<color=green>5</color> / 5");
-  EXPECT_EQ(TextOf("GesturesText"), "<color=red>2</color> / 3");
+  EXPECT_EQ(TextOf("CharactersText"), "<color=green>10</color> / 10");
+  EXPECT_EQ(TextOf("GesturesText"), "<color=red>2</color> / 6");
 
   const std::size_t entered = EnteredCount();
   Click("CloseButton");

@@ -4,7 +4,8 @@
 // meets only the Play button, the credits and information screens carry their parts, every text that
 // holds a link is a raycast target, both languages hold the same text ids (every id the screens and
 // the shell use among them), the sheet data gives a row to every map, and the boot scene holds the
-// service starters with every service id in its form.
+// service starters with every service id in its form; the map scenes follow the map-object rules, and
+// the sheets give the shipped level design and settings.
 
 #include <gmock/gmock.h>
 
@@ -18,6 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "game/data/SettingsTBL.h"
+#include "game/map/HitableObject.h"
+#include "game/map/InteractiveBaseObjective.h"
+#include "game/map/LevelDesignTBL.h"
+#include "game/play/GameManager.h"
+#include "game/sound/FxPlayer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "game/app/BuiltInCreators.h"
 #include "game/camera/CameraBound.h"
 #include "game/camera/CameraController.h"
@@ -26,7 +35,7 @@
 #include "game/data/GameFlowReferences.h"
 #include "game/data/MonetizationTBL.h"
 #include "game/data/SettingsTBL.h"
-#include "game/play/LevelDesignTBL.h"
+#include "game/map/LevelDesignTBL.h"
 #include "game/services/RQServices.h"
 #include "game/services/ServiceIds.h"
 #include "game/ui/CreditsUI.h"
@@ -607,6 +616,80 @@ TEST_F(ContentCheckTest, TheCreditsAndInfoScreensCarryTheirNamedPartsAndNoOtherR
   }
   Scene::DestroyImmediate(credits);
   Scene::DestroyImmediate(info);
+}
+
+}  // namespace
+}  // namespace RQTest
+
+namespace RQTest {
+namespace {
+
+// The map scenes' objects: every objective is named "Objective_" + a name unique in its map, carries
+// its HitableObject before its interactive scripts and a sprite renderer with a sprite; each effect
+// template's root carries an FxPlayer and a particle system of 1 s below it; each game manager names
+// the gameplay canvas.
+TEST_F(ContentCheckTest, MapObjectsFollowTheSceneRules) {
+  for (EMap map : Maps()) {
+    const std::string name = RQTools::EnumName(map);
+    SCOPED_TRACE(name);
+    Scene::Load(name);
+    Platform::Headless::Step(1);
+    std::set<std::string> names;
+    for (const ObjectRef& root : Scene::RootObjects()) {
+      if (const auto manager = root->GetScript<DEZuri::GameManager>()) {
+        EXPECT_EQ(manager->m_GameCanvas, "UI/Game/GameCanvas");
+      }
+      for (const ObjectRef& object : TreeOf(root)) {
+        const auto scripts = object->Scripts();
+        const auto first = [&scripts](auto test) {
+          for (std::size_t i = 0; i < scripts.size(); ++i)
+            if (test(scripts[i].Get())) return static_cast<int>(i);
+          return -1;
+        };
+        const int hitable = first([](const Platform::Script* s) { return dynamic_cast<const DEZuri::HitableObject*>(s); });
+        const int interactive =
+            first([](const Platform::Script* s) { return dynamic_cast<const DEZuri::InteractiveObject*>(s); });
+        if (interactive >= 0 && hitable >= 0) {
+          EXPECT_LT(hitable, interactive) << object->Name();
+        }
+        if (!object->GetScript<DEZuri::InteractiveBaseObjective>()) continue;
+        EXPECT_TRUE(object->Name().starts_with("Objective_")) << object->Name();
+        EXPECT_TRUE(names.insert(object->Name()).second) << object->Name();
+        EXPECT_GE(hitable, 0) << object->Name();
+        const auto renderer = object->GetScript<Platform::SpriteRenderer>();
+        EXPECT_TRUE(renderer && renderer->GetSprite()) << object->Name();
+      }
+    }
+  }
+  for (DEZuri::EFx fx : RQTools::EnumMembers<DEZuri::EFx>()) {
+    if (fx == DEZuri::EFx::Count) continue;
+    const ObjectRef effect = Build("Game/FX/" + RQTools::EnumName(fx));
+    ASSERT_TRUE(effect) << RQTools::EnumName(fx);
+    EXPECT_TRUE(effect->GetScript<DEZuri::FxPlayer>());
+    const auto systems = effect->GetScriptsInChildren<Platform::ParticleSystem>(true);
+    ASSERT_FALSE(systems.empty());
+    EXPECT_EQ(systems.front()->Duration(), 1.0f);
+  }
+  EXPECT_THAT(TypeFaults(), IsEmpty());
+}
+
+TEST_F(ContentCheckTest, TheSheetsGiveTheShippedLevelDesignAndSettings) {
+  const auto settings = DEZuri::SettingsTBL::Instance();
+  EXPECT_EQ(settings->ColliderSizeMin, 1.0f);
+  EXPECT_EQ(settings->BinSoundMaxTime, 3.0f);
+  EXPECT_EQ(settings->AirportVoucherUnlockCount, 1);
+  for (const std::string& url : {settings->VeloraUrl_GooglePlay, settings->VeloraUrl_AppStore,
+                                 settings->VeloraUrl_Youtube, settings->AirportVoucherUrl})
+    EXPECT_TRUE(url.starts_with("https://")) << url;
+  EXPECT_TRUE(DEZuri::LevelDesignTBL::IsTutorial(EMap::Basilique));
+  const auto calanques = DEZuri::LevelDesignTBL::GetLevel(EMap::Calanques);
+  ASSERT_TRUE(calanques);
+  EXPECT_EQ(calanques->UnlockCharacterCount + calanques->UnlockGestureCount, 0);
+  EXPECT_TRUE(calanques->ColliderConstrain && calanques->DisplayGestureStrips && calanques->DisplayRandomInteractiveFX);
+  EXPECT_EQ(calanques->SnifferMoveCount, 3);
+  EXPECT_EQ(DEZuri::LevelDesignTBL::GetLevel(EMap::VieuxPort)->UnlockCharacterCount, 2);
+  EXPECT_EQ(DEZuri::LevelDesignTBL::GetLevel(EMap::VieuxPort)->UnlockGestureCount, 1);
+  EXPECT_TRUE(DEZuri::LevelDesignTBL::GetLevel(EMap::Airport)->DisplayAirportVoucher);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "game/data/EMap.h"
 #include "game/play/GameManager.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/ProgressionSave.h"
 #include "platform/headless/Headless.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

@@ -22,7 +22,7 @@
 #include "game/menus/AirportSettingsState.h"
 #include "game/menus/PopUp.h"
 #include "game/play/GameManager.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/ProgressionSave.h"
 #include "game/services/RQAnalytics.h"
 #include "game/states/LoadingState.h"
 #include "game/ui/PopUpRenderer.h"

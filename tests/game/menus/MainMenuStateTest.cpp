@@ -19,7 +19,7 @@
 #include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/PlayCallRecord.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/ProgressionSave.h"
 #include "game/services/RQAds.h"
 #include "game/services/RQAnalytics.h"
 #include "game/sound/EFeedbackSound.h"

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@
 #include "game/menus/LockedMapPopUp.h"
 #include "game/menus/MapEndPopUp.h"
 #include "game/menus/MapUnlockPopUp.h"
-#include "game/play/LevelDesignTBL.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/LevelDesignTBL.h"
+#include "game/map/ProgressionSave.h"
 #include "game/services/RQAnalytics.h"
 #include "platform/ui/RichText.h"
 #include "tests/game/StateTestSupport.h"
@@ -49,9 +50,7 @@ class MapPopUpTest : public StateTests::StateTest {
     // The progression of the run, outside the kiosk mode unless a test starts its own.
     analytics = RQTools::MakeRQ<RQTools::RQObject>();
     analytics->AddRQComponent<DEZuri::RQAnalytics>();
-    RegisterSheets(
-        R"({"LevelDesign":[{"Map":"Basilique","UnlockCharacterCount":"5","UnlockGestureCount":"3"}],)"
-        R"("Settings":[{"FillerColorFirstPlay":"255,0,0","FillerColorReplay":"0,0,255"}]})");
+    Offer({});
     RegisterMapScreen("Common/MapEndPopUp", {"ValidateButton", "CloseButton"});
     RegisterMapScreen("Common/MapUnlockPopUp", {"CloseButton"});
     RegisterTemplate("Common/LockedMap", [](const ObjectRef& root) {
@@ -66,6 +65,21 @@ class MapPopUpTest : public StateTests::StateTest {
     StateTest::TearDown();
   }
 
+  // The level design offering `offered` at a map end, in this sheet order: every other map is
+  // cheat-only, but Basilique, which is locked (5 characters, 3 gestures). Before any sheet read.
+  static void Offer(const std::vector<EMap>& offered, EMap withoutRow = EMap::Count) {
+    std::string rows;
+    const auto add = [&rows](const std::string& row) { rows += (rows.empty() ? "" : ",") + row; };
+    for (const EMap map : offered) add(R"({"Map":")" + RQTools::EnumName(map) + R"("})");
+    for (const EMap map : c_Maps) {
+      if (map == withoutRow || std::find(offered.begin(), offered.end(), map) != offered.end()) continue;
+      add(map == EMap::Basilique ? R"({"Map":"Basilique","UnlockCharacterCount":"5","UnlockGestureCount":"3"})"
+                                 : R"({"Map":")" + RQTools::EnumName(map) + R"(","CheatOnly":"TRUE"})");
+    }
+    RegisterSheets(R"({"LevelDesign":[)" + rows + R"(],)" +
+                   R"("Settings":[{"FillerColorFirstPlay":"255,0,0","FillerColorReplay":"0,0,255"}]})");
+  }
+
   static void StartProgression(bool airport = false) {
     AddLauncher(airport);
     Platform::Scene::CreateObject("Progression")->AddScript<ProgressionSave>();
@@ -73,15 +87,16 @@ class MapPopUpTest : public StateTests::StateTest {
 
   // A screen with the text, the buttons, "Actors", and "availableMaps" holding one button per map
   // (in EMap order, each with its "Filler" image).
-  static void RegisterMapScreen(const std::string& path, std::vector<std::string> buttons) {
-    RegisterTemplate(path, [buttons](const ObjectRef& root) {
+  static void RegisterMapScreen(const std::string& path, std::vector<std::string> buttons,
+                                EMap without = EMap::Count) {
+    RegisterTemplate(path, [buttons, without](const ObjectRef& root) {
       Child(root, "PopUpText")->AddScript<Platform::UI::RichText>();
       for (const std::string& button : buttons)
         ButtonChild(root, button);
       Child(root, "Actors");
       const ObjectRef list = Child(root, "availableMaps");
       for (const EMap map : c_Maps)
-        Child(ButtonChild(list, RQTools::EnumName(map)), "Filler")->AddScript<UI::Image>();
+        if (map != without) Child(ButtonChild(list, RQTools::EnumName(map)), "Filler")->AddScript<UI::Image>();
     });
   }
 
@@ -180,6 +195,7 @@ TEST_F(MapPopUpTest, LockedMapColoursEachCountByWhetherEnoughAreFound) {
 }
 
 TEST_F(MapPopUpTest, LockedMapWithoutARowShowsOnlyItsText) {
+  Offer({}, EMap::Mucem);
   StartProgression();
   auto popUp = std::make_shared<DEZuri::LockedMapPopUp>();
   fsm->RegisterState(popUp);
@@ -196,19 +212,20 @@ TEST_F(MapPopUpTest, LockedMapWithoutARowShowsOnlyItsText) {
 // --- Map end ------------------------------------------------------------------------------------------
 
 TEST_F(MapPopUpTest, MapEndShowsTheFirstFourOfferedMapsInOfferOrderWithTheirFillers) {
+  Offer({EMap::Mucem, EMap::Studio, EMap::Calanques, EMap::Airport, EMap::IfCastle});
   StartProgression();
   ProgressionSave::SetCharacterObjectiveCount("Studio", 3);
   ProgressionSave::SetEcoCitizenObjectiveCount("Studio", 1);
   ProgressionSave::SetCharacterObjectiveFound("Studio", 1);
   ProgressionSave::SetMapState(EMap::Calanques, EMapState::Replay);
-  LevelDesignTBL::SetAvailableMaps(
-      {EMap::Mucem, EMap::Calanques, EMap::Studio, EMap::Airport, EMap::IfCastle, EMap::Submarine});
+  ProgressionSave::SetMapState(EMap::IfCastle, EMapState::Replay);
   ShowPlay();
   auto popUp = ShowMapEnd();
   ASSERT_EQ(fsm->TopState(), popUp);
   ASSERT_EQ(fsm->StateStackCount(), 2u);  // over the play state
   EXPECT_FALSE(popUp->GameComplete());
-  EXPECT_THAT(ShownMaps(*popUp), ElementsAre("Mucem", "Calanques", "Studio", "Airport"));
+  // First plays first (the less complete first), then the replays in sheet order.
+  EXPECT_THAT(ShownMaps(*popUp), ElementsAre("Mucem", "Airport", "Studio", "Calanques"));
   EXPECT_FALSE(IsShown(*popUp, "Actors"));
   EXPECT_TRUE(IsShown(*popUp, "availableMaps"));
   EXPECT_FLOAT_EQ(Filler(*popUp, EMap::Studio)->FillAmount(), 0.25f);
@@ -227,18 +244,19 @@ TEST_F(MapPopUpTest, MapEndWithNothingOfferedHidesTheMapList) {
 }
 
 TEST_F(MapPopUpTest, MapEndSkipsAnOfferedMapWithoutObjectWithAnEngineError) {
+  Offer({EMap::Mucem, EMap::Studio});
+  RegisterMapScreen("Common/MapEndPopUp", {"ValidateButton", "CloseButton"}, EMap::Mucem);
   StartProgression();
-  LevelDesignTBL::SetAvailableMaps({EMap::Count, EMap::Studio});
   ShowPlay();
   auto popUp = ShowMapEnd();
   EXPECT_THAT(ShownMaps(*popUp), ElementsAre("Studio"));
-  EXPECT_THAT(EngineErrors(), ElementsAre("MapEndPopUp - no object for the map: Count"));
+  EXPECT_THAT(EngineErrors(), ElementsAre("MapEndPopUp - no object for the map: Mucem"));
 }
 
 TEST_F(MapPopUpTest, CompleteGameShowsTheActorsAndValidateLeadsToTheCreditsWithoutAnalytics) {
+  Offer({EMap::Calanques});
   StartProgression();
   ProgressionSave::SetMapState(EMap::Calanques, EMapState::Replay);
-  LevelDesignTBL::SetAvailableMaps({EMap::Calanques});
   AddBare(Value(DEZuri::EAppState::Credits));
   ShowPlay();
   auto popUp = ShowMapEnd();
@@ -283,8 +301,8 @@ TEST_F(MapPopUpTest, MapButtonSelectsItsMapAndValidateReportsTheOtherWayBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.click);
     Restart();
+    Offer({EMap::Studio, EMap::Mucem});
     StartProgression();
-    LevelDesignTBL::SetAvailableMaps({EMap::Studio, EMap::Mucem});
     ShowPlay();
     auto popUp = ShowMapEnd();
     ASSERT_TRUE(HeadlessUI::Click(c.click));

@@ -70,8 +70,10 @@ TEST_F(ScriptTypesTest, TypesAreFoundByNameAndByExactType) {
   // Names are whole and case-sensitive; nothing outside the registry is ever found.
   for (const char* name : {"Gadget", "tests.gadget", "Tests.Gadget ", "PlatformTests::Gadget", ""})
     EXPECT_FALSE(ScriptTypes::Find(name)) << name;
-  EXPECT_THAT(NamesBesideTheInterface(), ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera",
-                                                                 "Platform.Renderer", "Tests.Gadget"));
+  EXPECT_THAT(NamesBesideTheInterface(),
+              ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera", "Platform.CapsuleCollider",
+                                     "Platform.ParticleSystem", "Platform.Renderer", "Platform.SphereCollider",
+                                     "Platform.SpriteRenderer", "Tests.Gadget"));
 }
 
 TEST_F(ScriptTypesTest, AddByNameSetsTheFieldsBeforeTheScriptWakes) {
@@ -227,7 +229,9 @@ TEST_F(ScriptTypesTest, AResetLeavesOnlyThePlatformsOwnTypes) {
   Platform::Headless::Reset();
   EXPECT_FALSE(ScriptTypes::Find("Tests.Gadget"));
   EXPECT_THAT(NamesBesideTheInterface(),
-              ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera", "Platform.Renderer"));
+              ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera", "Platform.CapsuleCollider",
+                                     "Platform.ParticleSystem", "Platform.Renderer", "Platform.SphereCollider",
+                                     "Platform.SpriteRenderer"));
   ObjectRef object = Scene::CreateObject("MainCamera");
   const auto camera = Platform::RefCast<Platform::Camera>(ScriptTypes::AddByName(
       object, "Platform.Camera",

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/play/LevelDesignTBL.h"
-#include "game/play/ProgressionSave.h"
+#include "game/map/LevelDesignTBL.h"
+#include "game/map/ProgressionSave.h"
 #include "platform/device/Console.h"
 #include "tests/game/PlayTestSupport.h"
 
@@ -144,19 +144,32 @@ TEST_F(LevelDesignTBLTest, InTheKioskModeNoMapIsLocked) {
 }
 
 TEST_F(LevelDesignTBLTest, GameCompleteByTheOfferAndThePlays) {
+  // Calanques is played; VieuxPort and Studio are the only maps that can be offered.
+  RegisterSheets(R"({"LevelDesign":[{"Map":"Basilique","Tutorial":"TRUE"},{"Map":"Calanques"},)"
+                 R"({"Map":"VieuxPort"},{"Map":"Studio"},{"Map":"MistralStreet","CheatOnly":"TRUE"},)"
+                 R"({"Map":"PanierStreet","CheatOnly":"TRUE"},{"Map":"Airport","CheatOnly":"TRUE"},)"
+                 R"({"Map":"IfCastle","CheatOnly":"TRUE"},{"Map":"Mucem","CheatOnly":"TRUE"},)"
+                 R"({"Map":"Submarine","CheatOnly":"TRUE"},{"Map":"VallonDesAuffes","CheatOnly":"TRUE"}]})");
   StartProgression();
   LoadMap(EMap::Calanques);
   std::vector<EMap> offered{EMap::Airport};
-
-  EXPECT_TRUE(LevelDesignTBL::GameComplete(offered));  // nothing offered
+  for (const char* map : {"VieuxPort", "Studio"}) {  // both complete: nothing offered
+    ProgressionSave::SetCharacterObjectiveCount(map, 0);
+    ProgressionSave::SetEcoCitizenObjectiveCount(map, 0);
+  }
+  EXPECT_TRUE(LevelDesignTBL::GameComplete(offered));
   EXPECT_THAT(offered, IsEmpty());
 
-  LevelDesignTBL::SetAvailableMaps({EMap::VieuxPort, EMap::Studio});
+  ProgressionSave::SetEcoCitizenObjectiveCount("VieuxPort", 1);
+  ProgressionSave::SetEcoCitizenObjectiveCount("Studio", 2);
   EXPECT_FALSE(LevelDesignTBL::GameComplete(offered));  // the first offer is on its first play
   EXPECT_THAT(offered, ElementsAre(EMap::VieuxPort, EMap::Studio));
   ProgressionSave::SetMapState(EMap::VieuxPort, EMapState::EndedOnce);
   EXPECT_FALSE(LevelDesignTBL::GameComplete(offered));  // ended once is still a first play
   ProgressionSave::SetMapState(EMap::VieuxPort, EMapState::Replay);
+  EXPECT_FALSE(LevelDesignTBL::GameComplete(offered));  // Studio, on its first play, now comes first
+  EXPECT_THAT(offered, ElementsAre(EMap::Studio, EMap::VieuxPort));
+  ProgressionSave::SetMapState(EMap::Studio, EMapState::Replay);
   EXPECT_TRUE(LevelDesignTBL::GameComplete(offered));
 
   ProgressionSave::SetMapState(EMap::Calanques, EMapState::EndedAgain);  // the current map was a replay
@@ -166,10 +179,10 @@ TEST_F(LevelDesignTBLTest, GameCompleteByTheOfferAndThePlays) {
 TEST_F(LevelDesignTBLTest, TheKioskModeAlwaysCompletesTheGame) {
   StartProgression(true);
   LoadMap(EMap::Calanques);
-  LevelDesignTBL::SetAvailableMaps({EMap::VieuxPort});
   std::vector<EMap> offered;
   EXPECT_TRUE(LevelDesignTBL::GameComplete(offered));
-  EXPECT_THAT(offered, ElementsAre(EMap::VieuxPort));
+  ASSERT_FALSE(offered.empty());  // everything open, nothing complete
+  EXPECT_EQ(offered.front(), EMap::VieuxPort);  // the one with a row comes first by sheet index
 }
 
 TEST_F(LevelDesignTBLTest, APullRebuildsTheTablesOnce) {
@@ -184,6 +197,104 @@ TEST_F(LevelDesignTBLTest, APullRebuildsTheTablesOnce) {
   EXPECT_EQ(LevelDesignTBL::GetLevel(EMap::Basilique), nullptr);
   EXPECT_EQ(EngineErrors(), MissingLines({"MapMenu", "Basilique", "MistralStreet", "PanierStreet", "VieuxPort",
                                           "IfCastle", "Studio", "Mucem", "Submarine", "VallonDesAuffes"}));
+}
+
+}  // namespace
+
+namespace {
+
+// --- Unlocking and offers ---------------------------------------------------------------------------------
+
+class LevelDesignUnlockTest : public RQTest::PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    RegisterSheets(R"({"LevelDesign":[{"Map":"MapMenu"},{"Map":"Basilique","Tutorial":"TRUE"},)"
+                   R"({"Map":"Calanques"},{"Map":"VieuxPort","UnlockCharacterCount":"10","UnlockGestureCount":"2"},)"
+                   R"({"Map":"Airport","UnlockCharacterCount":"10","UnlockGestureCount":"1"},)"
+                   R"({"Map":"Studio","UnlockGestureCount":"2","CheatOnly":"TRUE","ColliderConstrain":"TRUE",)"
+                   R"("OrthoSizeBounds":"","DisplayGestureStrips":"TRUE","DisplayAirportVoucher":"TRUE",)"
+                   R"("DisplayRandomInteractiveFX":"TRUE","SnifferMoveCount":"3"}]})");
+    StartProgression();
+  }
+  static void Counters(int characters, int gestures) {
+    ProgressionSave::SetUnlockedObjectiveCount(characters);
+    ProgressionSave::SetUnlockedEcoCount(gestures);
+  }
+};
+
+TEST_F(LevelDesignUnlockTest, TheTenTwoExampleUnlocksAtTheThresholdAndAnnouncesOnce) {
+  struct Case {
+    int characters, gestures;
+    std::vector<EMap> unlocked;
+    bool vieuxPortLocked;
+  };
+  const std::vector<Case> cases = {
+      {9, 5, {}, true},                                  // characters below
+      {10, 1, {EMap::Airport}, true},                    // gestures below for VieuxPort
+      {10, 2, {EMap::VieuxPort, EMap::Studio}, false},   // both reach theirs with one find, in EMap order
+      {11, 2, {}, false},                                // already announced
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.characters) + ", " + std::to_string(c.gestures));
+    Counters(c.characters, c.gestures);
+    EXPECT_EQ(LevelDesignTBL::IsLeveLocked(EMap::VieuxPort), c.vieuxPortLocked);
+    EXPECT_EQ(LevelDesignTBL::GetRecentlyUnlockedMaps(), c.unlocked);
+  }
+  EXPECT_TRUE(ProgressionSave::GetMapUnlockingAnouncement(EMap::VieuxPort));
+  EXPECT_FALSE(ProgressionSave::GetMapUnlockingAnouncement(EMap::Calanques));  // open from the start
+}
+
+TEST_F(LevelDesignUnlockTest, AThresholdPassedByTheEndingFindIsAnnouncedByTheNextFind) {
+  Counters(10, 2);  // reached by the find that ended a map: no check then
+  Counters(11, 2);  // the next find leaves the gestures at their threshold
+  EXPECT_EQ(LevelDesignTBL::GetRecentlyUnlockedMaps(), (std::vector<EMap>{EMap::VieuxPort, EMap::Studio}));
+  Counters(12, 4);  // past both: a map never announced by equality stays quiet
+  EXPECT_TRUE(LevelDesignTBL::GetRecentlyUnlockedMaps().empty());
+}
+
+TEST_F(LevelDesignUnlockTest, AnUnlockMarkerOpensALockedMap) {
+  Counters(0, 0);
+  EXPECT_TRUE(LevelDesignTBL::IsLeveLocked(EMap::Airport));
+  ProgressionSave::UnlockLevel(EMap::Airport);
+  EXPECT_FALSE(LevelDesignTBL::IsLeveLocked(EMap::Airport));
+  EXPECT_FALSE(LevelDesignTBL::IsLeveLocked(EMap::IfCastle));  // no row
+}
+
+TEST_F(LevelDesignUnlockTest, TheOfferSkipsLockedTutorialCheatOnlyCurrentAndCompleteMaps) {
+  Counters(10, 1);  // Airport open, VieuxPort locked
+  RegisterSheets(R"({"LevelDesign":[{"Map":"MapMenu"},{"Map":"Basilique","Tutorial":"TRUE"},{"Map":"Calanques"},)"
+                 R"({"Map":"VieuxPort","UnlockCharacterCount":"10","UnlockGestureCount":"2"},{"Map":"Airport"},)"
+                 R"({"Map":"MistralStreet","CheatOnly":"TRUE"},{"Map":"PanierStreet","CheatOnly":"TRUE"},)"
+                 R"({"Map":"IfCastle"},{"Map":"Studio"},{"Map":"Mucem","CheatOnly":"TRUE"},)"
+                 R"({"Map":"Submarine","CheatOnly":"TRUE"},{"Map":"VallonDesAuffes","CheatOnly":"TRUE"}]})");
+  LoadMap(EMap::Calanques);
+  ProgressionSave::SetCharacterObjectiveCount("IfCastle", 2);
+  ProgressionSave::SetEcoCitizenObjectiveCount("IfCastle", 0);
+  ProgressionSave::SetCharacterObjectiveFound("IfCastle", 2);  // complete: not offered
+  ProgressionSave::SetCharacterObjectiveCount("Airport", 4);
+  ProgressionSave::SetEcoCitizenObjectiveCount("Airport", 0);
+  ProgressionSave::SetCharacterObjectiveFound("Airport", 1);
+  // Studio (first play, 0) before Airport (first play, 0.25); an ended map with mismatched counts after.
+  EXPECT_EQ(LevelDesignTBL::GetAvailableMaps(), (std::vector<EMap>{EMap::Studio, EMap::Airport}));
+  ProgressionSave::SetMapState(EMap::Studio, EMapState::EndedAgain);
+  ProgressionSave::SetMapState(EMap::Airport, EMapState::Replay);
+  EXPECT_EQ(LevelDesignTBL::GetAvailableMaps(), (std::vector<EMap>{EMap::Airport, EMap::Studio}));  // state order
+}
+
+TEST_F(LevelDesignUnlockTest, FlagLookupsAndCameraColumnsOfTheCurrentMap) {
+  EXPECT_FALSE(LevelDesignTBL::IsCheatOnly(EMap::Count));  // no current map
+  EXPECT_EQ(LevelDesignTBL::GetOrthoSizeBounds(), (Platform::Vector2{5.0f, 25.0f}));
+  LoadMap(EMap::Studio);
+  for (bool flag : {LevelDesignTBL::IsCheatOnly(EMap::Count), LevelDesignTBL::UseColliderConstrain(EMap::Count),
+                    LevelDesignTBL::CanDisplayGestureStrips(EMap::Count),
+                    LevelDesignTBL::CanDisplayAirportVoucher(EMap::Count),
+                    LevelDesignTBL::CanDisplayRandomInteractiveFX(EMap::Studio)})
+    EXPECT_TRUE(flag);
+  EXPECT_FALSE(LevelDesignTBL::UseColliderConstrain(EMap::Calanques));
+  EXPECT_EQ(LevelDesignTBL::GetOrthoSizeBounds(), (Platform::Vector2{0.0f, 0.0f}));  // an empty cell
+  EXPECT_EQ(LevelDesignTBL::GetLevel(EMap::Studio)->SnifferMoveCount, 3);
+  EXPECT_EQ(LevelDesignTBL::GetOrthoSizeMu(), 0.5f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The progression kept in memory: the answers without it (kiosk mode, or before its wake), the map
+// The progression's operations: the answers without it (kiosk mode, or before its wake), the map
 // states and their moves, unlocking and announcements, the counts and completions, the strips, the
 // airport voucher, and a second wake keeping the progress.
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/ProgressionSave.h"
+#include "game/map/ProgressionSave.h"
 #include "game/services/RQAnalytics.h"
 #include "platform/headless/Headless.h"
 #include "tests/game/PlayTestSupport.h"
