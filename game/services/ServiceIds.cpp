@@ -93,7 +93,9 @@ std::shared_ptr<const ServiceIds> ServiceIds::Current() {
 std::shared_ptr<Platform::Resource> ServiceIds::Read(const Platform::FieldValues& fields) {
   auto ids = std::make_shared<ServiceIds>();
   std::set<std::string_view> seen;
-  for (const auto& [name, value] : fields) {
+  for (const auto& field : fields) {
+    const std::string& name = field.first;
+    const auto& value = field.second;
     const auto& rules = Rules();
     const auto rule = std::find_if(rules.begin(), rules.end(), [&](const FieldRule& r) { return r.name == name; });
     if (rule == rules.end()) throw std::invalid_argument("a ServiceIds has no field " + name);
