@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/PairedTiming.h"
+#include "game/data/CameraTBL.h"
 #include "game/data/MonetizationTBL.h"
 #include "game/data/SettingsTBL.h"
 #include "game/data/SoundVolumeTBL.h"
@@ -324,6 +325,14 @@ bool SameRecord(const RQTools::BaseTBL& a, const RQTools::BaseTBL& b) {
                                       &SoundVolumeTBL::MapMoveTo, &SoundVolumeTBL::MapSelected,
                                       &SoundVolumeTBL::Solar, &SoundVolumeTBL::Poo,
                                       &SoundVolumeTBL::EcoCitizenComplete, &SoundVolumeTBL::Bin);
+  if (dynamic_cast<const CameraTBL*>(&a) != nullptr)
+    return SameFields<CameraTBL>(a, b, &CameraTBL::KeyboardPanSpeed, &CameraTBL::KeyboardPinchSpeed,
+                                 &CameraTBL::MouseRollPinchSpeed, &CameraTBL::SmartphonePinchSpeed,
+                                 &CameraTBL::PinchDistanceStrength, &CameraTBL::PinchDistanceInfluence,
+                                 &CameraTBL::ColliderSizeMin, &CameraTBL::OrthoSizeMinGap,
+                                 &CameraTBL::MoveToMapZoomMu, &CameraTBL::MoveToObjectiveZoomMu,
+                                 &CameraTBL::MoveToMinTime, &CameraTBL::SnifferMoveMus,
+                                 &CameraTBL::SnifferRandomOffset, &CameraTBL::SnifferMoveTime);
   return false;  // a class this check does not know
 }
 
