@@ -495,4 +495,14 @@ TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAn
 }
 
 }  // namespace
+TEST_F(BootTest, TheMapMenuSpeaksItsFirstVoiceAfterTheSheetsStartTime) {
+  Platform::Headless::KeepFrameRecords(true);
+  BootToMapMenu();
+  RQTest::ClearSounds();
+  Step(30);  // 1 s: before the start time of 2 s
+  EXPECT_THAT(RQTest::HeardSounds(false), IsEmpty());
+  Step(45);
+  EXPECT_THAT(RQTest::HeardSounds(false), ElementsAre("Man_0"));
+}
+
 }  // namespace RQTest
