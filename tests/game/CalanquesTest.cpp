@@ -104,7 +104,11 @@ TEST_F(CalanquesTest, TheLampGivesTheFeedbackSoundAndLightsAfterTheBump) {
 
 TEST_F(CalanquesTest, TheFisherFindPlaysItsEffectAtItsAnchor) {
   Visit();
+  RQTest::ClearSounds();
   Tap("Objective_Fisher");
+  // Its voice, one of the Man variants.
+  ASSERT_EQ(RQTest::HeardSounds(false).size(), 1u);
+  EXPECT_THAT(RQTest::HeardSounds(false).front(), ::testing::StartsWith("Man_"));
   const ObjectRef effect = Platform::Scene::Find("ObjectiveFound");
   ASSERT_TRUE(effect);
   EXPECT_EQ(effect->WorldPosition(), Platform::Scene::Find("FXAnchor")->WorldPosition());

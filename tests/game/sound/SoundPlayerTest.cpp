@@ -14,11 +14,14 @@
 #include "game/sound/ButtonSoundHook.h"
 #include "game/sound/EFeedbackSound.h"
 #include "game/sound/GameSoundEnums.h"
+#include "game/sound/SoundController.h"
 #include "game/sound/SoundPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Random.h"
 #include "platform/headless/Headless.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "tests/game/GameSoundSupport.h"
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/sound/audio/AudioGroup.h"
@@ -230,7 +233,17 @@ TEST_F(SoundPlayerTest, MutedButtonsAreSilentAndAnyOtherClicksInTheMenuGroup) {
 }
 
 TEST_F(SoundPlayerTest, TheEffectsVolumeMovesTheThreeEffectGroupsAndTheMusicVolumeTheOtherTwo) {
+  // A map emitter plays outside the groups.
+  const Platform::ObjectRef emitter = Platform::Scene::CreateObject("Emitter");
+  emitter->SetActive(false);
+  emitter->AddScript<DEZuri::Sound::SoundController>()->m_Clips = {std::make_shared<Platform::AudioClip>(9.0f)};
+  emitter->SetActive(true);
+  Platform::Headless::Step(2, 0.1f);
+  const auto source = emitter->GetScript<DEZuri::Sound::SoundController>()->m_AudioPlayer;
+  const float emitterVolume = source->Volume();
   manager->SetFxVolume(0.3f);
+  Platform::Headless::Step(2, 0.1f);
+  EXPECT_EQ(source->Volume(), emitterVolume);
   EXPECT_EQ(GroupVolume(EAudioGroup::SFX), 0.3f);
   EXPECT_EQ(GroupVolume(EAudioGroup::AmbientFX), 0.3f);
   EXPECT_EQ(GroupVolume(EAudioGroup::MenuFX), 0.3f);
