@@ -19,6 +19,7 @@
 #include "tests/game/GameSoundSupport.h"
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/core/component/RQObject.h"
+#include "toolkit/data/sheet/TBL.h"
 #include "toolkit/data/sheet/TBLAsset.h"
 
 namespace {
@@ -134,6 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentCase{"EmptyLists", MapMenuSoundifierTest::Cells("2", "", "", "", "5,8")},
                       SilentCase{"NoRow", ""}),
     [](const auto& testInfo) { return testInfo.param.Name; });
+
+TEST_F(MapMenuSoundifierTest, APullsNewVolumeIsUsedFromTheNextSound) {
+  Row(Cells("1", "Man_0,Man_1", "", "", "5,5"));
+  Open();
+  Wait(1.5f);
+  Platform::Headless::Web()->QueueBody(R"({"MapMenuSoundifier":[{"id":"Row","Volume":"0.8","StartTime":"1",)"
+                                       R"("FirstCharacterSounds":"Man_0,Man_1","EcoGestures":"","Characters":"",)"
+                                       R"("TimeRange":"5,5"}]})");
+  RQTools::TBL::PullData();
+  Wait(5.0f);
+  EXPECT_THAT(RQTest::PlayedSounds(), ElementsAre("Man_0@0.5", "Man_1@0.8"));
+}
 
 TEST_F(MapMenuSoundifierTest, NothingPlaysOnceTheMenuUnloads) {
   Row(Cells("2", "Man_0", "Man_1", "", "5,5"));
