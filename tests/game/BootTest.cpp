@@ -505,4 +505,14 @@ TEST_F(BootTest, TheMapMenuSpeaksItsFirstVoiceAfterTheSheetsStartTime) {
   EXPECT_THAT(RQTest::HeardSounds(false), ElementsAre("Man_0"));
 }
 
+TEST_F(BootTest, AMainMenuClickPlaysTheClick) {
+  Platform::Headless::KeepFrameRecords(true);
+  BootToMapMenu();
+  Step(60);
+  RQTest::ClearSounds();
+  Click("PlayButton");
+  Step(2);
+  EXPECT_THAT(RQTest::HeardSounds(false), Contains("Clic"));
+}
+
 }  // namespace RQTest
