@@ -26,6 +26,7 @@
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/MapActivator.h"
 #include "game/sound/FxPlayer.h"
+#include "game/sound/SoundController.h"
 #include "game/play/TutorialInfoScript.h"
 #include "game/services/RQServices.h"
 #include "game/ui/BlackFader.h"
@@ -93,6 +94,9 @@ void GameScriptTypes::Register() {
   HitableObject::RegisterScriptType();
   MapActivator::RegisterScriptType();
   FxPlayer::RegisterScriptType();
+  Sound::SoundController::RegisterScriptType();
+  // The map emitters read the map camera, which sits above them.
+  Sound::SoundController::MapCamera() = {&CameraController::CurrentPosition, &CameraController::Radius};
   // The screen fader and the interface's widgets.
   BlackFader::RegisterScriptType();
   TextSizer::RegisterScriptType();

@@ -34,6 +34,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/RichText.h"
+#include "tests/game/GameSoundSupport.h"
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/context/manager/ContextManager.h"
 #include "toolkit/core/log/RQLog.h"
@@ -55,6 +56,7 @@ using Platform::Scene;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr float c_Frame = 1.0f / 30.0f;
@@ -256,12 +258,12 @@ TEST_F(BootTest, ALockedMapShowsBothCountsAndPlaysTheLockedSoundAndCloseStartsNo
   Step(60);
   DEZuri::ProgressionSave::SetUnlockedObjectiveCount(10);
   DEZuri::ProgressionSave::SetUnlockedEcoCount(2);
-  const std::size_t played = DEZuri::SoundPlayer::PlayedSounds().size();
+  Platform::Headless::KeepFrameRecords(true);
+  RQTest::ClearSounds();
   DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::MistralStreet);
   Step(3);
-  ASSERT_GT(DEZuri::SoundPlayer::PlayedSounds().size(), played);
-  EXPECT_EQ(DEZuri::SoundPlayer::PlayedSounds().back().ClipReference,
-            RQTools::Value(DEZuri::EFeedbackSound::LockedMap));
+  ASSERT_THAT(RQTest::HeardSounds(false), Not(IsEmpty()));
+  EXPECT_EQ(RQTest::HeardSounds(false).back(), "LockedMap");
   EXPECT_EQ(TextOf("CharactersText"), "<color=green>10</color> / 10");
   EXPECT_EQ(TextOf("GesturesText"), "<color=red>2</color> / 6");
 
@@ -493,4 +495,24 @@ TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAn
 }
 
 }  // namespace
+TEST_F(BootTest, TheMapMenuSpeaksItsFirstVoiceAfterTheSheetsStartTime) {
+  Platform::Headless::KeepFrameRecords(true);
+  BootToMapMenu();
+  RQTest::ClearSounds();
+  Step(30);  // 1 s: before the start time of 2 s
+  EXPECT_THAT(RQTest::HeardSounds(false), IsEmpty());
+  Step(45);
+  EXPECT_THAT(RQTest::HeardSounds(false), ElementsAre("Man_0"));
+}
+
+TEST_F(BootTest, AMainMenuClickPlaysTheClick) {
+  Platform::Headless::KeepFrameRecords(true);
+  BootToMapMenu();
+  Step(60);
+  RQTest::ClearSounds();
+  Click("PlayButton");
+  Step(2);
+  EXPECT_THAT(RQTest::HeardSounds(false), Contains("Clic"));
+}
+
 }  // namespace RQTest

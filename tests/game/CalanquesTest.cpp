@@ -21,6 +21,7 @@
 #include "game/sound/EFeedbackSound.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/content/ContentFolder.h"
+#include "tests/game/GameSoundSupport.h"
 #include "tests/game/PlayTestSupport.h"
 
 namespace {
@@ -36,6 +37,7 @@ class CalanquesTest : public RQTest::PlayTest {
     PlayTest::SetUp();
     DEZuri::RegisterAll();
     Platform::ContentFolder::Mount(RQ_GAME_CONTENT);
+    RQTest::StartGameSound(false);
     StartProgression();
   }
   static void Visit() {
@@ -94,17 +96,19 @@ TEST_F(CalanquesTest, FindsAreReplayedOnTheNextVisitTheHiddenOneThroughItsInitia
 
 TEST_F(CalanquesTest, TheLampGivesTheFeedbackSoundAndLightsAfterTheBump) {
   Visit();
-  DEZuri::SoundPlayer::ResetState();
+  RQTest::ClearSounds();
   Tap("Lamp");
-  ASSERT_EQ(DEZuri::SoundPlayer::PlayedSounds().size(), 1u);
-  EXPECT_EQ(DEZuri::SoundPlayer::PlayedSounds().front().ClipReference,
-            RQTools::Value(DEZuri::EFeedbackSound::ActionInProgress));
+  EXPECT_THAT(RQTest::HeardSounds(false), ElementsAre("ActionInProgress"));
   EXPECT_TRUE(Platform::Scene::Find("Light"));
 }
 
 TEST_F(CalanquesTest, TheFisherFindPlaysItsEffectAtItsAnchor) {
   Visit();
+  RQTest::ClearSounds();
   Tap("Objective_Fisher");
+  // Its voice, one of the Man variants.
+  ASSERT_EQ(RQTest::HeardSounds(false).size(), 1u);
+  EXPECT_THAT(RQTest::HeardSounds(false).front(), ::testing::StartsWith("Man_"));
   const ObjectRef effect = Platform::Scene::Find("ObjectiveFound");
   ASSERT_TRUE(effect);
   EXPECT_EQ(effect->WorldPosition(), Platform::Scene::Find("FXAnchor")->WorldPosition());

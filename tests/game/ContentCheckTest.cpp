@@ -25,6 +25,10 @@
 #include "game/map/LevelDesignTBL.h"
 #include "game/play/GameManager.h"
 #include "game/sound/FxPlayer.h"
+#include "game/sound/GameSoundEnums.h"
+#include "game/sound/SoundPlayer.h"
+#include "tests/game/GameSoundSupport.h"
+#include "toolkit/sound/audio/MultiAudioReference.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "game/app/BuiltInCreators.h"
@@ -618,9 +622,6 @@ TEST_F(ContentCheckTest, TheCreditsAndInfoScreensCarryTheirNamedPartsAndNoOtherR
   Scene::DestroyImmediate(info);
 }
 
-}  // namespace
-}  // namespace RQTest
-
 namespace RQTest {
 namespace {
 
@@ -690,6 +691,42 @@ TEST_F(ContentCheckTest, TheSheetsGiveTheShippedLevelDesignAndSettings) {
   EXPECT_EQ(DEZuri::LevelDesignTBL::GetLevel(EMap::VieuxPort)->UnlockCharacterCount, 2);
   EXPECT_EQ(DEZuri::LevelDesignTBL::GetLevel(EMap::VieuxPort)->UnlockGestureCount, 1);
   EXPECT_TRUE(DEZuri::LevelDesignTBL::GetLevel(EMap::Airport)->DisplayAirportVoucher);
+}
+
+}  // namespace
+}  // namespace RQTest
+
+// Every key of the sound catalogue but the Count ones finds its clip in the content, each variant of
+// a randomised one too; the effects are short, the music longer.
+TEST_F(ContentCheckTest, EverySoundOfTheCatalogueHasItsClip) {
+  const std::shared_ptr<RQTools::SoundManager> sound = ::RQTest::StartGameSound(false);
+  std::vector<std::string> missing;
+  const auto check = [&](const std::string& path, bool music) {
+    const auto clip = sound->LoadClip(path);
+    if (!clip)
+      missing.push_back(path);
+    else if (music ? clip->Length() < 3.0f : clip->Length() >= 3.0f)
+      missing.push_back(path + " (length)");
+  };
+  const auto checkAll = [&]<typename E>(const std::string& basePath, E, bool music) {
+    for (const E member : RQTools::EnumMembers<E>()) {
+      if (member == E::Count) continue;
+      const std::shared_ptr<RQTools::AudioReference> reference = sound->GetAudioReference(RQTools::Value(member));
+      if (const auto* multi = dynamic_cast<const RQTools::MultiAudioReference*>(reference.get())) {
+        for (const auto& variant : multi->ClipReferences()) check(variant->ClipPath(), music);
+      } else {
+        check(basePath + RQTools::EnumName(member), music);
+      }
+    }
+  };
+  checkAll(std::string(DEZuri::SoundPlayer::c_Objectives), DEZuri::EObjectiveSound::Count, false);
+  checkAll(std::string(DEZuri::SoundPlayer::c_Objectives), DEZuri::ECharacterSound::Count, false);
+  checkAll(std::string(DEZuri::SoundPlayer::c_Feedbacks), DEZuri::EFeedbackSound::Count, false);
+  checkAll(std::string(DEZuri::SoundPlayer::c_EcoCitizenGestures), DEZuri::EEcoCitizenGesture::Count, false);
+  checkAll(std::string(DEZuri::SoundPlayer::c_EcoCitizenGestures), DEZuri::EBinSound::Count, false);
+  checkAll(std::string(DEZuri::SoundPlayer::c_MenuPath), DEZuri::EMenuSound::Count, false);
+  checkAll(std::string(DEZuri::SoundPlayer::c_MusicPath), DEZuri::EMusic::Count, true);
+  EXPECT_THAT(missing, IsEmpty());
 }
 
 }  // namespace

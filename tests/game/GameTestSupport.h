@@ -14,7 +14,6 @@
 
 #include "game/app/GameScriptTypes.h"
 #include "game/play/PlayCallRecord.h"
-#include "game/sound/SoundPlayer.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/headless/Headless.h"
@@ -27,10 +26,8 @@
 
 namespace RQTest {
 
-// Turns on the stand-ins' records (the sound player's, the gameplay's), which the program leaves off;
-// a reset turns them off again.
+// Turns on the gameplay stand-ins' record, which the program leaves off; a reset turns it off again.
 inline void RecordStandInCalls() {
-  DEZuri::SoundPlayer::SetRecording(true);
   DEZuri::PlayCallRecord::SetRecording(true);
 }
 

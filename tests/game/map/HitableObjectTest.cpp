@@ -52,7 +52,7 @@ TEST_F(HitableObjectFixture, PostAnimationHitsComeAfterTheBumpOfUnscaledTimeAndA
     later->GameObject()->AddScriptPrepared<Probe>([](Probe& p) { p.m_ApplyPostAnimation = false; });
   });
   const ObjectRef object = Platform::Scene::Find("Later");
-  DEZuri::SoundPlayer::ResetState();
+  RQTest::ClearSounds();
   object->GetScript<HitableObject>()->OnHit(object, false);
   EXPECT_THAT(Probe::hits, ElementsAre("Later"));  // the pre-animation one, at once
   EXPECT_THAT(Sounds(), ElementsAre("ActionInProgress@1.0"));
@@ -80,7 +80,7 @@ TEST_F(HitableObjectFixture, ARestoreHitsEverythingAtOnceWithoutBumpOrSound) {
     AddObject<Probe>(map, "Chest");
     AddObject<Probe>(map, "Skipped")->m_ApplyOnRestore = false;
   });
-  DEZuri::SoundPlayer::ResetState();
+  RQTest::ClearSounds();
   Platform::Scene::Find("Chest")->GetScript<HitableObject>()->Restore();
   Platform::Scene::Find("Skipped")->GetScript<HitableObject>()->Restore();
   EXPECT_THAT(Probe::hits, ElementsAre("Chest restore"));
@@ -107,7 +107,7 @@ TEST_F(HitableObjectFixture, TheFeedbackSoundPlaysOnlyWhenNoObjectOnTheChainPlay
       child->AddScript<HitableObject>();
       child->AddScript<Platform::BoxCollider>();
     });
-    DEZuri::SoundPlayer::ResetState();
+    RQTest::ClearSounds();
     const ObjectRef object = Platform::Scene::Find(c.name);
     object->GetScript<HitableObject>()->OnHit(object, false);
     EXPECT_EQ(!Sounds().empty(), c.expected);
@@ -237,7 +237,7 @@ TEST_F(HitableObjectFixture, GroupOperationsSaveGlideAndHitWithTheirLines) {
                           "HitableObject.GetGroupObjectivesPosition() failed - there is no InteractiveGroupObjective "
                           "linked against objectiveGroupIdx: 5 - Map: Calanques"));
 
-  DEZuri::SoundPlayer::ResetState();
+  RQTest::ClearSounds();
   HitableObject::HitGroupObjectives(1, false);  // not user-tappable: hit by the game
   HitableObject::HitGroupObjectives(2, false);  // user-tappable: left for the player
   Platform::Headless::Step(13);

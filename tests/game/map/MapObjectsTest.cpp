@@ -133,7 +133,7 @@ TEST_P(ObjectiveHitTest, GivesCountersSoundsEffectsAndTheEvent) {
                                                                      bool restore) {
     events.push_back(o.Name() + (justFound ? " just" : " again") + (restore ? " restore" : ""));
   });
-  DEZuri::SoundPlayer::ResetState();
+  RQTest::ClearSounds();
   const int characters = ProgressionSave::UnlockedObjectiveCount();
   const int gestures = ProgressionSave::UnlockedEcoCount();
   const ObjectRef target = Platform::Scene::Find("Target");
@@ -183,7 +183,7 @@ TEST_F(MapObjectsTest, ACharacterWithoutVoiceIsFoundSilentlyWithItsEffect) {
     AddCharacter(map, "Mute", 0, 0, DEZuri::EObjectiveSound::Count);
     AddCharacter(map, "Other");
   });
-  DEZuri::SoundPlayer::ResetState();
+  RQTest::ClearSounds();
   Tap(Platform::Scene::Find("Mute"));
   EXPECT_TRUE(Sounds().empty());
 }
@@ -194,7 +194,7 @@ TEST_F(MapObjectsTest, SixQuickBinFindsCycleTheBinSoundsAndAPauseStartsAgain) {
                                                                                : EEcoCitizenGesture::Bin);
     AddCharacter(map, "Other");
   });
-  DEZuri::SoundPlayer::ResetState();
+  RQTest::ClearSounds();
   for (int i = 0; i < 6; ++i) Tap(Platform::Scene::Find("Bin" + std::to_string(i)));
   Platform::Headless::Step(4, 1.0f);  // longer than BinSoundMaxTime
   Tap(Platform::Scene::Find("Bin6"));

@@ -20,6 +20,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
+#include "tests/game/GameSoundSupport.h"
 #include "tests/game/PlayTestSupport.h"
 #include "toolkit/core/component/RQObject.h"
 
@@ -35,6 +36,7 @@ class MapTest : public PlayTest {
     PlayTest::SetUp();
     Sheets(R"({"BinSoundMaxTime":"3","AirportVoucherUnlockCount":"1"})");
     RegisterEffects();
+    RQTest::StartGameSound();
     analytics = RQTools::MakeRQ<RQTools::RQObject>();
     analytics->AddRQComponent<DEZuri::RQAnalytics>();
   }
@@ -113,12 +115,8 @@ class MapTest : public PlayTest {
     object->GetScript<DEZuri::HitableObject>()->OnHit(object, restore);
     Platform::Headless::Step(13, 1.0f / 60);
   }
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> sounds;
-    for (const auto& sound : DEZuri::SoundPlayer::PlayedSounds())
-      sounds.push_back(sound.ClipReference.ToString() + "@" + std::to_string(sound.Volume).substr(0, 3));
-    return sounds;
-  }
+  // The sounds asked for and played since the last ClearSounds, each as its key and its volume.
+  static std::vector<std::string> Sounds() { return RQTest::PlayedSounds(); }
   // The effects in the scene, by name.
   static std::vector<std::string> Effects() {
     std::vector<std::string> names;

@@ -34,6 +34,7 @@
 #include "toolkit/core/timing/RQTimer.h"
 #include "platform/resources/TextAsset.h"
 #include "platform/ui/RichText.h"
+#include "tests/game/GameSoundSupport.h"
 #include "tests/game/StateTestSupport.h"
 #include "toolkit/core/component/RQObject.h"
 #include "toolkit/frame/text/Localization.h"
@@ -49,7 +50,6 @@ using DEZuri::EMapState;
 using DEZuri::EStateExchange;
 using DEZuri::MainMenuState;
 using DEZuri::ProgressionSave;
-using DEZuri::SoundPlayer;
 using Platform::Headless::HeadlessUI;
 using StateTests::ObjectRef;
 using StateTests::Value;
@@ -85,6 +85,7 @@ class MainMenuStateTest : public StateTests::StateTest {
     RegisterMainMenuTemplate();
     RegisterFaderTemplate();
     Platform::Time::SetTimeScale(0.0f);
+    RQTest::StartGameSound();
   }
   void TearDown() override {
     menu.reset();
@@ -183,14 +184,14 @@ class MainMenuStateTest : public StateTests::StateTest {
   static Value LevelToLoad() {
     return RQTools::FSMState::ReadValueSimple(Value(EStateExchange::LevelToLoad), Value());
   }
+  // The sounds played through the catalogue but the clicks, each as its key and its volume.
   static std::vector<std::string> Sounds() {
     std::vector<std::string> sounds;
-    for (const SoundPlayer::PlayedSound& sound : SoundPlayer::PlayedSounds())
-      sounds.push_back(sound.ClipReference.ToString() + " " + std::to_string(sound.Volume).substr(0, 3) +
-                       (sound.Delayer == nullptr && sound.Delay == -1.0f && sound.SecondsBeforePlay == -1.0f &&
-                                !sound.Transform
-                            ? ""
-                            : " (with extras)"));
+    for (std::string sound : RQTest::PlayedSounds()) {
+      if (sound.starts_with("Clic@")) continue;
+      sound[sound.find('@')] = ' ';
+      sounds.push_back(sound);
+    }
     return sounds;
   }
   // The analytics sent since the fixture started the service.

@@ -11,6 +11,7 @@
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/PlayCallRecord.h"
 #include "game/sound/SoundPlayer.h"
+#include "tests/game/GameSoundSupport.h"
 #include "tests/support/FreshProcessTest.h"
 
 namespace {
@@ -28,7 +29,6 @@ class RecordedStandInsTest : public RQTest::FreshProcessTest {
   void SetUp() override {
     FreshProcessTest::SetUp();
     PlayCallRecord::SetRecording(true);
-    DEZuri::SoundPlayer::SetRecording(true);
   }
 };
 
@@ -55,10 +55,10 @@ TEST_F(RecordedStandInsTest, TheRecordStartsEmptyInEachTest) {
 }
 
 TEST_F(RecordedStandInsTest, TheBarsClickHookIsTheOneTheSoundPlayerInstalls) {
-  DEZuri::SoundPlayer::InitSoundManager(nullptr);
+  RQTest::StartGameSound();
   ASSERT_TRUE(GameplayBars::PlayButtonSound());
   GameplayBars::PlayButtonSound()("Clue_0");
-  EXPECT_THAT(DEZuri::SoundPlayer::PlayedButtonSounds(), ElementsAre("Clue_0"));
+  EXPECT_THAT(RQTest::HeardSounds(), ElementsAre("Clic@1.0"));
 }
 
 TEST_F(RecordedStandInsTest, TheShellsEventsReachTheirHandlersUntilReset) {
