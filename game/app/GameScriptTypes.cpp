@@ -8,7 +8,6 @@
 #include "game/app/Main.h"
 #include "game/camera/CameraCollider.h"
 #include "game/camera/CameraController.h"
-#include "game/camera/CameraLevelDesign.h"
 #include "game/data/DC_Editor.h"
 #include "game/data/DC_Launcher.h"
 #include "game/data/DC_Log.h"
@@ -47,22 +46,6 @@
 
 namespace DEZuri {
 
-namespace {
-
-// The camera reads the current map's row of the level design through these hooks. The zoom range and
-// the camera walls keep the camera's defaults until the sheet has their columns.
-void InstallCameraLevelDesign() {
-  CameraLevelDesign hooks;
-  hooks.StartPosition = [] { return LevelDesignTBL::GetStartPosition(); };
-  hooks.OrthoSizeMu = [] {
-    const std::shared_ptr<LevelDesignTBL> row = LevelDesignTBL::GetLevel(GameManager::Map());
-    return row && !row->StartCamMove.empty() ? row->StartCamMove[0] : 0.5f;
-  };
-  CameraLevelDesign::Install(std::move(hooks));
-}
-
-}  // namespace
-
 void GameScriptTypes::Register() {
   DC_Editor::RegisterScriptType();
   DC_Launcher::RegisterScriptType();
@@ -80,10 +63,9 @@ void GameScriptTypes::Register() {
   UI_AnimationTester::RegisterScriptType();
   GameManager::RegisterScriptType();
   ProgressionSave::RegisterScriptType();
-  // The map camera, its markers, the camera's layers and what it reads of the level design.
+  // The map camera, its markers and the camera's layers.
   CameraController::RegisterScriptType();
   CameraCollider::SetLayerCollisions();
-  InstallCameraLevelDesign();
   // The map objects and the effect player.
   InteractiveObjective::RegisterScriptType();
   InteractiveEcoCitizenGesture::RegisterScriptType();

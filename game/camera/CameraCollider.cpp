@@ -3,17 +3,16 @@
 #include "game/data/ERoot.h"
 #include "platform/device/Time.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Collider.h"
+#include "platform/render/RoundColliders.h"
 #include "platform/scene/GameObject.h"
 
 namespace DEZuri {
 
 namespace {
 
-// A shape of the given radius: the box of a sphere's bounds.
 void AddShape(Platform::GameObject& object, float radius, bool trigger) {
-  Platform::Ref<Platform::BoxCollider> shape = object.AddScript<Platform::BoxCollider>();
-  shape->SetSize(Platform::Vector3::One * (2.0f * radius));
+  Platform::Ref<Platform::SphereCollider> shape = object.AddScript<Platform::SphereCollider>();
+  shape->SetRadius(radius);
   shape->SetIsTrigger(trigger);
 }
 

@@ -6,8 +6,7 @@
 // contacts, or forced, the body moves there; in contact the body is pushed towards it at 30 times the
 // gap and the camera is placed halfway between. A frame in which it was not pushed stops the body.
 //
-// Invariants: the shapes are boxes of the spheres' bounds until the engine has sphere colliders;
-// contacts are by world bounds, so they meet the walls where the spheres' bounds do.
+// Invariants: the shapes are sphere colliders; they meet the wall boxes exactly (Contacts).
 // Ownership: a scene script; the controller holds a handle. Main thread only.
 // Failures: none; without its body UpdatePosition leaves the position alone.
 

@@ -8,11 +8,12 @@
 #include "game/camera/AdaptativePerfComp.h"
 #include "game/camera/CameraBound.h"
 #include "game/camera/CameraCollider.h"
-#include "game/camera/CameraLevelDesign.h"
 #include "game/camera/CameraPanComp.h"
 #include "game/camera/CameraPinchComp.h"
 #include "game/data/CameraTBL.h"
+#include "game/data/EMap.h"
 #include "game/data/MainServices.h"
+#include "game/map/LevelDesignTBL.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Console.h"
 #include "platform/device/Input.h"
@@ -164,18 +165,18 @@ void CameraController::OnWake() {
 
 void CameraController::OnBegin() {
   RQBehaviour::OnBegin();
-  const Platform::Vector3 start = CameraLevelDesign::GetStartPosition();
+  const Platform::Vector3 start = LevelDesignTBL::GetStartPosition();
   State().currentPosition = {start.x, start.y};
   m_CameraPosition.x = start.x;
   m_CameraPosition.y = start.y;
 
   ComputeSceneBounds();
-  m_DefaultOrthoSize = CameraLevelDesign::GetOrthoSizeBounds();
+  m_DefaultOrthoSize = LevelDesignTBL::GetOrthoSizeBounds();
   ComputeZoomLimits(-1.0f, true);
-  ComputeZoomLimits(CameraLevelDesign::GetOrthoSizeMu(), false);
+  ComputeZoomLimits(LevelDesignTBL::GetOrthoSizeMu(), false);
   LimitCameraPosition(false);
 
-  if (CameraLevelDesign::GetUseColliderConstrain()) {
+  if (LevelDesignTBL::UseColliderConstrain(EMap::Count)) {
     const Platform::ObjectRef body = Platform::Scene::CreateObject("CameraCollider");
     const Platform::ObjectRef walls = Platform::Scene::Find("CameraWalls");
     if (RQTools::EngineExtensions::IsValid(walls, "CameraWalls", false)) body->SetParent(walls);
@@ -307,7 +308,7 @@ void CameraController::SetSize(float size) {
 }
 
 void CameraController::OnUpdatedCamera() {
-  m_DefaultOrthoSize = CameraLevelDesign::GetOrthoSizeBounds();
+  m_DefaultOrthoSize = LevelDesignTBL::GetOrthoSizeBounds();
   ComputeZoomLimits(-1.0f, true);
 }
 

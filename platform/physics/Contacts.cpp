@@ -9,6 +9,7 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RoundColliders.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
@@ -70,6 +71,41 @@ bool Overlap(const Bounds& a, const Bounds& b) noexcept {
   const Vector3 aMin = a.Min(), aMax = a.Max(), bMin = b.Min(), bMax = b.Max();
   return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y && aMin.z <= bMax.z &&
          bMin.z <= aMax.z;
+}
+
+// A sphere against a box as placed (position, rotation, scale): the box's closest point to the sphere's
+// centre, found along the box's world axes, lies within the radius (touching counts).
+bool SphereMeetsBox(const Bounds& sphereBounds, const BoxCollider& box) noexcept {
+  const GameObject* object = box.GameObject().Get();
+  if (object == nullptr) return false;
+  const Vector3 centre = sphereBounds.center;
+  const float radius = sphereBounds.extents.x;
+  const Vector3 scale = object->LossyScale();
+  const Vector3 size = box.Size();
+  const float half[3] = {std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f,
+                         std::fabs(size.z * scale.z) * 0.5f};
+  const Quaternion rotation = object->WorldRotation();
+  const Vector3 axes[3] = {rotation * Vector3{1, 0, 0}, rotation * Vector3{0, 1, 0}, rotation * Vector3{0, 0, 1}};
+  const Vector3 offset = centre - object->TransformPoint(box.Center());
+  float distanceSquared = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float along = Dot(offset, axes[i]);
+    const float outside = std::fabs(along) - half[i];
+    if (outside > 0.0f) distanceSquared += outside * outside;
+  }
+  return distanceSquared <= radius * radius;
+}
+
+// Whether two shapes touch: a sphere and a box exactly, other pairs by their world bounds.
+bool ShapesMeet(const Shape& a, const Shape& b) noexcept {
+  if (!Overlap(a.bounds, b.bounds)) return false;
+  const auto* sphereA = dynamic_cast<const SphereCollider*>(a.script);
+  const auto* sphereB = dynamic_cast<const SphereCollider*>(b.script);
+  const auto* boxA = dynamic_cast<const BoxCollider*>(a.script);
+  const auto* boxB = dynamic_cast<const BoxCollider*>(b.script);
+  if (sphereA != nullptr && boxB != nullptr) return SphereMeetsBox(a.bounds, *boxB);
+  if (sphereB != nullptr && boxA != nullptr) return SphereMeetsBox(b.bounds, *boxA);
+  return true;
 }
 
 float Axis(const Vector3& v, int axis) noexcept {
@@ -157,7 +193,7 @@ void Contacts::Step() {
       if (first.body.Id() == 0 && second.body.Id() == 0) continue;
       if (first.body.Id() == second.body.Id()) continue;
       if (Physics::GetIgnoreLayerCollision(first.object->Layer(), second.object->Layer())) continue;
-      if (!Overlap(first.bounds, second.bounds)) continue;
+      if (!ShapesMeet(first, second)) continue;
       const bool trigger = first.script->IsTrigger() || second.script->IsTrigger();
       found.push_back(Pair{first.collider.Id(), second.collider.Id(), first.collider, second.collider,
                            first.objectRef, second.objectRef, first.object->Name(),

@@ -4,7 +4,8 @@
 //
 // Invariants: a pair is two enabled colliders of objects active in the hierarchy whose layers meet
 // (Physics::GetIgnoreLayerCollision), one at least with a Rigidbody on its object or an ancestor, not
-// both of one body, whose world bounds (Collider::WorldBounds) overlap or touch. A solid pair of a
+// both of one body, that overlap or touch: a sphere and a box exactly (the box as placed, turned or
+// not), other shapes by their world bounds (Collider::WorldBounds). A solid pair of a
 // simulated body and a collider without body or of a kinematic one pushes the body out along the
 // shallowest of its unfrozen axes and removes its velocity into the surface. A pair that starts or ends
 // sends Enter or Exit (Trigger when one was a trigger at the start) to both objects, the other collider

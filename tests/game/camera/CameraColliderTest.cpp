@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Collider.h"
+#include "platform/render/RoundColliders.h"
 #include "tests/game/camera/CameraTestSupport.h"
 
 namespace CameraTests {
@@ -49,12 +50,13 @@ TEST_F(CameraColliderTest, TheBodyIsMadeUnderTheWallsOnTheCameraLayerWithItsCons
   EXPECT_EQ(body->Body()->Constraints(), 120);
   EXPECT_FALSE(body->Body()->UseGravity());
   EXPECT_FALSE(body->Body()->IsKinematic());
-  const auto shapes = body->GameObject()->GetScripts<Platform::BoxCollider>();
+  EXPECT_THAT(body->GameObject()->GetScripts<Platform::BoxCollider>(), IsEmpty());
+  const auto shapes = body->GameObject()->GetScripts<Platform::SphereCollider>();
   ASSERT_EQ(shapes.size(), 2u);
   EXPECT_TRUE(shapes[0]->IsTrigger());
-  EXPECT_EQ(shapes[0]->Size(), Vector3::One * 3.0f);
+  EXPECT_EQ(shapes[0]->Radius(), 1.5f);
   EXPECT_FALSE(shapes[1]->IsTrigger());
-  EXPECT_EQ(shapes[1]->Size(), Vector3::One);
+  EXPECT_EQ(shapes[1]->Radius(), 0.5f);
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(13, 0));
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(13, 12));
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9));

@@ -1,6 +1,9 @@
 #pragma once
 // The map camera tests' fixture: the input layer on a phone, a portrait screen, the Camera sheet's
-// row, the level-design hooks at chosen values, and scenes built of a camera and its markers.
+// row, a level-design row for Calanques made the current map when a test asks for chosen values, and
+// scenes built of a camera and its markers.
+
+#include <fmt/format.h>
 
 #include <string>
 #include <utility>
@@ -8,9 +11,9 @@
 
 #include "game/camera/CameraBound.h"
 #include "game/camera/CameraController.h"
-#include "game/camera/CameraLevelDesign.h"
 #include "game/camera/CameraPanComp.h"
 #include "game/camera/CameraPinchComp.h"
+#include "game/map/CurrentMap.h"
 #include "platform/headless/Headless.h"
 #include "platform/render/Camera.h"
 #include "tests/game/StateTestSupport.h"
@@ -36,17 +39,18 @@ class CameraTest : public StateTests::StateTest {
     Platform::Headless::SetScreen(1000, 2000);
     AddLauncher();
     RegisterSheets(c_CameraRow, "http://sheets.test/api", true);
-    SetLevelDesign({0, 0, 0}, {5, 25}, 0.5f, false);
-    Step();
+    Step();  // no current map: start at zero, zoom range (5, 25), fraction 0.5, no walls
   }
 
+  // Pulls a level design of one row, Calanques's, with these values (the Camera row kept) and makes
+  // Calanques the current map.
   static void SetLevelDesign(Vector3 start, Vector2 range, float mu, bool walls) {
-    DEZuri::CameraLevelDesign hooks;
-    hooks.StartPosition = [start] { return start; };
-    hooks.OrthoSizeBounds = [range] { return range; };
-    hooks.OrthoSizeMu = [mu] { return mu; };
-    hooks.UseColliderConstrain = [walls] { return walls; };
-    DEZuri::CameraLevelDesign::Install(std::move(hooks));
+    const std::string row = fmt::format(
+        R"({{"Map":"Calanques","StartCamPosition":"{},{},{}","OrthoSizeBounds":"{},{}","StartCamMove":"{}",)"
+        R"("ColliderConstrain":"{}"}})",
+        start.x, start.y, start.z, range.x, range.y, mu, walls ? "TRUE" : "FALSE");
+    Pull(R"({"LevelDesign":[)" + row + "]," + std::string(c_CameraRow).substr(1));
+    DEZuri::CurrentMap::Set(DEZuri::EMap::Calanques, "Calanques");
   }
 
   // A camera at z -10 with its controller and markers at `corners`; begun after one frame.

@@ -1,5 +1,6 @@
 // Contacts: constraints and MovePosition in the body motion, the layer matrix, the pairs by world
-// bounds with their push-out, and the collision and trigger notices to both objects' scripts.
+// bounds with their push-out, a sphere against a box exactly, and the collision and trigger notices to
+// both objects' scripts.
 
 #include <gmock/gmock.h>
 
@@ -10,7 +11,9 @@
 #include "platform/physics/Contacts.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/math/QuaternionMath.h"
 #include "platform/render/Collider.h"
+#include "platform/render/RoundColliders.h"
 #include "tests/platform/PlatformTest.h"
 
 namespace PlatformTests {
@@ -167,6 +170,49 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"OtherLayerMeets", {0.5f, 0.0f, 0.0f}, false, false, false, 12, false,
                  {"Body CollisionEnter Other", "Other CollisionEnter Body"}},
         PairCase{"LayersIgnored", {0.5f, 0.0f, 0.0f}, false, false, false, 12, true, {}}),
+    CaseName());
+
+// A sphere of radius 0.5 with a kinematic body at `spherePosition` against a unit box at the origin,
+// turned by `boxTurn` (degrees about z) and scaled by `boxScale`.
+struct SphereBoxCase {
+  std::string Name;
+  Vector3 spherePosition;
+  float boxTurn;
+  Vector3 boxScale;
+  bool meets;
+};
+
+class ContactsSphereBoxTest : public ContactsTest, public ::testing::WithParamInterface<SphereBoxCase> {};
+
+TEST_P(ContactsSphereBoxTest, ASphereMeetsABoxAsPlacedNotItsBounds) {
+  const SphereBoxCase& c = GetParam();
+  Ref<BoxCollider> box = AddBox("Box", {0.0f, 0.0f, 0.0f});
+  box->GameObject()->SetLocalRotation(Platform::AngleAxis(c.boxTurn, {0.0f, 0.0f, 1.0f}));
+  box->GameObject()->SetLocalScale(c.boxScale);
+  ObjectRef ball = Scene::CreateObject("Ball");
+  ball->SetWorldPosition(c.spherePosition);
+  ball->AddScript<Platform::SphereCollider>();
+  ball->AddScript<Rigidbody>()->SetIsKinematic(true);
+  StepOnce();
+  EXPECT_EQ(Contacts::PairCount(), c.meets ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContactsSphereBoxTest,
+    ::testing::Values(
+        // Bounds overlap at the corner, the sphere does not reach it: (0.9, 0.9) is 0.566 from (0.5, 0.5).
+        SphereBoxCase{"BesideTheCorner", {0.9f, 0.9f, 0.0f}, 0.0f, Vector3::One, false},
+        SphereBoxCase{"OverTheCorner", {0.8f, 0.8f, 0.0f}, 0.0f, Vector3::One, true},  // 0.424
+        SphereBoxCase{"TouchingAFace", {1.0f, 0.0f, 0.0f}, 0.0f, Vector3::One, true},
+        SphereBoxCase{"OffAFace", {1.01f, 0.0f, 0.0f}, 0.0f, Vector3::One, false},
+        // Turned 45 degrees, a corner points along x at 0.707 (0.443 from a sphere at 1.15) and a face
+        // lies 0.5 from the centre towards (1, 1) (0.773 from a sphere at (0.9, 0.9), inside the bounds).
+        SphereBoxCase{"UnturnedBesideAFace", {1.15f, 0.0f, 0.0f}, 0.0f, Vector3::One, false},
+        SphereBoxCase{"OnATurnedCorner", {1.15f, 0.0f, 0.0f}, 45.0f, Vector3::One, true},
+        SphereBoxCase{"BesideATurnedFace", {0.9f, 0.9f, 0.0f}, 45.0f, Vector3::One, false},
+        // Scaled to 4 x 1 and turned a quarter: the long side along y reaches 2.
+        SphereBoxCase{"AlongAScaledTurnedSide", {0.0f, 2.4f, 0.0f}, 90.0f, {4.0f, 1.0f, 1.0f}, true},
+        SphereBoxCase{"BesideAScaledTurnedSide", {1.1f, 0.0f, 0.0f}, 90.0f, {4.0f, 1.0f, 1.0f}, false}),
     CaseName());
 
 TEST_F(ContactsTest, TwoCollidersWithoutBodiesNeverPair) {
