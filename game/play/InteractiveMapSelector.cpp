@@ -8,12 +8,30 @@
 
 namespace DEZuri {
 
+namespace {
+
+struct SelectorEvents {
+  InteractiveMapSelector::MapSelectedEvent mapSelected;
+  InteractiveMapSelector::MoveToMapSelectorEvent moveToMapSelector;
+};
+
+SelectorEvents& Events() {
+  return RQTools::ClassState<SelectorEvents, &InteractiveMapSelector::ResetState>();
+}
+
+}  // namespace
+
 InteractiveMapSelector::MapSelectedEvent& InteractiveMapSelector::OnMapSelected() {
-  return RQTools::ClassState<MapSelectedEvent, &InteractiveMapSelector::ResetState>();
+  return Events().mapSelected;
+}
+
+InteractiveMapSelector::MoveToMapSelectorEvent& InteractiveMapSelector::OnMoveToMapSelector() {
+  return Events().moveToMapSelector;
 }
 
 void InteractiveMapSelector::ResetState() {
-  OnMapSelected().Clear();
+  Events().mapSelected.Clear();
+  Events().moveToMapSelector.Clear();
 }
 
 void InteractiveMapSelector::RegisterScriptType() {

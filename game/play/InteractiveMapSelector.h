@@ -3,9 +3,10 @@
 // notice the main menu listens to. Its tap behaviour comes with the map-menu world.
 //
 // Invariants: m_Map is the map it stands for (Count until set); OnMapSelected is raised with the map
-// whose selector the player tapped; a class-wide event without handlers at start-up. A tap on it gives
+// whose selector the player tapped, OnMoveToMapSelector with the former and the new selection (either
+// may be null); class-wide events without handlers at start-up. A tap on it gives
 // no action-in-progress feedback (it plays its own sound).
-// Ownership: the event is class-wide (reset through ClassResets). Main thread only.
+// Ownership: the events are class-wide (reset through ClassResets). Main thread only.
 // Failures: an exception from a handler ends the raise and reaches the raiser (Event.h).
 
 #include "game/data/EMap.h"
@@ -20,6 +21,7 @@ class InteractiveMapSelector : public InteractiveSprite {
 
  public:
   using MapSelectedEvent = RQTools::Event<EMap>;
+  using MoveToMapSelectorEvent = RQTools::Event<InteractiveMapSelector*, InteractiveMapSelector*>;
 
   InteractiveMapSelector() = default;
 
@@ -27,6 +29,7 @@ class InteractiveMapSelector : public InteractiveSprite {
   bool PlaysOwnSound() const noexcept override { return true; }
 
   static MapSelectedEvent& OnMapSelected();
+  static MoveToMapSelectorEvent& OnMoveToMapSelector();
   static void ResetState();
   static void RegisterScriptType();
 
