@@ -4,7 +4,8 @@
 // opens, plays it to its map-end pop-up (pages strips with Next and closes them with Ok, closes the
 // other pop-ups, taps each unfound objective at its screen point after dragging the map until it
 // shows, taps what reveals the hidden ones, waits out glides and fades) and validates the pop-up back
-// to the map menu. It notes every find with its frame.
+// to the map menu. It notes every find with its frame. The game runs as on a phone, whose input is
+// touches (Headless::SetPlatform with Android, before the boot).
 // Ownership: it steps the engine itself; the watch is the caller's. Main thread only.
 // Failures: a step that cannot go on (no icon, nothing left to tap, the frame budget spent) ends the
 // play with false and a line in Failure().

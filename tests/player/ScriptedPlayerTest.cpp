@@ -90,8 +90,8 @@ TEST_P(ScriptedPlayerTest, FindsEveryObjectiveOfAMapByTouchesAlone) {
 // a small square screen.
 INSTANTIATE_TEST_SUITE_P(Screens, ScriptedPlayerTest,
                          ::testing::Values(Screen{1080, 1920}, Screen{1920, 1080}, Screen{600, 600}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                           return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                           return std::to_string(screen.param.Width) + "x" + std::to_string(screen.param.Height);
                          });
 
 }  // namespace
