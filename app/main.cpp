@@ -5,7 +5,7 @@
 // what the console recorded, the states entered on the application's and the game's machines, and the
 // screens shown under "Canvas".
 //
-// Usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER]
+// Usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER] [--play MAP...]
 // - frames: how many frames to step (default 90, three seconds);
 // - --until-map-menu: stop at the map menu's first frame (the main menu state entered, then one frame
 //   stepped), exit 0; exit 1 with a line when it is not reached within the frame bound (default 900,
@@ -13,15 +13,21 @@
 // - --saves FOLDER: keep the saves in FOLDER (made when missing), so that a later run with the same
 //   folder is a returning player's launch; without it they go to a scratch folder removed at exit, and
 //   every run is a first launch.
+// - --play MAP...: boots as on a phone and plays each map in turn from the map menu to its end by
+//   injected touches (player/ScriptedPlayer.h), printing each find with its frame; exit 1 with a line
+//   when a map does not end within its frame budget (frames, when given).
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/app/BootWatch.h"
 #include "game/app/BuiltInCreators.h"
+#include "game/data/EMap.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/device/Application.h"
 #include "platform/files/Files.h"
@@ -32,6 +38,8 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/PushMessaging.h"
 #include "platform/sdk/Social.h"
+#include "player/ScriptedPlayer.h"
+#include "toolkit/core/base/Enum.h"
 
 namespace {
 
@@ -39,12 +47,14 @@ constexpr float c_FrameTime = 1.0f / 30.0f;
 constexpr int c_DefaultFrames = 90;
 constexpr int c_MapMenuBound = 900;
 
-constexpr const char* c_Usage = "usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER]";
+constexpr const char* c_Usage = "usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER] [--play MAP...]";
 
 struct Options {
   int Frames = 0;  // 0: the default of the mode
   bool UntilMapMenu = false;
   std::string Saves;  // empty: a scratch folder
+  std::vector<DEZuri::EMap> Play;
+  bool PlayAsked = false;
   std::string Error;
 };
 
@@ -60,6 +70,17 @@ Options ReadOptions(int argc, char** argv) {
       } else {
         options.Saves = argv[++i];
       }
+    } else if (arg == "--play") {
+      options.PlayAsked = true;
+      for (; i + 1 < argc && argv[i + 1][0] != '-'; ++i) {
+        const std::optional<DEZuri::EMap> map = RQTools::EnumParse<DEZuri::EMap>(argv[i + 1]);
+        if (!map || *map == DEZuri::EMap::MapMenu || *map == DEZuri::EMap::Count) {
+          options.Error = std::string("--play: '") + argv[i + 1] + "' is not a map (" + c_Usage + ")";
+          return options;
+        }
+        options.Play.push_back(*map);
+      }
+      if (options.Play.empty()) options.Error = std::string("--play needs at least one map (") + c_Usage + ")";
     } else if (!arg.empty() && std::all_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       options.Frames = std::max(1, std::atoi(arg.substr(0, 9).c_str()));
     } else {
@@ -81,6 +102,33 @@ void Print(const DEZuri::BootWatch& watch) {
     std::printf("%s\n", screen.c_str());
 }
 
+// Plays the maps in turn from the map menu; 0 when each ended, 1 at the first that did not.
+int PlayMaps(const Options& options, DEZuri::BootWatch& watch) {
+  DEZuri::ScriptedPlayer::Options playerOptions;
+  playerOptions.FrameTime = c_FrameTime;
+  if (options.Frames > 0) playerOptions.MapFrameBudget = options.Frames;
+  DEZuri::ScriptedPlayer player(watch, playerOptions);
+  std::vector<std::string> outcome;
+  bool played = player.ReachMapMenu(c_MapMenuBound);
+  if (played) outcome.push_back("map menu reached after " + std::to_string(player.Frame()) + " frames");
+  for (const DEZuri::EMap map : options.Play) {
+    if (!played) break;
+    const int start = player.Frame();
+    played = player.Play(map);
+    if (played)
+      outcome.push_back(RQTools::EnumName(map) + " played to its end in " + std::to_string(player.Frame() - start) +
+                        " frames");
+  }
+  if (!played) outcome.push_back(player.Failure());
+  Print(watch);
+  std::printf("--- finds\n");
+  for (const DEZuri::ScriptedPlayer::Find& find : player.Finds())
+    std::printf("%s: %s at frame %d\n", find.Map.c_str(), find.Objective.c_str(), find.Frame);
+  std::printf("--- play\n");
+  for (const std::string& line : outcome) std::printf("%s\n", line.c_str());
+  return played ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +148,8 @@ int main(int argc, char** argv) {
     }
     Platform::Headless::SetPersistentDataPath(options.Saves);
   }
+  // A played run is a phone's: its input is the touches the player injects.
+  if (options.PlayAsked) Platform::Headless::SetPlatform(Platform::ERuntimePlatform::Android);
   // The program's HTTP is libcurl; the headless backend's recording fake is for tests.
   Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
   // No outside SDK is built in: the null services answer, as on a device without them.
@@ -118,7 +168,9 @@ int main(int argc, char** argv) {
   Platform::Scene::Load(std::string(Platform::Scene::c_BootSceneName));
 
   int exitCode = 0;
-  if (options.UntilMapMenu) {
+  if (options.PlayAsked) {
+    exitCode = PlayMaps(options, watch);
+  } else if (options.UntilMapMenu) {
     const int bound = options.Frames > 0 ? options.Frames : c_MapMenuBound;
     int frame = 0;
     while (frame < bound && !watch.MainMenuReached()) {
