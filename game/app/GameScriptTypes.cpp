@@ -22,7 +22,9 @@
 #include "game/play/GameManager.h"
 #include "game/map/LevelDesignTBL.h"
 #include "game/map/ProgressionSave.h"
+#include "game/play/Filler.h"
 #include "game/play/InteractiveMapSelector.h"
+#include "game/play/KeepInScreen.h"
 #include "game/play/MapActivator.h"
 #include "game/sound/FxPlayer.h"
 #include "game/sound/SoundController.h"
@@ -73,6 +75,8 @@ void GameScriptTypes::Register() {
   InteractiveActivator::RegisterScriptType();
   InteractiveInitializer::RegisterScriptType();
   InteractiveMapSelector::RegisterScriptType();
+  KeepInScreen::RegisterScriptType();
+  Filler::RegisterScriptType();
   HitableObject::RegisterScriptType();
   MapActivator::RegisterScriptType();
   FxPlayer::RegisterScriptType();
