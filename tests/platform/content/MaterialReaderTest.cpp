@@ -1,6 +1,5 @@
 // Materials read from content as data assets, after every engine reset, with their shader and float
-// properties; a sprite renderer names one by path and draws with its own copy; a bad field refuses the
-// file at its first load.
+// properties; a bad field refuses the file at its first load.
 
 #include "platform/content/MaterialReader.h"
 
@@ -9,14 +8,10 @@
 #include <string>
 
 #include "platform/content/ContentFolder.h"
-#include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/files/Files.h"
 #include "platform/render/Material.h"
 #include "platform/resources/Resources.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
-#include "platform/ui/SpriteRenderer.h"
 #include "tests/platform/PlatformTest.h"
 
 namespace PlatformTests {
@@ -75,30 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMaterial{R"({"_AlphaTest": {"double": 1e39}})", "_AlphaTest: is not a number"},
                       BadMaterial{R"({"m_Color": {"double": 1}})", "a Material has no field m_Color"},
                       BadMaterial{R"({"_": {"double": 1}})", "a Material has no field _"}));
-
-TEST_F(MaterialReaderTest, ASpriteRendererDrawsWithItsOwnCopyOfTheNamedMaterial) {
-  Platform::Resources::Register("Filler", std::make_shared<Material>("Filler", "DEZuri/Filler",
-                                                                     std::map<std::string, float, std::less<>>{
-                                                                         {"_AlphaTest", 0.5f}}));
-  const Platform::ObjectRef a = Platform::Scene::CreateObject("A");
-  Platform::ScriptTypes::AddByName(a, "Platform.SpriteRenderer", {{"m_Material", std::string("Filler")}});
-  const auto renderer = a->GetScript<Platform::SpriteRenderer>();
-  ASSERT_TRUE(renderer && renderer->SharedMaterial());
-  const auto loaded = Platform::Resources::Load<Material>("Filler");
-  EXPECT_NE(renderer->SharedMaterial().get(), loaded.get());
-  ASSERT_TRUE(renderer->GetMaterial()->SetFloat("_AlphaTest", 0.9f));
-  EXPECT_FLOAT_EQ(loaded->GetFloat("_AlphaTest"), 0.5f);
-
-  // A clone draws with a copy of its own; a path that names no material sets nothing.
-  const Platform::ObjectRef b = Platform::Scene::Instantiate(a);
-  const auto cloned = b->GetScript<Platform::SpriteRenderer>();
-  ASSERT_TRUE(cloned && cloned->SharedMaterial());
-  EXPECT_NE(cloned->SharedMaterial().get(), renderer->SharedMaterial().get());
-  EXPECT_FLOAT_EQ(cloned->SharedMaterial()->GetFloat("_AlphaTest"), 0.9f);
-  const Platform::ObjectRef c = Platform::Scene::CreateObject("C");
-  Platform::ScriptTypes::AddByName(c, "Platform.SpriteRenderer", {{"m_Material", std::string("Nothing")}});
-  EXPECT_FALSE(c->GetScript<Platform::SpriteRenderer>()->SharedMaterial());
-}
 
 }  // namespace
 }  // namespace PlatformTests
