@@ -138,6 +138,28 @@ TEST_F(DecorationsTest, AnEmptyRangeStartsNoTimerAtAll) {
   EXPECT_THAT(Run(30.0f), IsEmpty());
 }
 
+// The launch settings' switch keeps the sparkles off on a map that shows them.
+class PreventedSparklesTest : public DecorationsTest {
+ protected:
+  void SetUp() override {
+    RQTest::MapTest::SetUp();
+    Platform::Headless::SetScreen(1000, 2000);
+    const ObjectRef settings = Platform::Scene::CreateObject("Settings");
+    Platform::Scene::KeepAcrossLoads(settings);
+    Platform::ScriptTypes::AddByName(settings, "DEZuri.DC_Launcher", {{"m_PreventRandomInteractiveFX", true}});
+    const ObjectRef progression = Platform::Scene::CreateObject("Progression");
+    Platform::Scene::KeepAcrossLoads(progression);
+    progression->AddScript<DEZuri::ProgressionSave>();
+  }
+};
+
+TEST_F(PreventedSparklesTest, NoSparkleWhenTheLaunchSettingsPreventThem) {
+  Settings("4,8");
+  LoadWithCamera(EMap::Calanques, [](const ObjectRef& root) { AddCharacter(root, "Objective_Visible"); });
+  EXPECT_FALSE(Sparkles()->ShowParticles());
+  EXPECT_THAT(Run(30.0f), IsEmpty());
+}
+
 TEST_F(DecorationsTest, CandidatesAreEveryInteractiveOnTheChainOfAVisibleUnfoundObject) {
   Settings("4,8");
   LoadWithCamera(EMap::Calanques, [](const ObjectRef& root) {
