@@ -22,8 +22,15 @@
 #include "game/play/GameManager.h"
 #include "game/map/LevelDesignTBL.h"
 #include "game/map/ProgressionSave.h"
+#include "game/play/DestroyZone.h"
+#include "game/play/Drift.h"
+#include "game/play/Filler.h"
+#include "game/play/GameAnimation.h"
 #include "game/play/InteractiveMapSelector.h"
+#include "game/play/KeepInScreen.h"
 #include "game/play/MapActivator.h"
+#include "game/play/Spawned.h"
+#include "game/play/Spawner.h"
 #include "game/sound/FxPlayer.h"
 #include "game/sound/SoundController.h"
 #include "game/play/TutorialInfoScript.h"
@@ -73,6 +80,14 @@ void GameScriptTypes::Register() {
   InteractiveActivator::RegisterScriptType();
   InteractiveInitializer::RegisterScriptType();
   InteractiveMapSelector::RegisterScriptType();
+  KeepInScreen::RegisterScriptType();
+  Filler::RegisterScriptType();
+  // The maps' decorations.
+  Spawner::RegisterScriptType();
+  Spawned::RegisterScriptType();
+  DestroyZone::RegisterScriptType();
+  Drift::RegisterScriptType();
+  GameAnimation::RegisterScriptType();
   HitableObject::RegisterScriptType();
   MapActivator::RegisterScriptType();
   FxPlayer::RegisterScriptType();

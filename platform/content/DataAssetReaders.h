@@ -7,8 +7,8 @@
 // data registers one for its asset); a reader is looked up when its file is read, at the file's first
 // load. The platform never includes their headers.
 // Invariants: one reader per name; registering a name again replaces it. Engine::Reset (so
-// Headless::Reset) empties the registry and puts back the platform's own sprite reader
-// ("Platform.UI.Sprite", platform/ui/Sprite.h). Main thread only.
+// Headless::Reset) empties the registry and puts back the platform's own readers ("Platform.UI.Sprite",
+// "Platform.AudioClip", "Platform.Material"). Main thread only.
 // Failures: an empty name or an empty reader is refused with an error line; Read logs nothing.
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device/Console.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Collider.h"
 #include "platform/render/ParticleSystem.h"
@@ -111,6 +112,22 @@ void RegisterPlatformTypes() {
     to.SetPlayOnWake(from.PlayOnWake());
   };
   ScriptTypes::Register<ParticleSystem>("Platform.ParticleSystem", std::move(particles));
+
+  // A body keeps its settings in a clone (a spawner's clones of a decor template); the pending move is
+  // the step's own and is not copied.
+  ScriptTypeOptions<Rigidbody> body;
+  body.Fields = {{"m_Velocity", ScriptTypes::Property(&Rigidbody::SetVelocity)},
+                 {"m_UseGravity", ScriptTypes::Property(&Rigidbody::SetUseGravity)},
+                 {"m_IsKinematic", ScriptTypes::Property(&Rigidbody::SetIsKinematic)},
+                 {"m_Constraints", ScriptTypes::Property(&Rigidbody::SetConstraints)}};
+  body.Clone = [](const Rigidbody& from, Rigidbody& to) {
+    to.SetVelocity(from.Velocity());
+    to.SetUseGravity(from.UseGravity());
+    to.SetIsKinematic(from.IsKinematic());
+    to.SetConstraints(from.Constraints());
+    if (from.IsSleeping()) to.Sleep();
+  };
+  ScriptTypes::Register<Rigidbody>("Platform.Rigidbody", std::move(body));
 }
 
 Table& SeededRegistry() {

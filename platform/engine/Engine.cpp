@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/AudioClipReader.h"
 #include "platform/content/DataAssetReaders.h"
+#include "platform/content/MaterialReader.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/device/Backend.h"
@@ -127,6 +128,7 @@ void Engine::Reset() {
   UI::EventDispatcher::ResetState();
   DataAssetReaders::Clear();
   AudioClipReader::Register();
+  MaterialReader::Register();
   AudioSource::ResetRegistry();
   AudioListener::ResetState();
   UI::RegisterSpriteReader();

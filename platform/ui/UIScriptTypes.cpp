@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/content/ScriptTypes.h"
+#include "platform/render/Material.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventDispatcher.h"
@@ -178,11 +180,25 @@ void RegisterGraphics() {
   ScriptTypes::Register<Image>(std::string(Image::c_FullTypeName), std::move(image));
 
   ScriptTypeOptions<SpriteRenderer> spriteRenderer;
+  // The material is the renderer's shared one: a copy of the loaded (const) resource, made once per
+  // instance, so that the renderer's own instance (Renderer::GetMaterial) can change it.
   spriteRenderer.Fields = {{"m_Sprite", ResourceSetter<SpriteRenderer, Sprite>(&SpriteRenderer::SetSprite)},
-                           {"m_Color", ScriptTypes::Property(&SpriteRenderer::SetColor)}};
+                           {"m_Color", ScriptTypes::Property(&SpriteRenderer::SetColor)},
+                           {"m_Material", [](SpriteRenderer& renderer, const FieldValue& value) {
+                              std::string path;
+                              if (!ScriptTypes::Read(value, path)) return false;
+                              const std::shared_ptr<const Material> material = Resources::Load<Material>(path);
+                              if (!material) return false;
+                              renderer.SetSharedMaterial(std::make_shared<Material>(*material));
+                              return true;
+                            }}};
   spriteRenderer.Clone = [](const SpriteRenderer& from, SpriteRenderer& to) {
     to.SetSprite(from.GetSprite());
     to.SetColor(from.GetColor());
+    std::vector<Renderer::MaterialPtr> materials;
+    for (const Renderer::MaterialPtr& material : from.SharedMaterials())
+      materials.push_back(material ? std::make_shared<Material>(*material) : nullptr);
+    to.SetSharedMaterials(std::move(materials));
   };
   ScriptTypes::Register<SpriteRenderer>("Platform.SpriteRenderer", std::move(spriteRenderer));
 

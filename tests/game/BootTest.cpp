@@ -19,6 +19,7 @@
 #include "game/menus/CreditsState.h"
 #include "game/menus/GameAppState.h"
 #include "game/menus/RateGamePopUp.h"
+#include "game/play/GameManager.h"
 #include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/PlayCallRecord.h"
@@ -189,6 +190,18 @@ class BootTest : public GameTest {
       if (it->starts_with(call)) return *it;
     return "<none>";
   }
+  // A player's tap on a map-menu object: the mouse (the input layer's touch off a phone) pressed and
+  // released at its screen point, then the bump, the hit and any glide waited out.
+  void TapIcon(const ObjectRef& object) {
+    const auto camera = DEZuri::CameraController::Camera();
+    ASSERT_TRUE(camera && object);
+    const Platform::Vector3 at = camera->WorldToScreenPoint(object->WorldPosition());
+    Platform::Headless::SetMousePosition({at.x, at.y});
+    Platform::Headless::PressMouseButton(0);
+    Step();
+    Platform::Headless::ReleaseMouseButton(0);
+    Step(60);
+  }
   std::size_t EnteredCount() const { return watch->Entered().size(); }
   std::vector<std::string> EnteredSince(std::size_t count) const {
     return {watch->Entered().begin() + static_cast<std::ptrdiff_t>(count), watch->Entered().end()};
@@ -298,6 +311,43 @@ TEST_F(BootTest, AnEndedMapAsksTheResetMapPopUp) {
   Click("CloseButton");
   Step(60);
   EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu") << "Close stays on the map menu";
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, AnEndedMapsIconTappedTwiceAsksTheResetMapPopUp) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::ProgressionSave::EndMap(DEZuri::EMap::Basilique);
+  const ObjectRef icon = Scene::Find("MapIcon_Basilique");
+  ASSERT_TRUE(icon) << "the tutorial's icon shows before the tutorial ends";
+  EXPECT_FALSE(Scene::Find("MapIcon_Calanques"));
+  TapIcon(icon);
+  EXPECT_THAT(watch->Screens(), Not(Contains("ResetMapPopUp"))) << "the first tap selects";
+  EXPECT_EQ(DEZuri::InteractiveMapSelector::SelectedMap()->GameObject(), icon);
+  TapIcon(icon);
+  EXPECT_THAT(watch->Screens(), Contains("ResetMapPopUp"));
+  Click("CloseButton");
+  Step(60);
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu");
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, ALockedMapsIconTappedTwiceShowsTheLockedMapPopUp) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::ProgressionSave::SetTutorialEnded(true);
+  DEZuri::GameManager::ReloadScene();  // the icons shown after the tutorial
+  Step(30);
+  EXPECT_FALSE(Scene::Find("MapIcon_Basilique"));
+  const ObjectRef icon = Scene::Find("MapIcon_VieuxPort");
+  ASSERT_TRUE(icon);
+  TapIcon(icon);
+  EXPECT_EQ(TextOf("CharactersText"), "<missing>");
+  TapIcon(icon);
+  EXPECT_EQ(TextOf("CharactersText"), "<color=red>0</color> / 2");
+  Click("CloseButton");
+  Step(60);
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu");
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 

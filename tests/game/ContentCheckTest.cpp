@@ -23,7 +23,16 @@
 #include "game/map/HitableObject.h"
 #include "game/map/InteractiveBaseObjective.h"
 #include "game/map/LevelDesignTBL.h"
+#include "game/play/DestroyZone.h"
+#include "game/play/Drift.h"
+#include "game/play/Filler.h"
 #include "game/play/GameManager.h"
+#include "game/play/InteractiveMapSelector.h"
+#include "game/play/KeepInScreen.h"
+#include "game/play/MapActivator.h"
+#include "game/play/Spawner.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
 #include "game/sound/FxPlayer.h"
 #include "game/sound/GameSoundEnums.h"
 #include "game/sound/SoundPlayer.h"
@@ -450,8 +459,10 @@ TEST_F(ContentCheckTest, BothLanguagesHoldTheSameIdsAndEveryIdInUse) {
   for (const std::string end : {"YouFoundThemAll", "YouFoundThemAll_Tutorial"})
     for (const std::string suffix : {"", "_Airport", "_Reset"})
       used.insert(end + suffix);
-  for (EMap map : Maps())
+  for (EMap map : Maps()) {
     used.insert(RQTools::EnumName(map));
+    if (map != EMap::MapMenu) used.insert("Map_" + RQTools::EnumName(map));
+  }
   // The ids the screens' localisers name.
   for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
     const ObjectRef instance = Build(path);
@@ -656,7 +667,7 @@ TEST_F(ContentCheckTest, MapObjectsFollowTheSceneRules) {
         if (!object->GetScript<DEZuri::InteractiveBaseObjective>()) continue;
         EXPECT_TRUE(object->Name().starts_with("Objective_")) << object->Name();
         EXPECT_TRUE(names.insert(object->Name()).second) << object->Name();
-        EXPECT_GE(hitable, 0) << object->Name();
+        EXPECT_EQ(hitable, 0) << object->Name() << ": its HitableObject first";
         const auto renderer = object->GetScript<Platform::SpriteRenderer>();
         EXPECT_TRUE(renderer && renderer->GetSprite()) << object->Name();
       }
@@ -727,6 +738,96 @@ TEST_F(ContentCheckTest, EverySoundOfTheCatalogueHasItsClip) {
   checkAll(std::string(DEZuri::SoundPlayer::c_MenuPath), DEZuri::EMenuSound::Count, false);
   checkAll(std::string(DEZuri::SoundPlayer::c_MusicPath), DEZuri::EMusic::Count, true);
   EXPECT_THAT(missing, IsEmpty());
+}
+
+// Every map of the LevelDesign sheet, as shipped, is a scene of the content.
+TEST_F(ContentCheckTest, EveryMapOfTheLevelDesignSheetHasAScene) {
+  const auto rows = RQTools::TBL::GetSheet<DEZuri::LevelDesignTBL>(DEZuri::LevelDesignTBL::c_SheetName);
+  ASSERT_FALSE(rows.empty());
+  for (const auto& row : rows)
+    EXPECT_TRUE(Platform::SceneRegistry::IsRegistered(RQTools::EnumName(row->Map))) << RQTools::EnumName(row->Map);
+}
+
+// The map menu holds an icon per playable map with every part its selector reads, the scripts in
+// content's order, and one zone selector; nothing of them is reported missing.
+TEST_F(ContentCheckTest, TheMapMenuHoldsAnIconPerMapWithItsChildrenAndOneZone) {
+  Platform::Headless::ClearConsole();
+  Scene::Load("MapMenu");
+  Platform::Headless::Step(1);
+  std::map<EMap, int> icons;
+  int zones = 0;
+  for (const ObjectRef& root : Scene::RootObjects()) {
+    for (const ObjectRef& object : TreeOf(root)) {
+      const auto selector = object->GetScript<DEZuri::InteractiveMapSelector>();
+      if (!selector) continue;
+      const std::string map = RQTools::EnumName(selector->Map());
+      SCOPED_TRACE(object->Name());
+      const auto scripts = object->Scripts();
+      ASSERT_GE(scripts.size(), 4u);
+      EXPECT_TRUE(dynamic_cast<const DEZuri::MapActivator*>(scripts[0].Get())) << "shown by the level design";
+      EXPECT_TRUE(dynamic_cast<const DEZuri::HitableObject*>(scripts[1].Get())) << "tappable";
+      EXPECT_TRUE(object->GetScript<Platform::SpriteRenderer>());
+      if (!object->GetScript<DEZuri::KeepInScreen>()) {
+        ++zones;
+        EXPECT_TRUE(object->Name().starts_with("MapZone_")) << map;
+        continue;
+      }
+      ++icons[selector->Map()];
+      EXPECT_EQ(object->Name(), "MapIcon_" + map);
+      for (const char* child : {"Locked", "Play"}) EXPECT_EQ(Named(object, child).size(), 1u) << child;
+      const auto progression = Named(object, "Progression");
+      ASSERT_EQ(progression.size(), 1u);
+      for (const char* kind : {"CharactersObjectives", "EcoCitizenObjectives"}) {
+        const auto parts = Named(progression[0], kind);
+        ASSERT_EQ(parts.size(), 1u) << kind;
+        const auto text = Named(parts[0], "Text");
+        ASSERT_EQ(text.size(), 1u) << kind;
+        EXPECT_TRUE(text[0]->GetScript<Platform::UI::RichText>()) << kind;
+      }
+      const auto time = Named(progression[0], "Time");
+      ASSERT_EQ(time.size(), 1u);
+      EXPECT_TRUE(time[0]->GetScript<Platform::UI::RichText>());
+      const auto filler = Named(object, "Filler");
+      ASSERT_EQ(filler.size(), 1u);
+      EXPECT_TRUE(filler[0]->GetScript<DEZuri::Filler>());
+      const auto renderer = filler[0]->GetScript<Platform::SpriteRenderer>();
+      ASSERT_TRUE(renderer && renderer->SharedMaterial());
+      EXPECT_TRUE(renderer->SharedMaterial()->HasFloat("_AlphaTest"));
+    }
+  }
+  for (EMap map : Maps()) {
+    if (map != EMap::MapMenu) {
+      EXPECT_EQ(icons[map], 1) << RQTools::EnumName(map);
+    }
+  }
+  EXPECT_EQ(zones, 1);
+  for (const std::string& line : Messages("Error"))
+    EXPECT_EQ(line.find("InteractiveMapSelector."), std::string::npos) << line;
+}
+
+// Calanques's clouds: a spawner of two templates, each drifting with a body of its own once spawned,
+// towards a destroy zone.
+TEST_F(ContentCheckTest, TheCalanquesSpawnerDriftsTwoCloudTemplatesIntoADestroyZone) {
+  Scene::Load("Calanques");
+  Platform::Headless::Step(1);
+  Platform::Ref<DEZuri::Spawner> spawner;
+  std::size_t zones = 0;
+  for (const ObjectRef& root : Scene::RootObjects()) {
+    if (!spawner) spawner = root->GetScriptInChildren<DEZuri::Spawner>(true);
+    zones += root->GetScriptsInChildren<DEZuri::DestroyZone>(true).size();
+  }
+  ASSERT_TRUE(spawner);
+  EXPECT_EQ(zones, 1u);
+  EXPECT_EQ(spawner->m_SpawnRate, 2.0f);
+  EXPECT_EQ(spawner->m_SpawnDeviationPercent, 0.25f);
+  ASSERT_EQ(spawner->m_SpawnableObjects.size(), 2u);
+  for (const ObjectRef& cloud : spawner->m_SpawnableObjects) {
+    ASSERT_TRUE(cloud);
+    EXPECT_FALSE(cloud->ActiveSelf());
+    EXPECT_TRUE(cloud->GetScriptInChildren<DEZuri::Drift>(true));
+    EXPECT_TRUE(cloud->GetScriptInChildren<Platform::Rigidbody>(true));
+  }
+  EXPECT_THAT(TypeFaults(), IsEmpty());
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ TEST_F(ScriptTypesTest, TypesAreFoundByNameAndByExactType) {
     EXPECT_FALSE(ScriptTypes::Find(name)) << name;
   EXPECT_THAT(NamesBesideTheInterface(),
               ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera", "Platform.CapsuleCollider",
-                                     "Platform.ParticleSystem", "Platform.Renderer", "Platform.SphereCollider",
-                                     "Platform.SpriteRenderer", "Tests.Gadget"));
+                                     "Platform.ParticleSystem", "Platform.Renderer", "Platform.Rigidbody",
+                                     "Platform.SphereCollider", "Platform.SpriteRenderer", "Tests.Gadget"));
 }
 
 TEST_F(ScriptTypesTest, AddByNameSetsTheFieldsBeforeTheScriptWakes) {
@@ -230,8 +230,8 @@ TEST_F(ScriptTypesTest, AResetLeavesOnlyThePlatformsOwnTypes) {
   EXPECT_FALSE(ScriptTypes::Find("Tests.Gadget"));
   EXPECT_THAT(NamesBesideTheInterface(),
               ::testing::ElementsAre("Platform.BoxCollider", "Platform.Camera", "Platform.CapsuleCollider",
-                                     "Platform.ParticleSystem", "Platform.Renderer", "Platform.SphereCollider",
-                                     "Platform.SpriteRenderer"));
+                                     "Platform.ParticleSystem", "Platform.Renderer", "Platform.Rigidbody",
+                                     "Platform.SphereCollider", "Platform.SpriteRenderer"));
   ObjectRef object = Scene::CreateObject("MainCamera");
   const auto camera = Platform::RefCast<Platform::Camera>(ScriptTypes::AddByName(
       object, "Platform.Camera",

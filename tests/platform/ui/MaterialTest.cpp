@@ -1,12 +1,18 @@
 // Materials' properties by name, renderers' shared and instanced materials with their property blocks,
-// and the quad primitive with its unit-quad mesh.
+// a sprite renderer's material named by path, and the quad primitive with its unit-quad mesh.
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/content/ScriptTypes.h"
 #include "platform/render/Shader.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/render/Material.h"
@@ -120,6 +126,30 @@ TEST_F(MaterialTest, TheQuadPrimitiveCarriesTheUnitQuad) {
   const auto again = c->GetScript<Platform::MeshFilter>()->SharedMesh();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->VertexCount(), 4);
+}
+
+TEST_F(MaterialTest, ASpriteRendererDrawsWithItsOwnCopyOfTheNamedMaterial) {
+  Platform::Resources::Register("Filler", std::make_shared<Material>("Filler", "DEZuri/Filler",
+                                                                     std::map<std::string, float, std::less<>>{
+                                                                         {"_AlphaTest", 0.5f}}));
+  const Platform::ObjectRef a = Platform::Scene::CreateObject("A");
+  Platform::ScriptTypes::AddByName(a, "Platform.SpriteRenderer", {{"m_Material", std::string("Filler")}});
+  const auto renderer = a->GetScript<Platform::SpriteRenderer>();
+  ASSERT_TRUE(renderer && renderer->SharedMaterial());
+  const auto loaded = Platform::Resources::Load<Material>("Filler");
+  EXPECT_NE(renderer->SharedMaterial().get(), loaded.get());
+  ASSERT_TRUE(renderer->GetMaterial()->SetFloat("_AlphaTest", 0.9f));
+  EXPECT_FLOAT_EQ(loaded->GetFloat("_AlphaTest"), 0.5f);
+
+  // A clone draws with a copy of its own; a path that names no material sets nothing.
+  const Platform::ObjectRef b = Platform::Scene::Instantiate(a);
+  const auto cloned = b->GetScript<Platform::SpriteRenderer>();
+  ASSERT_TRUE(cloned && cloned->SharedMaterial());
+  EXPECT_NE(cloned->SharedMaterial().get(), renderer->SharedMaterial().get());
+  EXPECT_FLOAT_EQ(cloned->SharedMaterial()->GetFloat("_AlphaTest"), 0.9f);
+  const Platform::ObjectRef c = Platform::Scene::CreateObject("C");
+  Platform::ScriptTypes::AddByName(c, "Platform.SpriteRenderer", {{"m_Material", std::string("Nothing")}});
+  EXPECT_FALSE(c->GetScript<Platform::SpriteRenderer>()->SharedMaterial());
 }
 
 }  // namespace
