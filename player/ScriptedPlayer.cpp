@@ -333,10 +333,10 @@ bool ScriptedPlayer::Play(EMap map) {
       Step();
       continue;
     }
+    // The map's icon, else its zone.
     Platform::Ref<InteractiveMapSelector> icon;
-    for (const ObjectRef& root : Platform::Scene::RootObjects())
-      for (const Platform::Ref<InteractiveMapSelector>& selector : root->GetScriptsInChildren<InteractiveMapSelector>())
-        if (selector->Map() == map && !icon) icon = selector;
+    for (const Platform::Ref<InteractiveMapSelector>& selector : InteractiveMapSelector::MapSelectors())
+      if (selector && selector->Map() == map && (!icon || (selector->IsIcon() && !icon->IsIcon()))) icon = selector;
     if (!icon) return Fail("the map menu shows no icon of " + mapName);
     const Platform::Ref<HitableObject> hitable = icon->GameObject()->GetScriptInParent<HitableObject>();
     const std::optional<Vector3> aim = hitable ? AimOf(*hitable) : std::nullopt;
