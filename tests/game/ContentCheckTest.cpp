@@ -116,6 +116,12 @@ std::vector<std::string> TextIds(const std::string& xml) {
   return ids;
 }
 
+// A strip page's text id: the strip's name, "_" and two digits or more.
+bool IsStripPage(const std::string& id) {
+  static const std::regex page(R"re((Tutorial|GreenBin|YellowBin|GrayBin)_[0-9]{2,})re");
+  return std::regex_match(id, page);
+}
+
 class ContentCheckTest : public GameTest {
  protected:
   void SetUp() override {
@@ -431,7 +437,12 @@ TEST_F(ContentCheckTest, BothLanguagesHoldTheSameIdsAndEveryIdInUse) {
   const std::set<std::string> frenchIds(french.begin(), french.end());
   EXPECT_EQ(englishIds.size(), english.size()) << "an id repeated in English";
   EXPECT_EQ(frenchIds.size(), french.size()) << "an id repeated in French";
-  EXPECT_EQ(englishIds, frenchIds);
+  // A strip's pages are counted per language (StripPagesRunFromTheFirstWithoutAGap).
+  const auto withoutStripPages = [](std::set<std::string> ids) {
+    std::erase_if(ids, IsStripPage);
+    return ids;
+  };
+  EXPECT_EQ(withoutStripPages(englishIds), withoutStripPages(frenchIds));
 
   std::set<std::string> used = {"ResetMap",
                                 "LockedMap",
@@ -463,6 +474,23 @@ TEST_F(ContentCheckTest, BothLanguagesHoldTheSameIdsAndEveryIdInUse) {
   for (const std::string& id : used)
     EXPECT_TRUE(englishIds.contains(id)) << id;
   EXPECT_NE(ReadFile(c_Folder / "Localization/English.xml").find("{0}"), std::string::npos);
+}
+
+TEST_F(ContentCheckTest, StripPagesRunFromTheFirstWithoutAGap) {
+  for (const char* language : {"English", "French"}) {
+    const std::vector<std::string> ids =
+        TextIds(ReadFile(c_Folder / ("Localization/" + std::string(language) + ".xml")));
+    const std::set<std::string> known(ids.begin(), ids.end());
+    for (const std::string strip : {"Tutorial", "GreenBin", "YellowBin", "GrayBin"}) {
+      SCOPED_TRACE(std::string(language) + " " + strip);
+      int pages = 0;
+      while (known.contains(strip + (pages < 10 ? "_0" : "_") + std::to_string(pages))) ++pages;
+      EXPECT_GE(pages, 1);
+      for (const std::string& id : ids)
+        if (id.starts_with(strip + "_") && IsStripPage(id))
+          EXPECT_LT(std::stoi(id.substr(strip.size() + 1)), pages) << id << " comes after a missing page";
+    }
+  }
 }
 
 TEST_F(ContentCheckTest, TheSheetDataGivesEveryMapARowAndTheRateRule) {
