@@ -177,6 +177,13 @@ class PlayVisitTest : public GameTest {
       if (entry.Text.find(part) != std::string::npos) return true;
     return false;
   }
+  // The target frame rate last recorded by the platform; -1 before any.
+  static int RecordedRate() {
+    int rate = -1;
+    for (const Platform::FrameRateChange& change : Platform::Headless::FrameRateChanges())
+      if (change.Setting == Platform::EFrameRateSetting::TargetFrameRate) rate = change.Value;
+    return rate;
+  }
   // The zoom a glide to the fraction mu ends at.
   static float SizeAt(float mu) {
     const auto controller = DEZuri::CameraController::Instance();
@@ -663,21 +670,22 @@ TEST_F(PlayVisitTest, TheFrameRateFollowsTouchesAndGlidesAndStaysHalvedUnderAPop
   PastTheFade();
   ASSERT_TRUE(DEZuri::CameraController::IsMoving());
   Step();
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 60) << "a glide runs at the full rate";
+  EXPECT_EQ(RecordedRate(), 60) << "a glide runs at the full rate";
   TapAt({100, 100});  // the tour ends
   Step(20);           // 0.5 s after the touch's last frame, and a frame more
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 30) << "idle at half rate";
+  EXPECT_EQ(RecordedRate(), 30) << "idle at half rate";
 
   // A touch: the full rate from the next frame until 0.5 s after its last frame.
   Platform::Headless::TouchDown(0, {100, 100});
   Step();
+  EXPECT_EQ(RecordedRate(), 30) << "the governor reads the touches the frame before";
   Step();
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 60);
+  EXPECT_EQ(RecordedRate(), 60);
   Platform::Headless::TouchUp(0);
   Step(12);
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 60);
+  EXPECT_EQ(RecordedRate(), 60);
   Step(8);
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 30);
+  EXPECT_EQ(RecordedRate(), 30);
 
   // Under a screen that covers the map, touches keep half the rate.
   DEZuri::GameplayBar::OnInfoButton().Raise();
@@ -685,10 +693,10 @@ TEST_F(PlayVisitTest, TheFrameRateFollowsTouchesAndGlidesAndStaysHalvedUnderAPop
   ASSERT_EQ(GameTopName(), "Info");
   Platform::Headless::TouchDown(0, {5, 5});
   Step(5);
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 30);
+  EXPECT_EQ(RecordedRate(), 30);
   Platform::Headless::TouchUp(0);
   Step();
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 30);
+  EXPECT_EQ(RecordedRate(), 30);
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
@@ -698,11 +706,11 @@ TEST_F(PlayVisitTest, A120HertzDisplayRunsAt120Or60) {
   BootInto(EMap::Calanques);
   PastTheFade();
   Step();
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 120);
+  EXPECT_EQ(RecordedRate(), 120);
   EXPECT_EQ(Platform::FrameRate::VSyncCount(), 1);
   TapAt({100, 100});
   Step(20);
-  EXPECT_EQ(Platform::FrameRate::TargetFrameRate(), 60);
+  EXPECT_EQ(RecordedRate(), 60);
   EXPECT_EQ(Platform::FrameRate::VSyncCount(), 2);
 }
 

@@ -12,6 +12,11 @@
 
 #include "game/data/GameFlowReferences.h"
 #include "game/map/HitableObject.h"
+#include "game/map/ProgressionSave.h"
+#include "game/menus/MapEndPopUp.h"
+#include "platform/resources/TextAsset.h"
+#include "platform/ui/RichText.h"
+#include "toolkit/frame/text/Localization.h"
 #include "game/map/InteractiveObjective.h"
 #include "game/play/GameManager.h"
 #include "game/states/PlayState.h"
@@ -165,5 +170,62 @@ TEST_F(PlayStateTest, AMissingPopUpStateIsItsValidityLineAndTheRestOfTheHandlerR
   play->OnUnlockMaps({});
   EXPECT_THAT(Platform::Headless::ConsoleEntries(), IsEmpty());
 }
+
+struct EndCase {
+  std::string name;
+  bool tutorial;
+  bool kiosk;
+  bool otherMapOffered;
+  std::string text;
+};
+
+class PlayStateEndTest : public PlayStateTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(PlayStateEndTest, TheMapEndTextNamesTheTutorialTheKioskAndTheCompleteGame) {
+  const EndCase& c = GetParam();
+  if (c.kiosk) AddLauncher(true);
+  const Platform::ObjectRef progression = Platform::Scene::CreateObject("Progression");
+  progression->AddScript<DEZuri::ProgressionSave>();
+  std::string xml = "<Texts>";
+  for (const std::string id : {"YouFoundThemAll", "YouFoundThemAll_Reset", "YouFoundThemAll_Airport",
+                               "YouFoundThemAll_Tutorial", "YouFoundThemAll_Tutorial_Reset",
+                               "YouFoundThemAll_Tutorial_Airport"})
+    xml += "<Text id=\"" + id + "\" value=\"text of " + id + "\"/>";
+  Platform::Resources::Register(std::string(RQTools::Localization::c_ResourceFolder) + "English",
+                                std::make_shared<Platform::TextAsset>(xml + "</Texts>"));
+  RQTools::Localization::LoadLanguage("English");
+  // Every other map cheat-only, but Mucem when it is offered.
+  std::string rows = R"({"Map":"Calanques","Tutorial":")" + std::string(c.tutorial ? "TRUE" : "FALSE") + R"("})";
+  for (int map = 0; map < static_cast<int>(DEZuri::EMap::Count); ++map) {
+    const auto each = static_cast<DEZuri::EMap>(map);
+    if (each == DEZuri::EMap::Calanques) continue;
+    const bool offered = c.otherMapOffered && each == DEZuri::EMap::Mucem;
+    rows += R"(,{"Map":")" + RQTools::EnumName(each) + R"(","CheatOnly":")" + (offered ? "FALSE" : "TRUE") + R"("})";
+  }
+  Pull(R"({"LevelDesign":[)" + rows + "]}");
+  DEZuri::CurrentMap::Set(DEZuri::EMap::Calanques, "Calanques");
+  AddCamera();
+  auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
+  fsm->RegisterState(popUp);
+  RegisterTemplate("Common/MapEndPopUp", [](const StateTests::ObjectRef& root) {
+    Child(root, "PopUpText")->AddScript<Platform::UI::RichText>();
+    ButtonChild(root, "ValidateButton");
+  });
+  auto play = Enter();
+  play->OnGameEnded();
+  fsm->Update();
+  ASSERT_EQ(fsm->TopState(), popUp);
+  EXPECT_EQ(popUp->Info(), "text of " + c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayStateEndTest,
+    ::testing::Values(EndCase{"AMapToGoOnWith", false, false, true, "YouFoundThemAll"},
+                      EndCase{"TheGameComplete", false, false, false, "YouFoundThemAll_Reset"},
+                      EndCase{"Kiosk", false, true, true, "YouFoundThemAll_Airport"},
+                      EndCase{"Tutorial", true, false, true, "YouFoundThemAll_Tutorial"},
+                      EndCase{"TutorialCompletingTheGame", true, false, false, "YouFoundThemAll_Tutorial_Reset"},
+                      EndCase{"TutorialInTheKiosk", true, true, false, "YouFoundThemAll_Tutorial_Airport"}),
+    RQTest::CaseName());
 
 }  // namespace
