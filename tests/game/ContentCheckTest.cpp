@@ -486,9 +486,11 @@ TEST_F(ContentCheckTest, StripPagesRunFromTheFirstWithoutAGap) {
       int pages = 0;
       while (known.contains(strip + (pages < 10 ? "_0" : "_") + std::to_string(pages))) ++pages;
       EXPECT_GE(pages, 1);
-      for (const std::string& id : ids)
-        if (id.starts_with(strip + "_") && IsStripPage(id))
+      for (const std::string& id : ids) {
+        if (id.starts_with(strip + "_") && IsStripPage(id)) {
           EXPECT_LT(std::stoi(id.substr(strip.size() + 1)), pages) << id << " comes after a missing page";
+        }
+      }
     }
   }
 }

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "game/data/GameFlowReferences.h"
+#include "game/data/MonetizationTBL.h"
 #include "game/map/HitableObject.h"
+#include "game/services/RQAds.h"
+#include "platform/headless/HeadlessAdvertising.h"
 #include "game/map/ProgressionSave.h"
 #include "game/menus/MapEndPopUp.h"
 #include "platform/resources/TextAsset.h"
@@ -169,6 +172,41 @@ TEST_F(PlayStateTest, AMissingPopUpStateIsItsValidityLineAndTheRestOfTheHandlerR
   Platform::Headless::ClearConsole();
   play->OnUnlockMaps({});
   EXPECT_THAT(Platform::Headless::ConsoleEntries(), IsEmpty());
+}
+
+// Whether the Monetization row has the interstitial pacing's columns.
+template <class Row>
+constexpr bool c_HasPacingColumns = requires(const Row& row) {
+  row.InterstitialFoundInterval;
+  row.InterstitialTimeIntervalMin;
+  row.InterstitialTimeIntervalMax;
+};
+
+TEST_F(PlayStateTest, NewFindsCountTowardsTheFindRuleUntilAWatchedVideoResetsThePacing) {
+  if (!c_HasPacingColumns<DEZuri::MonetizationTBL>) GTEST_SKIP() << "the Monetization row has no pacing columns";
+  Level(0, "0.5");
+  Pull(R"({"LevelDesign":[{"Map":"Calanques"}],"Monetization":[{"InterstitialFoundInterval":"2",)"
+       R"("InterstitialTimeIntervalMin":"0","InterstitialTimeIntervalMax":"0"}]})");
+  AddCamera();
+  const auto first = AddObjective("First", {1, 0, 0});
+  const auto second = AddObjective("Second", {2, 0, 0});
+  auto play = Enter();
+  const auto raise = [](const Platform::Ref<DEZuri::InteractiveObjective>& objective, bool justFound) {
+    DEZuri::InteractiveBaseObjective::OnBaseObjectiveHit().Raise(*objective, justFound, false);
+  };
+  raise(first, true);
+  EXPECT_EQ(play->InterstitialFound(), 1);
+  raise(first, false);  // found before: not counted
+  EXPECT_EQ(play->InterstitialFound(), 1);
+  raise(second, true);
+  EXPECT_EQ(play->InterstitialFound(), 2) << "the rule asks, and no advertisement may be shown";
+  Step(4);
+  EXPECT_GT(play->InterstitialTimer(), 0.0f);
+  DEZuri::RQAds::OnWatchedAd().Raise();
+  EXPECT_EQ(play->InterstitialFound(), 0);
+  EXPECT_EQ(play->InterstitialTimer(), 0.0f);
+  for (const std::string& call : Platform::Headless::Ads()->Calls())
+    EXPECT_EQ(call.find("Interstitial"), std::string::npos) << call;
 }
 
 struct EndCase {
