@@ -23,6 +23,7 @@
 #include "game/map/InteractiveBaseObjective.h"
 #include "game/map/ProgressionSave.h"
 #include "game/menus/GameAppState.h"
+#include "game/play/GameManager.h"
 #include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/PlayCallRecord.h"
@@ -637,6 +638,19 @@ TEST_F(PlayVisitTest, TheVoucherPopUpShowsTheCountOpensItsLinkAndReportsBoth) {
   EXPECT_THAT(Calls("Custom Partners"),
               ElementsAre("Custom Partners PopUp=AirportVoucher", "Custom Partners OpenURL=AirportVoucher"));
   EXPECT_EQ(GameTopName(), "Play");
+
+  // The game manager's unlock opens the same pop-up; closing it opens nothing.
+  const std::size_t screens = watch->Screens().size();
+  DEZuri::GameManager::OnUnlockAirportVoucher().Raise();
+  Step(3);
+  ASSERT_GT(watch->Screens().size(), screens);
+  EXPECT_EQ(watch->Screens().back(), "AirportVoucherPopUp");
+  Click("CloseButton");
+  Step(3);
+  EXPECT_THAT(Platform::Headless::OpenedURLs(), ElementsAre("https://www.example.com/airport-voucher"));
+  EXPECT_THAT(Calls("Custom Partners"),
+              ElementsAre("Custom Partners PopUp=AirportVoucher", "Custom Partners OpenURL=AirportVoucher",
+                          "Custom Partners PopUp=AirportVoucher"));
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
