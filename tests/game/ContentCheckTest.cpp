@@ -32,6 +32,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "game/app/BuiltInCreators.h"
+#include "game/ui/SpriteSelector.h"
+#include "game/play/TutorialInfoScript.h"
 #include "game/camera/CameraBound.h"
 #include "game/camera/CameraController.h"
 #include "game/data/CameraTBL.h"
@@ -491,6 +493,54 @@ TEST_F(ContentCheckTest, StripPagesRunFromTheFirstWithoutAGap) {
           EXPECT_LT(std::stoi(id.substr(strip.size() + 1)), pages) << id << " comes after a missing page";
         }
       }
+    }
+  }
+}
+
+TEST_F(ContentCheckTest, ThePlayScreenAndTheStripsHoldTheirNamedObjects) {
+  const ObjectRef play = Build("UI/Game/Play");
+  ASSERT_TRUE(play);
+  std::vector<std::string> reload;
+  for (const ObjectRef& object : TreeOf(play)) {
+    const std::string& name = object->Name();
+    EXPECT_EQ(name.find("Pause"), std::string::npos) << name;
+    EXPECT_EQ(name.find("Exit"), std::string::npos) << name;
+    if (name.find("Reload") != std::string::npos) reload.push_back(name);
+  }
+  ASSERT_EQ(reload, std::vector<std::string>{"Reload"});
+  EXPECT_TRUE(Named(play, "Reload")[0]->GetScript<Platform::UI::Button>());
+  ASSERT_EQ(Named(play, "TutorialInfo").size(), 1u);
+  EXPECT_TRUE(Named(play, "TutorialInfo")[0]->GetScript<Platform::UI::Button>());
+  bool infoScript = false;
+  for (const ObjectRef& object : TreeOf(play)) infoScript = infoScript || object->GetScript<DEZuri::TutorialInfoScript>();
+  EXPECT_TRUE(infoScript);
+
+  const std::vector<std::string> english = TextIds(ReadFile(c_Folder / "Localization/English.xml"));
+  for (const std::string strip : {"Tutorial", "GreenBin", "YellowBin", "GrayBin"}) {
+    SCOPED_TRACE(strip);
+    const ObjectRef root = Build("UI/Game/" + strip);
+    ASSERT_TRUE(root);
+    for (const std::string button : {"Prev", "Next", "Ok"}) {
+      ASSERT_EQ(Named(root, button).size(), 1u) << button;
+      EXPECT_TRUE(Named(root, button)[0]->GetScript<Platform::UI::Button>()) << button;
+    }
+    ASSERT_EQ(Named(root, "Text").size(), 1u);
+    EXPECT_TRUE(Named(root, "Text")[0]->GetScript<Platform::UI::RichText>());
+    ASSERT_EQ(Named(root, "Image").size(), 1u);
+    const auto selector = Named(root, "Image")[0]->GetScript<DEZuri::SpriteSelector>();
+    ASSERT_TRUE(selector);
+    const auto pages = std::count_if(english.begin(), english.end(), [&strip](const std::string& id) {
+      return id.starts_with(strip + "_") && IsStripPage(id);
+    });
+    EXPECT_EQ(static_cast<std::ptrdiff_t>(selector->Sprites().size()), pages) << "one sprite per page";
+    const bool gray = strip == "GrayBin";
+    EXPECT_EQ(Named(root, "StoreButtons").size(), gray ? 1u : 0u);
+    EXPECT_EQ(Named(root, "Youtube").size(), gray ? 1u : 0u);
+    if (!gray) continue;
+    const ObjectRef stores = Named(root, "StoreButtons")[0];
+    for (const std::string button : {"GooglePlay", "AppStore"}) {
+      ASSERT_EQ(Named(stores, button).size(), 1u) << button;
+      EXPECT_TRUE(Named(stores, button)[0]->GetScript<Platform::UI::Button>()) << button;
     }
   }
 }
