@@ -627,10 +627,16 @@ TEST_F(PlayVisitTest, TheVoucherPopUpShowsTheCountOpensItsLinkAndReportsBoth) {
   BootIntoKiosk(EMap::Airport);
   PastTheFade();
   Platform::Headless::EngineAnalytics()->Reset();
+  const auto play = Play();
   DEZuri::GameplayBar::OnAirportVoucherButton().Raise();
   Step(3);
   ASSERT_THAT(watch->Screens(), Contains("AirportVoucherPopUp"));
   EXPECT_EQ(TextOf("PopUpText"), "Find 1 characters on this map to win your voucher!");
+  // The application's pop-up covers the whole game: the play state gets no update meanwhile.
+  ASSERT_TRUE(play);
+  const float timer = play->InterstitialTimer();
+  Step(30);
+  EXPECT_EQ(play->InterstitialTimer(), timer);
   EXPECT_THAT(Calls("Custom Partners"), ElementsAre("Custom Partners PopUp=AirportVoucher"));
   Click("ValidateButton");
   Step(3);
