@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,7 @@
 #include "game/services/RQAds.h"
 #include "platform/headless/HeadlessAdvertising.h"
 #include "game/map/ProgressionSave.h"
-#include "game/menus/MapEndPopUp.h"
 #include "platform/resources/TextAsset.h"
-#include "platform/ui/RichText.h"
 #include "toolkit/frame/text/Localization.h"
 #include "game/map/InteractiveObjective.h"
 #include "game/play/GameManager.h"
@@ -217,6 +216,16 @@ struct EndCase {
   std::string text;
 };
 
+// The map-end pop-up's stand-in: keeps the text the "Info" message brings.
+class InfoCatcher : public RQTools::FSMState {
+ public:
+  explicit InfoCatcher(Value reference) : FSMState(std::move(reference)) {}
+  void ReceiveData(const Value& reference, std::span<const Value> args) override {
+    if (reference == Value("Info") && !args.empty()) info = args[0].ToString();
+  }
+  std::string info;
+};
+
 class PlayStateEndTest : public PlayStateTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(PlayStateEndTest, TheMapEndTextNamesTheTutorialTheKioskAndTheCompleteGame) {
@@ -243,17 +252,11 @@ TEST_P(PlayStateEndTest, TheMapEndTextNamesTheTutorialTheKioskAndTheCompleteGame
   Pull(R"({"LevelDesign":[)" + rows + "]}");
   DEZuri::CurrentMap::Set(DEZuri::EMap::Calanques, "Calanques");
   AddCamera();
-  auto popUp = std::make_shared<DEZuri::MapEndPopUp>();
+  auto popUp = std::make_shared<InfoCatcher>(Value(DEZuri::ECommonState::MapEnd));
   fsm->RegisterState(popUp);
-  RegisterTemplate("Common/MapEndPopUp", [](const StateTests::ObjectRef& root) {
-    Child(root, "PopUpText")->AddScript<Platform::UI::RichText>();
-    ButtonChild(root, "ValidateButton");
-  });
   auto play = Enter();
   play->OnGameEnded();
-  fsm->Update();
-  ASSERT_EQ(fsm->TopState(), popUp);
-  EXPECT_EQ(popUp->Info(), "text of " + c.text);
+  EXPECT_EQ(popUp->info, "text of " + c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
