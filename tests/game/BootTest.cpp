@@ -126,8 +126,10 @@ class BootTest : public GameTest {
     Step(60);
     auto* game = dynamic_cast<DEZuri::GameAppState*>(DEZuri::Main::TopState());
     ASSERT_NE(game, nullptr);
-    auto play = std::dynamic_pointer_cast<DEZuri::PlayState>(game->GetGameFsm(0)->TopState());
-    ASSERT_NE(play, nullptr) << "the map is played";
+    // The tutorial map's strip stands over the play state.
+    auto play = game->GetGameFsmState<DEZuri::PlayState>(RQTools::Value(DEZuri::EGameState::Play), 0);
+    ASSERT_TRUE(play && game->GetGameFsm(0)->IsStateRunning(RQTools::Value(DEZuri::EGameState::Play)))
+        << "the map is played";
     play->BackToMenu();
     ASSERT_TRUE(StepUntilScene("MapMenu"));
     Step(60);
@@ -505,6 +507,14 @@ TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAn
   Step(60);
   auto* game = dynamic_cast<DEZuri::GameAppState*>(DEZuri::Main::TopState());
   ASSERT_NE(game, nullptr);
+  // The tutorial map opens its strip over the play state: paged to its end and closed.
+  ASSERT_EQ(GameTopName(), "Tutorial");
+  while (Scene::Find("Next") && Scene::Find("Next")->ActiveInHierarchy()) {
+    Click("Next");
+    Step();
+  }
+  Click("Ok");
+  Step(3);
   ASSERT_EQ(GameTopName(), "Play");
   game->GetGameFsm(0)->SetState(RQTools::Value(DEZuri::EGameState::Info), RQTools::FSM::EQueue::Push,
                                 RQTools::FSM::EStack::Push);

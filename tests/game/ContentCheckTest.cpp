@@ -41,6 +41,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "game/app/BuiltInCreators.h"
+#include "game/ui/SpriteSelector.h"
+#include "game/play/TutorialInfoScript.h"
 #include "game/camera/CameraBound.h"
 #include "game/camera/CameraController.h"
 #include "game/data/CameraTBL.h"
@@ -123,6 +125,12 @@ std::vector<std::string> TextIds(const std::string& xml) {
   for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element); it != std::sregex_iterator(); ++it)
     ids.push_back((*it)[1].str());
   return ids;
+}
+
+// A strip page's text id: the strip's name, "_" and two digits or more.
+bool IsStripPage(const std::string& id) {
+  static const std::regex page(R"re((Tutorial|GreenBin|YellowBin|GrayBin)_[0-9]{2,})re");
+  return std::regex_match(id, page);
 }
 
 class ContentCheckTest : public GameTest {
@@ -440,7 +448,12 @@ TEST_F(ContentCheckTest, BothLanguagesHoldTheSameIdsAndEveryIdInUse) {
   const std::set<std::string> frenchIds(french.begin(), french.end());
   EXPECT_EQ(englishIds.size(), english.size()) << "an id repeated in English";
   EXPECT_EQ(frenchIds.size(), french.size()) << "an id repeated in French";
-  EXPECT_EQ(englishIds, frenchIds);
+  // A strip's pages are counted per language (StripPagesRunFromTheFirstWithoutAGap).
+  const auto withoutStripPages = [](std::set<std::string> ids) {
+    std::erase_if(ids, IsStripPage);
+    return ids;
+  };
+  EXPECT_EQ(withoutStripPages(englishIds), withoutStripPages(frenchIds));
 
   std::set<std::string> used = {"ResetMap",
                                 "LockedMap",
@@ -474,6 +487,73 @@ TEST_F(ContentCheckTest, BothLanguagesHoldTheSameIdsAndEveryIdInUse) {
   for (const std::string& id : used)
     EXPECT_TRUE(englishIds.contains(id)) << id;
   EXPECT_NE(ReadFile(c_Folder / "Localization/English.xml").find("{0}"), std::string::npos);
+}
+
+TEST_F(ContentCheckTest, StripPagesRunFromTheFirstWithoutAGap) {
+  for (const char* language : {"English", "French"}) {
+    const std::vector<std::string> ids =
+        TextIds(ReadFile(c_Folder / ("Localization/" + std::string(language) + ".xml")));
+    const std::set<std::string> known(ids.begin(), ids.end());
+    for (const std::string strip : {"Tutorial", "GreenBin", "YellowBin", "GrayBin"}) {
+      SCOPED_TRACE(std::string(language) + " " + strip);
+      int pages = 0;
+      while (known.contains(strip + (pages < 10 ? "_0" : "_") + std::to_string(pages))) ++pages;
+      EXPECT_GE(pages, 1);
+      for (const std::string& id : ids) {
+        if (id.starts_with(strip + "_") && IsStripPage(id)) {
+          EXPECT_LT(std::stoi(id.substr(strip.size() + 1)), pages) << id << " comes after a missing page";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ContentCheckTest, ThePlayScreenAndTheStripsHoldTheirNamedObjects) {
+  const ObjectRef play = Build("UI/Game/Play");
+  ASSERT_TRUE(play);
+  std::vector<std::string> reload;
+  for (const ObjectRef& object : TreeOf(play)) {
+    const std::string& name = object->Name();
+    EXPECT_EQ(name.find("Pause"), std::string::npos) << name;
+    EXPECT_EQ(name.find("Exit"), std::string::npos) << name;
+    if (name.find("Reload") != std::string::npos) reload.push_back(name);
+  }
+  ASSERT_EQ(reload, std::vector<std::string>{"Reload"});
+  EXPECT_TRUE(Named(play, "Reload")[0]->GetScript<Platform::UI::Button>());
+  ASSERT_EQ(Named(play, "TutorialInfo").size(), 1u);
+  EXPECT_TRUE(Named(play, "TutorialInfo")[0]->GetScript<Platform::UI::Button>());
+  bool infoScript = false;
+  for (const ObjectRef& object : TreeOf(play)) infoScript = infoScript || object->GetScript<DEZuri::TutorialInfoScript>();
+  EXPECT_TRUE(infoScript);
+
+  const std::vector<std::string> english = TextIds(ReadFile(c_Folder / "Localization/English.xml"));
+  for (const std::string strip : {"Tutorial", "GreenBin", "YellowBin", "GrayBin"}) {
+    SCOPED_TRACE(strip);
+    const ObjectRef root = Build("UI/Game/" + strip);
+    ASSERT_TRUE(root);
+    for (const std::string button : {"Prev", "Next", "Ok"}) {
+      ASSERT_EQ(Named(root, button).size(), 1u) << button;
+      EXPECT_TRUE(Named(root, button)[0]->GetScript<Platform::UI::Button>()) << button;
+    }
+    ASSERT_EQ(Named(root, "Text").size(), 1u);
+    EXPECT_TRUE(Named(root, "Text")[0]->GetScript<Platform::UI::RichText>());
+    ASSERT_EQ(Named(root, "Image").size(), 1u);
+    const auto selector = Named(root, "Image")[0]->GetScript<DEZuri::SpriteSelector>();
+    ASSERT_TRUE(selector);
+    const auto pages = std::count_if(english.begin(), english.end(), [&strip](const std::string& id) {
+      return id.starts_with(strip + "_") && IsStripPage(id);
+    });
+    EXPECT_EQ(static_cast<std::ptrdiff_t>(selector->Sprites().size()), pages) << "one sprite per page";
+    const bool gray = strip == "GrayBin";
+    EXPECT_EQ(Named(root, "StoreButtons").size(), gray ? 1u : 0u);
+    EXPECT_EQ(Named(root, "Youtube").size(), gray ? 1u : 0u);
+    if (!gray) continue;
+    const ObjectRef stores = Named(root, "StoreButtons")[0];
+    for (const std::string button : {"GooglePlay", "AppStore"}) {
+      ASSERT_EQ(Named(stores, button).size(), 1u) << button;
+      EXPECT_TRUE(Named(stores, button)[0]->GetScript<Platform::UI::Button>()) << button;
+    }
+  }
 }
 
 TEST_F(ContentCheckTest, TheSheetDataGivesEveryMapARowAndTheRateRule) {

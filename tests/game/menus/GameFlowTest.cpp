@@ -97,8 +97,12 @@ TEST_F(FlowTest, LoadingWaitsBehindTheUnloadingFadeWhileAPushGoesOnTop) {
   EndFade();
   Run(4);
   EXPECT_EQ(Platform::Scene::ActiveSceneName(), "MapMenu");
-  EXPECT_TRUE(GameFsm().IsStateRunning(Value(EAppState::MainMenu)));
+  // The strip, pushed over the load, holds the menu back until it is closed.
   EXPECT_TRUE(GameFsm().IsStateRunning(Value(EGameState::Tutorial)));
+  EXPECT_TRUE(GameFsm().IsNextState(Value(EAppState::MainMenu)));
+  GameFsm().TopState()->EndState();
+  Run(2);
+  EXPECT_TRUE(GameFsm().IsStateRunning(Value(EAppState::MainMenu)));
 }
 
 TEST_F(FlowTest, APushArrivingWhileUnloadingIsStackedGoesOnTopWithoutWaiting) {
@@ -129,13 +133,16 @@ TEST_F(FlowTest, TheStuckStateLineComesOncePerEntryButNotForThePlayState) {
   Run(40, 0.5f);
   Run(42, 0.5f);
   EXPECT_THAT(StuckLines(), ElementsAre(line));
+  // A strip lets the next request through once it is closed.
   GameFsm().SetState(Value(EGameState::GreenBin));
+  GameFsm().TopState()->EndState();
   Run(2);
   ASSERT_EQ(GameTop(), "GreenBin");
   Run(45, 0.5f);
   EXPECT_THAT(StuckLines(), ElementsAre(line, line));  // re-armed by the entry
 
   GameFsm().SetState(Value(EGameState::Play));
+  GameFsm().TopState()->EndState();
   Run(2);
   ASSERT_EQ(GameTop(), "Play");
   Run(50, 0.5f);
