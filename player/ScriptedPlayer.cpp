@@ -32,6 +32,7 @@
 #include "platform/headless/HeadlessUI.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/EventDispatcher.h"
 #include "toolkit/core/base/Enum.h"
 #include "toolkit/frame/fsm/FSM.h"
 #include "platform/physics/Physics.h"
@@ -48,6 +49,9 @@ using Platform::Vector3;
 constexpr int c_FramesAfterTap = 12;
 // A drag moves at most this share of the screen's smaller side per step.
 constexpr float c_DragShare = 0.3f;
+// Taps given to one revealing object before the player stops trying it (a tap may land while
+// something else takes it, such as the end of a glide).
+constexpr int c_RevealTaps = 3;
 // A target counts as shown when it is this share of the free part away from its edges.
 constexpr float c_ShownMargin = 0.1f;
 
@@ -78,6 +82,12 @@ Platform::Rect FreePart() {
   const float width = static_cast<float>(Platform::Screen::Width());
   const float height = static_cast<float>(Platform::Screen::Height());
   return {constraints.x * width, constraints.y * height, constraints.width * width, constraints.height * height};
+}
+
+// Whether the interface would take a touch at the point (a control, a panel, the fader).
+bool OverInterface(Vector2 screen) {
+  const Platform::Ref<Platform::UI::EventDispatcher> dispatcher = Platform::UI::EventDispatcher::Current();
+  return dispatcher && dispatcher->HitObject(screen);
 }
 
 bool Shown(const Vector3& screen, const Platform::Rect& free) {
@@ -212,23 +222,40 @@ void ScriptedPlayer::Drag(Vector2 from, Vector2 to) {
   Step(2);
 }
 
-// Taps the world point when it shows in the free part of the screen; otherwise drags the map one step
-// towards it and returns false.
+// Taps the world point when it shows in the free part of the screen, away from the interface;
+// otherwise drags the map one step to bring it towards the middle of the free part and returns false.
+// A drag starts where the interface leaves the map free, or it would not move the map.
 bool ScriptedPlayer::TapWorld(const Vector3& world) {
   const Platform::Ref<Platform::Camera> camera = CameraController::Camera();
-  if (!camera) return false;
+  if (!camera) {
+    Step();
+    return false;
+  }
   const Vector3 screen = camera->WorldToScreenPoint(world);
   const Platform::Rect free = FreePart();
-  if (Shown(screen, free)) {
+  if (Shown(screen, free) && !OverInterface({screen.x, screen.y})) {
     Tap({screen.x, screen.y});
     return true;
   }
   const Vector2 centre = free.Center();
-  Vector2 towards{centre.x - screen.x, centre.y - screen.y};
-  const float length = std::sqrt(towards.x * towards.x + towards.y * towards.y);
   const float step = c_DragShare * std::min(free.width, free.height);
+  Vector2 towards{centre.x - screen.x, centre.y - screen.y};
+  float length = std::sqrt(towards.x * towards.x + towards.y * towards.y);
+  if (length < step * 0.25f) {
+    // Under the interface near the middle: a sideways step, turning a quarter each time.
+    const int turn = m_SideSteps++ % 4;
+    towards = {turn == 0 ? step : turn == 2 ? -step : 0.0f, turn == 1 ? step : turn == 3 ? -step : 0.0f};
+    length = step;
+  }
   if (length > step) towards = {towards.x * step / length, towards.y * step / length};
-  Drag({centre.x - towards.x * 0.5f, centre.y - towards.y * 0.5f}, {centre.x + towards.x * 0.5f, centre.y + towards.y * 0.5f});
+  // The drag's middle: the free part's centre, else a point around it the interface leaves free.
+  Vector2 middle = centre;
+  for (int i = 0; i < 9 && (OverInterface({middle.x - towards.x * 0.5f, middle.y - towards.y * 0.5f}) ||
+                            OverInterface({middle.x + towards.x * 0.5f, middle.y + towards.y * 0.5f}));
+       ++i)
+    middle = {free.x + free.width * (0.25f + 0.25f * static_cast<float>(i % 3)),
+              free.y + free.height * (0.25f + 0.25f * static_cast<float>(i / 3))};
+  Drag({middle.x - towards.x * 0.5f, middle.y - towards.y * 0.5f}, {middle.x + towards.x * 0.5f, middle.y + towards.y * 0.5f});
   return false;
 }
 
@@ -237,7 +264,7 @@ ScriptedPlayer::EAct ScriptedPlayer::TapNextTarget() {
   const Platform::Ref<Platform::Camera> camera = CameraController::Camera();
   if (!camera) return EAct::Stuck;
   const Vector3 here = camera->GameObject() ? camera->GameObject()->WorldPosition() : Vector3{};
-  const HitableObject* best = nullptr;
+  Platform::Ref<HitableObject> best;
   Vector3 bestAim;
   float bestDistance = 0.0f;
   bool bestReveals = false;
@@ -247,20 +274,22 @@ ScriptedPlayer::EAct ScriptedPlayer::TapNextTarget() {
     if (!aim) continue;
     const bool finds = FindsSomething(*hitable);
     const ObjectRef object = hitable->GameObject();
-    const bool reveals = !finds && object && !m_TappedRevealers.contains(object->Id()) && RevealsSomething(*hitable);
+    const bool reveals = !finds && object && m_RevealTaps[object->Id()] < c_RevealTaps && RevealsSomething(*hitable);
     if (!finds && !reveals) continue;
     const float dx = aim->x - here.x, dy = aim->y - here.y;
     const float distance = dx * dx + dy * dy;
     // Objectives before revealers, then nearest.
     if (best && (reveals && !bestReveals)) continue;
     if (best && reveals == bestReveals && distance >= bestDistance) continue;
-    best = hitable.Get();
+    best = hitable;
     bestAim = *aim;
     bestDistance = distance;
     bestReveals = reveals;
   }
   if (!best) return EAct::Stuck;
-  if (TapWorld(bestAim) && bestReveals && best->GameObject()) m_TappedRevealers.insert(best->GameObject()->Id());
+  // The tap may destroy the object, so its id is taken first.
+  const std::uint64_t id = best->GameObject() ? best->GameObject()->Id() : 0;
+  if (TapWorld(bestAim) && bestReveals && id != 0) ++m_RevealTaps[id];
   return EAct::Acted;
 }
 
@@ -272,6 +301,7 @@ ScriptedPlayer::EAct ScriptedPlayer::ActOnScreens() {
       Step(2);
       return EAct::Acted;
     }
+    Step();
     return EAct::Waited;
   }
   if (GameTopIs<MapEndPopUp>()) {
@@ -279,6 +309,7 @@ ScriptedPlayer::EAct ScriptedPlayer::ActOnScreens() {
       Step(2);
       return EAct::Acted;
     }
+    Step();
     return EAct::Waited;
   }
   // A pop-up of the game machine, or one of the application's over the game.
@@ -289,6 +320,7 @@ ScriptedPlayer::EAct ScriptedPlayer::ActOnScreens() {
         return EAct::Acted;
       }
     }
+    Step();
     return EAct::Waited;
   }
   return EAct::Stuck;
@@ -305,9 +337,11 @@ ScriptedPlayer::EAct ScriptedPlayer::ActInMap() {
 }
 
 bool ScriptedPlayer::FindEverything(int bound) {
-  m_TappedRevealers.clear();
+  m_RevealTaps.clear();
   const int end = m_Frame + bound;
   while (m_Frame < end) {
+    const int before = m_Frame;
+    if (ActOnScreens() != EAct::Stuck) continue;
     if (Busy()) {
       Step();
       continue;
@@ -316,12 +350,14 @@ bool ScriptedPlayer::FindEverything(int bound) {
       const std::string unfound = UnfoundObjectives();
       return unfound.empty() ? true : Fail("nothing left to tap, but not found: " + unfound);
     }
+    // Every turn takes at least a frame, so the budget always runs out.
+    if (m_Frame == before) Step();
   }
   return Fail("the objectives were not all found within " + std::to_string(bound) + " frames");
 }
 
 bool ScriptedPlayer::Play(EMap map) {
-  m_TappedRevealers.clear();
+  m_RevealTaps.clear();
   const int end = m_Frame + m_Options.MapFrameBudget;
   const std::string mapName(RQTools::EnumName(map));
   // The icon: tapped until the map starts loading (a first tap selects it and glides, a second chooses).

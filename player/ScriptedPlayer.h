@@ -11,7 +11,7 @@
 // play with false and a line in Failure().
 
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,7 +72,8 @@ class ScriptedPlayer {
   int m_Frame = 0;
   std::uint64_t m_HitToken = 0;
   std::vector<Find> m_Finds;
-  std::set<std::uint64_t> m_TappedRevealers;  // ids of the objects whose reveal was tapped this map
+  int m_SideSteps = 0;
+  std::map<std::uint64_t, int> m_RevealTaps;  // taps on each revealing object this map, by object id
   std::string m_Failure;
 };
 

@@ -61,8 +61,11 @@ TEST_P(ScriptedPlayerTest, FindsEveryObjectiveOfAMapByTouchesAlone) {
   for (int frame = 0; frame < 300 && Platform::Scene::ActiveSceneName() != "Calanques"; ++frame)
     Platform::Headless::Step(1, 1.0f / 30);
   ASSERT_EQ(Platform::Scene::ActiveSceneName(), "Calanques");
-  Platform::Headless::Step(30, 1.0f / 30);
-  DEZuri::BlackFader::FadeOut({}, 0.5f);
+  // The opening fade and the camera's tour of the map, waited out.
+  for (int frame = 0; frame < 900 && (DEZuri::BlackFader::IsFading() || DEZuri::CameraController::IsMoving() ||
+                                       frame < 30);
+       ++frame)
+    Platform::Headless::Step(1, 1.0f / 30);
   // Zoomed in on a corner, so that most objectives are off the screen and the player drags to them.
   ASSERT_TRUE(DEZuri::CameraController::MoveTo({-6, -6, 0}, 0.0f, {}, 0.5f, false, {}));
   Platform::Headless::Step(30, 1.0f / 30);
