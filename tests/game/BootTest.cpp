@@ -21,7 +21,7 @@
 #include "game/menus/RateGamePopUp.h"
 #include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
-#include "game/play/PlayCallRecord.h"
+#include "game/play/GameplayBars.h"
 #include "game/map/ProgressionSave.h"
 #include "game/sound/EFeedbackSound.h"
 #include "game/sound/SoundPlayer.h"
@@ -182,12 +182,10 @@ class BootTest : public GameTest {
     if (!credits || !credits->FindComponent(ui, "CreditsUI") || ui->Titles().empty()) return "<none>";
     return ui->Titles()[0]->GetText();
   }
-  // The last stand-in call that starts with `call`, or "<none>".
-  static std::string LastPlayCall(const std::string& call) {
-    const auto& entries = DEZuri::PlayCallRecord::Entries();
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-      if (it->starts_with(call)) return *it;
-    return "<none>";
+  // Whether the scene's bars do their frame work; false without bars.
+  static bool BarsEnabled() {
+    const Platform::Ref<DEZuri::GameplayBars> bars = DEZuri::GameplayBars::Instance();
+    return bars && bars->Enabled();
   }
   std::size_t EnteredCount() const { return watch->Entered().size(); }
   std::vector<std::string> EnteredSince(std::size_t count) const {
@@ -355,7 +353,7 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
   DEZuri::GameplayBar::OnSettingsButton().Raise();
   Step(3);
   ASSERT_EQ(GameTopName(), "Settings");
-  EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(False)");
+  EXPECT_FALSE(BarsEnabled());
   const ObjectRef firstSettings = std::dynamic_pointer_cast<DEZuri::GenericAppState>(GameTop())->Gui();
 
   Click("CreditsButton");
@@ -380,7 +378,7 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
   Click("CloseButton");
   Step(3);
   EXPECT_EQ(GameTopName(), "MainMenu");
-  EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(True)");
+  EXPECT_TRUE(BarsEnabled());
   EXPECT_THAT(CanvasChildren(), ::testing::Not(Contains("Settings")));
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
