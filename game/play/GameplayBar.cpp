@@ -443,7 +443,9 @@ void GameplayBar::ActivateClue(bool b) {
   SetActive(m_Clue, b);
 }
 
-void GameplayBar::SetClue(const Ref<InteractiveObjective>& obj, bool forceRefresh) {
+void GameplayBar::SetClue(const Ref<InteractiveObjective>& target, bool forceRefresh) {
+  // A copy: the target may be the open one, which closing forgets.
+  const Ref<InteractiveObjective> obj = target;
   if (obj && m_InteractiveObjective.Get() == obj.Get()) {
     CloseClue();
     if (!forceRefresh) return;
