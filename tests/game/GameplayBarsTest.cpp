@@ -12,6 +12,7 @@
 #include "game/app/BuiltInCreators.h"
 #include "game/camera/AdaptativePerfComp.h"
 #include "game/camera/CameraController.h"
+#include "game/data/MainSave.h"
 #include "game/data/MainServices.h"
 #include "game/map/HitableObject.h"
 #include "game/map/InteractiveEcoCitizenGesture.h"
@@ -623,10 +624,13 @@ TEST_F(GameplayBarsTest, ATapsSnapDoesNotCutTheVouchersSnap) {
   bar.SnapScrollerTo(Entry("Objective_Fisher"), GameplayBar::c_EntryPriority);
   EXPECT_EQ(bar.AutoScrollPriority(), GameplayBar::c_VoucherPriority);
   EXPECT_EQ(bar.WantedScroll(), wanted);
+  EXPECT_GT(wanted.x, 0.5f) << "the end piece closes the list";
   Headless::Step(20);
   EXPECT_FALSE(bar.IsSnapping());
+  EXPECT_NEAR(bar.ScrollRect()->HorizontalNormalizedPosition(), wanted.x, 1e-4f) << "the snap got there";
   bar.SnapScrollerTo(Entry("Objective_Fisher"), GameplayBar::c_EntryPriority);
   EXPECT_EQ(bar.AutoScrollPriority(), GameplayBar::c_EntryPriority);
+  EXPECT_NEAR(bar.WantedScroll().x, 0.0f, 1e-4f) << "the first entry is at the start";
 }
 
 TEST_F(GameplayBarsTest, TheHintPlaysAtEveryVisitBeforeTheTutorialAndOncePerMapAfter) {
@@ -727,6 +731,33 @@ TEST_F(GameplayBarsTest, TheTutorialsRandomClueTakesCharactersThenGesturesThenNo
   for (const auto& gesture : InteractiveEcoCitizenGesture::EcoCitizenGestures()) gesture->OnHit(false);
   Headless::Step(31 * 60);
   EXPECT_FALSE(Bar().IsClueActive());
+}
+
+// The application object's stand-in: the frame-rate governor among its components.
+class PerfHost : public RQTools::RQBehaviour {
+ protected:
+  void OnWake() override {
+    RQBehaviour::OnWake();
+    ComponentContainer().AddRQComponent<DEZuri::AdaptativePerfComp>();
+  }
+};
+
+TEST_F(GameplayBarsTest, SnapsAndTheHintAskForFullPerformance) {
+  Start();
+  Platform::Scene::CreateObject("MainSave")->AddScript<DEZuri::MainSave>();
+  DEZuri::MainSave::SetBattery(DEZuri::EBattery::Adaptative);
+  Visit();
+  const ObjectRef host = Platform::Scene::CreateObject("Main");
+  host->AddScript<PerfHost>();
+  Headless::Step(2);
+  EXPECT_TRUE(Bar().IsScrollHintRunning());
+  EXPECT_TRUE(DEZuri::AdaptativePerfComp::CurrentPerfNeed()) << "the hint";
+  Headless::Step(600);
+  ASSERT_FALSE(Bar().IsScrollHintRunning());
+  EXPECT_FALSE(DEZuri::AdaptativePerfComp::CurrentPerfNeed());
+  Bar().SnapScrollerTo(RQTools::Finder::FindTransform(Bar().Root(), "Ender"), GameplayBar::c_EntryPriority);
+  Headless::Step();
+  EXPECT_TRUE(DEZuri::AdaptativePerfComp::CurrentPerfNeed()) << "the snap";
 }
 
 }  // namespace
