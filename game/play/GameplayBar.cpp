@@ -141,9 +141,9 @@ void GameplayBar::Initialize() {
   m_Alive = std::make_shared<GameplayBar*>(this);
   State().startAutoScrollAnim = true;
   m_AutoScroll = AddRQComponent<RQTools::RQTimer>();
-  m_AutoScroll->SetSetValue([this](float t) { SetAutoScrollValue(t); });
+  if (m_AutoScroll) m_AutoScroll->SetSetValue([this](float t) { SetAutoScrollValue(t); });
   m_AutoScrollAnim = AddRQComponent<RQTools::RQTimer>();
-  m_AutoScrollAnim->SetSetValue([this](float t) { SetAutoScrollAnimValue(t); });
+  if (m_AutoScrollAnim) m_AutoScrollAnim->SetSetValue([this](float t) { SetAutoScrollAnimValue(t); });
   m_Tutorial = LevelDesignTBL::IsTutorial(EMap::Count);
   TutorialInfoScript::OnTutorialInfoButton().Subscribe(this, [this] { CloseClue(); });
 }
