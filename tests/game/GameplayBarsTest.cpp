@@ -450,7 +450,13 @@ TEST_F(GameplayBarsTest, ThreeTextsAndTheSolutionAndTheKioskModeWithoutIt) {
 TEST_F(GameplayBarsTest, PrevAndForwardShowNextUpToTheFurthestEntryAndReopeningStartsAtTheFirst) {
   Start();
   Visit();
+  ClickEntry(Entry("Objective_Swimmer"));
+  EXPECT_EQ(Bars().ActiveUnderline(), Entry("Objective_Swimmer")->FindChild("Underline"));
+  EXPECT_TRUE(Bars().ActiveUnderline()->ActiveSelf());
   ClickEntry(Entry("Objective_Fisher"));
+  EXPECT_EQ(Bars().ActiveUnderline(), Entry("Objective_Fisher")->FindChild("Underline")) << "the underline moves";
+  EXPECT_FALSE(Entry("Objective_Swimmer")->FindChild("Underline")->ActiveSelf());
+  EXPECT_EQ(Bar().Objective().Get(), Character("Objective_Fisher").Get());
   Press(ENext::UnlockClue);
   Press(ENext::UnlockClue);
   EXPECT_EQ(Bar().ClueIdx(), 2);
