@@ -166,6 +166,13 @@ GameplayBar::Callback GameplayBar::Guarded(void (GameplayBar::*method)()) {
   };
 }
 
+GameplayBar::Callback GameplayBar::Guarded(std::function<void(GameplayBar&)> action) {
+  std::weak_ptr<GameplayBar*> alive = m_Alive;
+  return [alive, action = std::move(action)] {
+    if (const std::shared_ptr<GameplayBar*> bar = alive.lock()) action(**bar);
+  };
+}
+
 // --- Set-up --------------------------------------------------------------------------------------------
 
 Platform::Ref<Platform::UI::Button> GameplayBar::FindButton(const ObjectRef& parent, std::string_view name,
@@ -188,19 +195,21 @@ void GameplayBar::SetupRootBar(const ObjectRef& bar, const ObjectRef& clue, cons
 
   m_ScrollRect = bar->GetScriptInChildren<Platform::UI::ScrollRect>(true);
   if (EngineExtensions::IsValid(m_ScrollRect, "ScrollRect"))
-    m_ScrollRect->OnValueChanged().AddListener([this](Platform::Vector2 value) { OnScrollValueChanged(value); });
+    m_ScrollRect->OnValueChanged().AddListener([alive = std::weak_ptr<GameplayBar*>(m_Alive)](Platform::Vector2 value) {
+      if (const std::shared_ptr<GameplayBar*> live = alive.lock()) (*live)->OnScrollValueChanged(value);
+    });
 
   FindClueElements(clue, barName);
 
-  m_Home = FindButton(bar, "Home", [this] { OnHomeUIButton(); }, true);
+  m_Home = FindButton(bar, "Home", Guarded(&GameplayBar::OnHomeUIButton), true);
   EngineExtensions::IsValid(m_Home, "Home");
   m_Title = FindBelow(bar, "Title");
   EngineExtensions::IsValid(m_Title, "Title");
-  m_Settings = FindButton(bar, "Settings", [this] { OnSettingsUIButton(); }, false);
+  m_Settings = FindButton(bar, "Settings", Guarded(&GameplayBar::OnSettingsUIButton), false);
   EngineExtensions::IsValid(m_Settings, "Settings");
-  m_SoundOn = FindButton(bar, "SoundOn", [this] { OnSoundUIButton(); }, false);
+  m_SoundOn = FindButton(bar, "SoundOn", Guarded(&GameplayBar::OnSoundUIButton), false);
   EngineExtensions::IsValid(m_SoundOn, "SoundOn");
-  m_SoundOff = FindButton(bar, "SoundOff", [this] { OnSoundUIButton(); }, false);
+  m_SoundOff = FindButton(bar, "SoundOff", Guarded(&GameplayBar::OnSoundUIButton), false);
   EngineExtensions::IsValid(m_SoundOff, "SoundOff");
   m_Sound = FindBelow(bar, "Sound");
   if (EngineExtensions::IsValid(m_Sound, "Sound")) m_Sound->SetActive(false);
@@ -219,15 +228,15 @@ void GameplayBar::FindClueElements(const ObjectRef& clue, const std::string& bar
   m_TextSizer = background ? background->GetScript<TextSizer>() : Ref<TextSizer>{};
   EngineExtensions::IsValid(m_TextSizer, barName + ".Background.TextSizer");
 
-  m_Prev = FindButton(clue, "Prev", [this] { OnPrevUIButton(); }, false);
+  m_Prev = FindButton(clue, "Prev", Guarded(&GameplayBar::OnPrevUIButton), false);
   EngineExtensions::IsValid(m_Prev, "Prev");
   for (int i = 0; i < static_cast<int>(ENextButton::Count); ++i) {
     const auto member = static_cast<ENextButton>(i);
     const std::string name = RQTools::EnumName(member);
-    m_NextButtons[static_cast<std::size_t>(i)] = FindButton(clue, name, [this, member] { OnNextUIButton(member); }, false);
+    m_NextButtons[static_cast<std::size_t>(i)] = FindButton(clue, name, Guarded([member](GameplayBar& bar) { bar.OnNextUIButton(member); }), false);
     EngineExtensions::IsValid(m_NextButtons[static_cast<std::size_t>(i)], name);
   }
-  m_CheatMagnifyingGlass = FindButton(clue, "CheatMagnifyingGlass", [this] { OnMagnifyingGlassUIButton(); },
+  m_CheatMagnifyingGlass = FindButton(clue, "CheatMagnifyingGlass", Guarded(&GameplayBar::OnMagnifyingGlassUIButton),
                                       Platform::Application::IsEditor() || DC_Launcher::CheatMagnifyingGlass());
   EngineExtensions::IsValid(m_CheatMagnifyingGlass, "CheatMagnifyingGlass");
 
@@ -240,7 +249,7 @@ void GameplayBar::FindClueElements(const ObjectRef& clue, const std::string& bar
     EngineExtensions::IsValid(m_HeaderText, "HeaderText");
     m_Header->SetActive(false);
   }
-  EngineExtensions::IsValid(FindButton(clue, "Close", [this] { CloseClue(); }, true), "Close");
+  EngineExtensions::IsValid(FindButton(clue, "Close", Guarded(&GameplayBar::CloseClue), true), "Close");
 }
 
 void GameplayBar::ActivateBar(bool b) {
@@ -264,8 +273,8 @@ void GameplayBar::PrepareForMenuOrGame(bool menuOrGame) {
   if (!shown) return;
   if (!m_EnderWired) {
     m_EnderWired = true;
-    m_Info = FindButton(ender, "Info", [this] { OnInfoUIButton(); }, true);
-    m_AirportVoucher = FindButton(ender, "AirportVoucher", [this] { OnAirportVoucherUIButton(); }, false);
+    m_Info = FindButton(ender, "Info", Guarded(&GameplayBar::OnInfoUIButton), true);
+    m_AirportVoucher = FindButton(ender, "AirportVoucher", Guarded(&GameplayBar::OnAirportVoucherUIButton), false);
   }
   if (EngineExtensions::IsValid(m_Info, "Info")) SetActive(m_Info, true);
   if (EngineExtensions::IsValid(m_AirportVoucher, "AirportVoucher"))

@@ -169,6 +169,7 @@ class GameplayBar : public RQTools::RQObject {
   void SetNormalizedPosition(Platform::Vector2 position);
   // Wraps a callback so that it does nothing once this bar has shut down.
   Callback Guarded(void (GameplayBar::*method)());
+  Callback Guarded(std::function<void(GameplayBar&)> action);
 
   ObjectRef m_Root;
   Ref<Platform::UI::RectTransform> m_BarRect;
