@@ -624,7 +624,10 @@ TEST_F(GameplayBarsTest, ATapsSnapDoesNotCutTheVouchersSnap) {
   Visit();
   Headless::Step(200);
   GameplayBar& bar = Bar();
-  bar.SnapScrollerTo(RQTools::Finder::FindTransform(bar.Root(), "Ender"), GameplayBar::c_VoucherPriority);
+  // The voucher's unlock shows its button and snaps to it at the voucher's priority.
+  DEZuri::GameManager::OnUnlockAirportVoucher().Raise();
+  ASSERT_TRUE(bar.AirportVoucher());
+  EXPECT_TRUE(bar.AirportVoucher()->GameObject()->ActiveSelf());
   ASSERT_TRUE(bar.IsSnapping());
   const Platform::Vector2 wanted = bar.WantedScroll();
   bar.SnapScrollerTo(Entry("Objective_Fisher"), GameplayBar::c_EntryPriority);
