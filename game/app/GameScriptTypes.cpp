@@ -20,6 +20,7 @@
 #include "game/map/InteractiveInitializer.h"
 #include "game/map/InteractiveObjective.h"
 #include "game/play/GameManager.h"
+#include "game/play/GameplayBars.h"
 #include "game/map/LevelDesignTBL.h"
 #include "game/map/ProgressionSave.h"
 #include "game/play/DestroyZone.h"
@@ -69,6 +70,7 @@ void GameScriptTypes::Register() {
   UI_HeartBeat::RegisterScriptType();
   UI_AnimationTester::RegisterScriptType();
   GameManager::RegisterScriptType();
+  GameplayBars::RegisterScriptType();
   ProgressionSave::RegisterScriptType();
   // The map camera, its markers and the camera's layers.
   CameraController::RegisterScriptType();

@@ -6,8 +6,17 @@
 #include "game/data/DC_Launcher.h"
 #include "game/data/FirstRowSheet.h"
 #include "game/data/MainSave.h"
+#include "toolkit/core/base/ClassResets.h"
 
 namespace DEZuri {
+
+namespace {
+
+MonetizationTBL::ImplementationQuery& Query() {
+  return RQTools::ClassState<MonetizationTBL::ImplementationQuery, &MonetizationTBL::ResetState>();
+}
+
+}  // namespace
 
 void MonetizationTBL::Init() {
   FirstRowSheet<MonetizationTBL>::Init();
@@ -28,9 +37,11 @@ bool MonetizationTBL::RateGame() {
 }
 
 bool MonetizationTBL::CanPlayAds(bool optionalAd) {
-  (void)optionalAd;
-  // No advertising network is wired in: nothing may play, optional or not.
-  return false;
+  // Optional advertisements (interstitials, a video for an ordinary clue) are never offered.
+  if (optionalAd) return false;
+  const ImplementationQuery& query = Query();
+  if (!query || !query()) return false;
+  return !Instance()->SkipAds && !DC_Launcher::Airport();
 }
 
 bool MonetizationTBL::CanShowBanner() {
@@ -39,6 +50,14 @@ bool MonetizationTBL::CanShowBanner() {
 
 bool MonetizationTBL::CanShowSolution() {
   return !DC_Launcher::Airport();
+}
+
+MonetizationTBL::ImplementationQuery& MonetizationTBL::HasAdsImplementation() {
+  return Query();
+}
+
+void MonetizationTBL::ResetState() {
+  Query() = nullptr;
 }
 
 }  // namespace DEZuri

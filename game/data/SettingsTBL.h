@@ -32,8 +32,9 @@ class SettingsTBL : public RQTools::BaseTBL {
   bool ReloadSceneOnPullData = false;
   // Smallest length of the size of a tap collider's bounds; smaller colliders are scaled up to it.
   float ColliderSizeMin = 0.0f;
-  float GestureFirstDisplayTime = 0.0f;   // not read by the game
-  float GestureSecondDisplayTime = 0.0f;  // not read by the game
+  // Seconds a gesture counter stays shown after a new find, and after a repeated hit.
+  float GestureFirstDisplayTime = 0.0f;
+  float GestureSecondDisplayTime = 0.0f;
   // Size factors of the sprites in the bars and on the map menu.
   float ObjectiveSpriteSizeCoef = 0.0f;
   float MapSelectorSpriteSizeCoefOnBars = 0.0f;

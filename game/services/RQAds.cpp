@@ -32,7 +32,7 @@ RQAds_Base* First() {
 void RQAds::Initialize() {
   RQObject::Initialize();
   if (!MainServices::IsSmartPhone()) return;
-  if (auto wrapper = AddRQComponent<RQAds_Facebook>()) State().wrappers.push_back(std::move(wrapper));
+  if (auto wrapper = AddRQComponent<RQAds_Facebook>()) AddWrapper(std::move(wrapper));
 }
 
 bool RQAds::HasImplementation() {
@@ -83,7 +83,11 @@ const std::vector<std::shared_ptr<RQAds_Base>>& RQAds::Wrappers() {
 }
 
 void RQAds::AddWrapper(std::shared_ptr<RQAds_Base> wrapper) {
-  if (wrapper) State().wrappers.push_back(std::move(wrapper));
+  if (!wrapper) return;
+  State().wrappers.push_back(std::move(wrapper));
+  // The monetization rules ask the front whether a network is there (they sit below it).
+  MonetizationTBL::ImplementationQuery& query = MonetizationTBL::HasAdsImplementation();
+  if (!query) query = &RQAds::HasImplementation;
 }
 
 void RQAds::ResetState() {

@@ -22,9 +22,11 @@
 #include "game/play/GameManager.h"
 #include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
-#include "game/play/PlayCallRecord.h"
+#include "game/play/GameplayBars.h"
+#include "game/map/InteractiveObjective.h"
 #include "game/map/ProgressionSave.h"
 #include "game/sound/EFeedbackSound.h"
+#include "game/services/RQAds.h"
 #include "game/sound/SoundPlayer.h"
 #include "game/states/PlayState.h"
 #include "game/ui/BlackFader.h"
@@ -185,12 +187,10 @@ class BootTest : public GameTest {
     if (!credits || !credits->FindComponent(ui, "CreditsUI") || ui->Titles().empty()) return "<none>";
     return ui->Titles()[0]->GetText();
   }
-  // The last stand-in call that starts with `call`, or "<none>".
-  static std::string LastPlayCall(const std::string& call) {
-    const auto& entries = DEZuri::PlayCallRecord::Entries();
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-      if (it->starts_with(call)) return *it;
-    return "<none>";
+  // Whether the scene's bars do their frame work; false without bars.
+  static bool BarsEnabled() {
+    const Platform::Ref<DEZuri::GameplayBars> bars = DEZuri::GameplayBars::Instance();
+    return bars && bars->Enabled();
   }
   // A player's tap on a map-menu object: the mouse (the input layer's touch off a phone) pressed and
   // released at its screen point, then the bump, the hit and any glide waited out.
@@ -407,7 +407,7 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
   DEZuri::GameplayBar::OnSettingsButton().Raise();
   Step(3);
   ASSERT_EQ(GameTopName(), "Settings");
-  EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(False)");
+  EXPECT_FALSE(BarsEnabled());
   const ObjectRef firstSettings = std::dynamic_pointer_cast<DEZuri::GenericAppState>(GameTop())->Gui();
 
   Click("CreditsButton");
@@ -432,7 +432,7 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
   Click("CloseButton");
   Step(3);
   EXPECT_EQ(GameTopName(), "MainMenu");
-  EXPECT_EQ(LastPlayCall("GameplayBars.Enable"), "GameplayBars.Enable(True)");
+  EXPECT_TRUE(BarsEnabled());
   EXPECT_THAT(CanvasChildren(), ::testing::Not(Contains("Settings")));
   EXPECT_THAT(ErrorLines(), IsEmpty());
 }
@@ -552,6 +552,131 @@ TEST_F(BootTest, TheInformationScreenInAMapShowsTheCheatingPopUpAndThePartnersAn
   Step(3);
   EXPECT_EQ(GameTopName(), "Play");
   EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+
+// A video network of the test's own, first in the front's list: started and loaded, it answers each
+// request with the result the test sets.
+class AnsweringWrapper : public DEZuri::RQAds_Base {
+ public:
+  RQ_DYNAMIC_TYPE_NAME(RQTest, AnsweringWrapper)
+  AnsweringWrapper() {
+    m_Initialized = true;
+    m_RewardedLoaded = true;
+  }
+  std::string GetNetworkId() const override { return "Answering"; }
+  DEZuri::EAdResult m_Answer = DEZuri::EAdResult::Finished;
+  int m_Shows = 0;
+
+ protected:
+  void StartAd(bool rewarded) override {
+    RQAds_Base::StartAd(rewarded);
+    ++m_Shows;
+    m_RewardedLoaded = true;
+    OnEndAd(m_Answer);
+  }
+  void OnEndAd(DEZuri::EAdResult, bool) override {}
+  using RQAds_Base::OnEndAd;
+};
+
+class BarPopUpsTest : public BootTest {
+ protected:
+  // Boots into the tutorial map and opens the priest's clue from its entry.
+  void OpenThePriestsClue() {
+    BootToMapMenu();
+    Step(60);
+    Click("PlayButton");
+    ASSERT_TRUE(StepUntilScene("Basilique"));
+    Step(60);
+    ASSERT_TRUE(DEZuri::GameplayBars::Instance());
+    const ObjectRef priest = Scene::Find("Objective_Priest");
+    ASSERT_TRUE(priest);
+    const ObjectRef entry = Bars().EntryOf(*priest->GetScript<DEZuri::InteractiveObjective>());
+    ASSERT_TRUE(entry);
+    entry->FindChild("Sprite")->GetScript<Platform::UI::Button>()->Press();
+    ASSERT_TRUE(Bar().IsClueActive());
+  }
+  static DEZuri::GameplayBars& Bars() { return *DEZuri::GameplayBars::Instance(); }
+  static DEZuri::GameplayBar& Bar() { return *Bars().CurrentBar(); }
+  static bool Shows(DEZuri::GameplayBar::ENextButton button) {
+    const auto& b = Bar().NextButton(button);
+    return b && b->GameObject()->ActiveInHierarchy();
+  }
+};
+
+TEST_F(BarPopUpsTest, InTheTutorialTheSolutionStepIsFreeAndItsFirstUseShowsTheCheatingPopUp) {
+  using ENext = DEZuri::GameplayBar::ENextButton;
+  OpenThePriestsClue();
+  Bar().NextButton(ENext::UnlockClue)->Press();
+  Bar().NextButton(ENext::UnlockClue)->Press();
+  ASSERT_EQ(Bar().ClueIdx(), 2);
+  EXPECT_TRUE(Shows(ENext::UnlockSolution)) << "no advertisement in the tutorial";
+  Bar().NextButton(ENext::UnlockSolution)->Press();
+  Step(3);
+  EXPECT_THAT(watch->Screens(), Contains("CheatingIsNotPlayingPopUp"));
+  EXPECT_EQ(TextOf("PopUpText"), RQTools::Localization::GetLocalizedText("CheatingIsNotPlaying"));
+  EXPECT_EQ(Bar().ClueIdx(), 2) << "granted on validation";
+  Click("ValidateButton");
+  Step(3);
+  EXPECT_EQ(Bar().ClueIdx(), 3);
+  EXPECT_TRUE(Shows(ENext::MagnifyingGlass));
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+struct AdAnswerCase {
+  DEZuri::EAdResult result;
+  const char* text;  // the info pop-up's text id; empty: the next clue
+};
+
+class BarAdAnswerTest : public BarPopUpsTest, public ::testing::WithParamInterface<AdAnswerCase> {};
+
+TEST_P(BarAdAnswerTest, TheVideosAnswerGrantsTheClueOrTellsWhy) {
+  const AdAnswerCase& c = GetParam();
+  auto wrapper = std::make_shared<AnsweringWrapper>();
+  wrapper->m_Answer = c.result;
+  DEZuri::RQAds::AddWrapper(wrapper);  // first: the application's own comes after
+  OpenThePriestsClue();
+  Platform::Headless::SetInternetReachability(Platform::ENetworkReachability::ReachableViaLocalAreaNetwork);
+  Platform::Headless::EngineAnalytics()->Reset();
+  RQTest::ClearSounds();
+  Bar().OnWatchAdUIButton();
+  Step(3);
+  EXPECT_THAT(watch->Screens(), Contains("WatchAdPopUpClue"));
+  EXPECT_EQ(TextOf("PopUpText"), RQTools::Localization::GetLocalizedText("WatchAdToUnlockClue"));
+  Click("ValidateButton");
+  Step(3);
+  EXPECT_EQ(wrapper->m_Shows, 1);
+  const std::vector<std::string> calls = Platform::Headless::EngineAnalytics()->Calls();
+  EXPECT_THAT(calls, Contains("Custom WatchAd Basilique=Objective_Priest"));
+  EXPECT_THAT(calls, Contains("Custom WatchAd Total=Basilique_Objective_Priest"));
+  if (std::string(c.text).empty()) {
+    EXPECT_EQ(Bar().ClueIdx(), 1);
+    EXPECT_THAT(RQTest::HeardSounds(false), Contains(::testing::HasSubstr("ClueGranted")));
+  } else {
+    EXPECT_EQ(Bar().ClueIdx(), 0) << "the clue stays";
+    EXPECT_THAT(watch->Screens(), Contains("HarlowInfoPopUp"));
+    EXPECT_EQ(TextOf("PopUpText"), RQTools::Localization::GetLocalizedText(c.text));
+    EXPECT_THAT(RQTest::HeardSounds(false), Contains(::testing::HasSubstr("ClueFailed")));
+    EXPECT_THAT(calls, Contains("Custom WatchAd " + RQTools::EnumName(c.result) + "=Basilique_Objective_Priest"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, BarAdAnswerTest,
+                         ::testing::Values(AdAnswerCase{DEZuri::EAdResult::Finished, ""},
+                                           AdAnswerCase{DEZuri::EAdResult::Failed_NoInternet, "ClueAdFails_NoInternet"},
+                                           AdAnswerCase{DEZuri::EAdResult::Skipped, "CompleteTheAd"},
+                                           AdAnswerCase{DEZuri::EAdResult::Failed, "ClueAdFails_Other"}),
+                         [](const auto& param) { return RQTools::EnumName(param.param.result); });
+
+TEST_F(BarPopUpsTest, CancellingTheVideoPopUpKeepsTheClueAndReportsIt) {
+  OpenThePriestsClue();
+  Platform::Headless::EngineAnalytics()->Reset();
+  Bar().OnWatchAdUIButton();
+  Step(3);
+  Click("CancelButton");
+  Step(3);
+  EXPECT_EQ(Bar().ClueIdx(), 0);
+  EXPECT_THAT(Platform::Headless::EngineAnalytics()->Calls(), Contains("Custom WatchAd Canceled=Basilique_Objective_Priest"));
 }
 
 }  // namespace

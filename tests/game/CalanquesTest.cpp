@@ -82,8 +82,9 @@ TEST_F(CalanquesTest, FindsAreReplayedOnTheNextVisitTheHiddenOneThroughItsInitia
   DEZuri::HitableObject::HitGroupObjectives(1, false);
   Platform::Headless::Step(13);
   EXPECT_TRUE(Platform::Scene::Find("Treasure"));  // the reward's activator
-  // The bars save finds; here the test does, as they will.
-  for (const char* name : {"Objective_Hermit", "Objective_Fisher"}) ProgressionSave::SetObjectiveFound("Calanques", name);
+  // The bars saved the finds.
+  for (const char* name : {"Objective_Hermit", "Objective_Fisher"})
+    EXPECT_TRUE(ProgressionSave::IsObjectiveFound("Calanques", name)) << name;
 
   Visit();
   EXPECT_TRUE(Platform::Scene::Find("Objective_Hermit"));  // the cabin replayed

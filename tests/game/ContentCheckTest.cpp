@@ -22,11 +22,14 @@
 #include "game/data/SettingsTBL.h"
 #include "game/map/HitableObject.h"
 #include "game/map/InteractiveBaseObjective.h"
+#include "game/map/InteractiveEcoCitizenGesture.h"
+#include "game/map/InteractiveObjective.h"
 #include "game/map/LevelDesignTBL.h"
 #include "game/play/DestroyZone.h"
 #include "game/play/Drift.h"
 #include "game/play/Filler.h"
 #include "game/play/GameManager.h"
+#include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/play/KeepInScreen.h"
 #include "game/play/MapActivator.h"
@@ -552,6 +555,28 @@ TEST_F(ContentCheckTest, ThePlayScreenAndTheStripsHoldTheirNamedObjects) {
     for (const std::string button : {"GooglePlay", "AppStore"}) {
       ASSERT_EQ(Named(stores, button).size(), 1u) << button;
       EXPECT_TRUE(Named(stores, button)[0]->GetScript<Platform::UI::Button>()) << button;
+    }
+  }
+}
+
+// Every character of a map has a name and at least one clue, every gesture type present at least one
+// clue, in both languages (the English ids are checked; both files hold the same ids).
+TEST_F(ContentCheckTest, EveryCharacterHasANameAndCluesAndEveryPresentGestureClues) {
+  const std::vector<std::string> english = TextIds(ReadFile(c_Folder / "Localization/English.xml"));
+  const std::set<std::string> ids(english.begin(), english.end());
+  for (EMap map : Maps()) {
+    const std::string name = RQTools::EnumName(map);
+    SCOPED_TRACE(name);
+    Scene::Load(name);
+    Platform::Headless::Step(1);
+    for (const ObjectRef& root : Scene::AllRootObjects()) {
+      for (const auto& character : root->GetScriptsInChildren<DEZuri::InteractiveObjective>(true)) {
+        const std::string object = character->GameObject()->Name();
+        EXPECT_TRUE(ids.contains("Character_" + DEZuri::GameplayBar::ComputeHeaderName(object))) << object;
+        EXPECT_TRUE(ids.contains(name + "_" + object + "_0")) << object;
+      }
+      for (const auto& gesture : root->GetScriptsInChildren<DEZuri::InteractiveEcoCitizenGesture>(true))
+        EXPECT_TRUE(ids.contains("Gesture_" + RQTools::EnumName(gesture->Gesture()) + "_0")) << gesture->GameObject()->Name();
     }
   }
 }

@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "game/app/GameScriptTypes.h"
-#include "game/play/PlayCallRecord.h"
 #include "platform/content/ScriptTypes.h"
 #include "platform/device/Application.h"
 #include "platform/headless/Headless.h"
@@ -26,16 +25,10 @@
 
 namespace RQTest {
 
-// Turns on the gameplay stand-ins' record, which the program leaves off; a reset turns it off again.
-inline void RecordStandInCalls() {
-  DEZuri::PlayCallRecord::SetRecording(true);
-}
-
 class GameTest : public FreshProcessTest {
  protected:
   void SetUp() override {
     FreshProcessTest::SetUp();
-    RecordStandInCalls();
     DEZuri::GameScriptTypes::Register();
   }
 

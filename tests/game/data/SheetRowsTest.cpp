@@ -1,6 +1,6 @@
 // The one-row sheets: the first kept row, a row of defaults without one, the re-read after a pull
 // (registered once, however often Init runs), the filler colours, the rate-the-game rule on the
-// settings save's counter, and the sound volumes.
+// settings save's counter, the advertisement rules, the sound volumes and the gesture order.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/data/CameraTBL.h"
+#include "game/data/EcoGestureTBL.h"
 #include "game/data/MainSave.h"
 #include "game/data/MonetizationTBL.h"
 #include "game/data/SettingsTBL.h"
@@ -24,6 +25,8 @@
 namespace {
 
 using DEZuri::CameraTBL;
+using DEZuri::EcoGestureTBL;
+using DEZuri::EEcoCitizenGesture;
 using DEZuri::MainSave;
 using DEZuri::MonetizationTBL;
 using DEZuri::SettingsTBL;
@@ -187,16 +190,66 @@ TEST_F(SheetRowsTest, RateGameWithoutAFrequencyOrInTheKioskModeNeverAsks) {
   EXPECT_FALSE(MonetizationTBL::RateGame());  // the kiosk mode's counter is -1
 }
 
-TEST_F(SheetRowsTest, AdvertisementsAreNeverOfferedAndTheSolutionOnlyOutsideTheKioskMode) {
+TEST_F(SheetRowsTest, WithoutANetworkNoAdvertisementIsOfferedAndTheSolutionOnlyOutsideTheKioskMode) {
   AddLauncher();
   EXPECT_FALSE(MonetizationTBL::CanPlayAds(true));
-  EXPECT_FALSE(MonetizationTBL::CanPlayAds(false));
+  EXPECT_FALSE(MonetizationTBL::CanPlayAds(false));  // no wrapper in the front
   EXPECT_FALSE(MonetizationTBL::CanShowBanner());
   EXPECT_TRUE(MonetizationTBL::CanShowSolution());
   ResetEverything();
   DEZuri::GameScriptTypes::Register();
   AddLauncher(true);
   EXPECT_FALSE(MonetizationTBL::CanShowSolution());
+}
+
+TEST_F(SheetRowsTest, TheMonetizationRowHasEveryColumn) {
+  RegisterSheets(R"({"Monetization":[{"SkipAds":"TRUE","SkipBannerAds":"TRUE","NoThanksTime":"3",)"
+                 R"("InterstitialFoundInterval":"5","InterstitialTimeIntervalMin":"30","InterstitialTimeIntervalMax":"90",)"
+                 R"("InterstitialExtraTime":"0.5","RateGameFrequency":"3,10","RateGameDefaultValue":"4",)"
+                 R"("RateGameStoreThreshold":"2"}]})");
+  const auto row = MonetizationTBL::Instance();
+  EXPECT_TRUE(row->SkipAds);
+  EXPECT_TRUE(row->SkipBannerAds);
+  EXPECT_EQ(row->NoThanksTime, 3.0f);
+  EXPECT_EQ(row->InterstitialFoundInterval, 5);
+  EXPECT_EQ(row->InterstitialTimeIntervalMin, 30.0f);
+  EXPECT_EQ(row->InterstitialTimeIntervalMax, 90.0f);
+  EXPECT_EQ(row->InterstitialExtraTime, 0.5f);
+  EXPECT_THAT(row->RateGameFrequency, ElementsAre(3, 10));
+  EXPECT_EQ(row->RateGameDefaultValue, 4);
+  EXPECT_EQ(row->RateGameStoreThreshold, 2);
+}
+
+// The sheet data with the gesture sheet only.
+void RegisterGestureSheet(const std::string& baked) {
+  RQTools::TBLAssetFields fields;
+  fields.ServerURL = c_Server;
+  fields.SpreadsheetId = "game";
+  fields.Sheets = {RQTools::TBLSheetDesc("EcoGesture", "DEZuri.EcoGestureTBL")};
+  fields.VersionId = "1";
+  fields.CachedJsonData = baked;
+  Platform::Resources::Register(std::string(RQTools::TBLAsset::c_ResourcePath),
+                                std::make_shared<RQTools::TBLAsset>(std::move(fields)));
+}
+
+TEST_F(SheetRowsTest, TheGestureOrderKeepsEachTypeOnceInSheetOrder) {
+  RegisterGestureSheet(R"({"EcoGesture":[{"Gesture":"Bike"},{"Gesture":"Bus"},{"Gesture":"Bike"},)"
+                       R"({"Gesture":"Poo","Skip":"TRUE"},{"Gesture":"Water"}]})");
+  EXPECT_EQ(EcoGestureTBL::GetGesture(0), EEcoCitizenGesture::Bike);
+  EXPECT_EQ(EcoGestureTBL::GetGesture(1), EEcoCitizenGesture::Bus);
+  EXPECT_EQ(EcoGestureTBL::GetGesture(2), EEcoCitizenGesture::Water);
+  EXPECT_EQ(EcoGestureTBL::GetGesture(3), EEcoCitizenGesture::Count);
+  EXPECT_EQ(EcoGestureTBL::GetGesture(-1), EEcoCitizenGesture::Count);
+}
+
+TEST_F(SheetRowsTest, APullRebuildsTheGestureOrderAndInitReadsOnlyOnce) {
+  RegisterGestureSheet(R"({"EcoGesture":[{"Gesture":"Fire"}]})");
+  EcoGestureTBL::Init();
+  EcoGestureTBL::Init();
+  EXPECT_THAT(EcoGestureTBL::Gestures(), ElementsAre(EEcoCitizenGesture::Fire));
+  Platform::Headless::Web()->QueueBody(R"({"EcoGesture":[{"Gesture":"Solar"},{"Gesture":"Bulb"}]})");
+  RQTools::TBL::PullData();
+  EXPECT_THAT(EcoGestureTBL::Gestures(), ElementsAre(EEcoCitizenGesture::Solar, EEcoCitizenGesture::Bulb));
 }
 
 TEST_F(SheetRowsTest, VolumeFactorsByNameAndOneForAnyOther) {

@@ -18,7 +18,7 @@
 #include "game/menus/RateGamePopUp.h"
 #include "game/play/GameplayBar.h"
 #include "game/play/InteractiveMapSelector.h"
-#include "game/play/PlayCallRecord.h"
+#include "game/play/GameplayBars.h"
 #include "game/map/ProgressionSave.h"
 #include "game/services/RQAds.h"
 #include "game/services/RQAnalytics.h"
@@ -333,20 +333,19 @@ TEST_F(MainMenuStateTest, CoveredTheCameraPausesAndTheBarsAreOffUncoveredBothRes
   const auto controller = camera->AddScript<DEZuri::CameraController>();
   EnterMenu();
   ASSERT_TRUE(DEZuri::CameraController::MoveTo({5, 0, 0}, -1.0f, nullptr, 1.0f, true, nullptr));
-  DEZuri::PlayCallRecord::ResetState();
+  const auto bars = Platform::Scene::CreateObject("GameCanvas")->AddScript<DEZuri::GameplayBars>();
   DEZuri::GameplayBar::OnSettingsButton().Raise();
   fsm->Update();
   ASSERT_EQ(fsm->TopState(), settings);
   EXPECT_TRUE(fsm->IsStateRunning(Value(EAppState::MainMenu)));
   EXPECT_TRUE(DEZuri::CameraController::IsMoving());
   EXPECT_FALSE(controller->MoveToTimer()->IsRunning()) << "the glide is frozen";
-  EXPECT_THAT(DEZuri::PlayCallRecord::Entries(), ElementsAre("GameplayBars.Enable(False)"));
+  EXPECT_FALSE(bars->Enabled()) << "the bars stand still";
   settings->EndState();
   fsm->Update();
   ASSERT_EQ(fsm->TopState(), menu);
   EXPECT_TRUE(controller->MoveToTimer()->IsRunning()) << "the glide goes on";
-  EXPECT_THAT(DEZuri::PlayCallRecord::Entries(),
-              ElementsAre("GameplayBars.Enable(False)", "GameplayBars.Enable(True)"));
+  EXPECT_TRUE(bars->Enabled()) << "the bars go on";
 }
 
 TEST_F(MainMenuStateTest, ExitLeavesTheEventsAndTheScreen) {

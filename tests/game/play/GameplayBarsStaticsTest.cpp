@@ -1,4 +1,4 @@
-// The gameplay's recording stand-ins: the bars' switch, in the order it was called, and the events the
+// The bars' statics the shell uses: the switch of the scene's bars, the click hook, and the events the
 // shell listens to.
 
 #include <gmock/gmock.h>
@@ -9,7 +9,7 @@
 #include "game/play/GameplayBar.h"
 #include "game/play/GameplayBars.h"
 #include "game/play/InteractiveMapSelector.h"
-#include "game/play/PlayCallRecord.h"
+#include "platform/scene/Scene.h"
 #include "game/sound/SoundPlayer.h"
 #include "tests/game/GameSoundSupport.h"
 #include "tests/support/FreshProcessTest.h"
@@ -20,48 +20,36 @@ using DEZuri::EMap;
 using DEZuri::GameplayBar;
 using DEZuri::GameplayBars;
 using DEZuri::InteractiveMapSelector;
-using DEZuri::PlayCallRecord;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
-class RecordedStandInsTest : public RQTest::FreshProcessTest {
- protected:
-  void SetUp() override {
-    FreshProcessTest::SetUp();
-    PlayCallRecord::SetRecording(true);
-  }
-};
+class GameplayBarsStaticsTest : public RQTest::FreshProcessTest {};
 
-TEST_F(RecordedStandInsTest, TheBarsSwitchIsRecordedInOrder) {
+TEST_F(GameplayBarsStaticsTest, EnableSwitchesTheScenesBarsAndWithoutThemDoesNothing) {
+  GameplayBars::Enable(false);  // no bars yet: nothing to switch
+  EXPECT_FALSE(GameplayBars::Instance());
+  const auto bars = Platform::Scene::CreateObject("GameCanvas")->AddScript<GameplayBars>();
+  ASSERT_EQ(GameplayBars::Instance().Get(), bars.Get());
   GameplayBars::Enable(false);
+  EXPECT_FALSE(bars->Enabled());
   GameplayBars::Enable(true);
-  EXPECT_THAT(PlayCallRecord::Entries(), ElementsAre("GameplayBars.Enable(False)", "GameplayBars.Enable(True)"));
+  EXPECT_TRUE(bars->Enabled());
+  Platform::Scene::DestroyImmediate(bars->GameObject());
+  EXPECT_FALSE(GameplayBars::Instance()) << "a removed component counts as absent";
+  GameplayBars::Enable(false);
 }
 
-TEST_F(RecordedStandInsTest, RecordingIsOffAtStartAndWhileOffNothingIsKept) {
-  ResetEverything();
-  EXPECT_FALSE(PlayCallRecord::Recording());
-  GameplayBars::Enable(false);
-  EXPECT_THAT(PlayCallRecord::Entries(), IsEmpty());
-
-  PlayCallRecord::SetRecording(true);
-  GameplayBars::Enable(true);
-  EXPECT_THAT(PlayCallRecord::Entries(), ElementsAre("GameplayBars.Enable(True)"));
-}
-
-TEST_F(RecordedStandInsTest, TheRecordStartsEmptyInEachTest) {
-  EXPECT_THAT(PlayCallRecord::Entries(), IsEmpty());
+TEST_F(GameplayBarsStaticsTest, TheClickHookIsEmptyInEachTest) {
   EXPECT_FALSE(GameplayBars::PlayButtonSound());
 }
 
-TEST_F(RecordedStandInsTest, TheBarsClickHookIsTheOneTheSoundPlayerInstalls) {
+TEST_F(GameplayBarsStaticsTest, TheBarsClickHookIsTheOneTheSoundPlayerInstalls) {
   RQTest::StartGameSound();
   ASSERT_TRUE(GameplayBars::PlayButtonSound());
   GameplayBars::PlayButtonSound()("Clue_0");
   EXPECT_THAT(RQTest::HeardSounds(), ElementsAre("Clic@1.0"));
 }
 
-TEST_F(RecordedStandInsTest, TheShellsEventsReachTheirHandlersUntilReset) {
+TEST_F(GameplayBarsStaticsTest, TheShellsEventsReachTheirHandlersUntilReset) {
   int settings = 0;
   std::vector<EMap> selected;
   GameplayBar::OnSettingsButton().Subscribe([&settings] { ++settings; });
