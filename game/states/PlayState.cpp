@@ -42,30 +42,16 @@ using RQTools::Value;
 
 namespace {
 
-// The interstitial pacing of the Monetization row. A row without these columns paces nothing.
+// The interstitial pacing of the Monetization row.
 struct Pacing {
   int foundInterval = 0;
   float timeIntervalMin = 0.0f;
   float timeIntervalMax = 0.0f;
 };
 
-template <class Row>
-Pacing PacingOf(const Row& row) {
-  Pacing pacing;
-  if constexpr (requires {
-                  row.InterstitialFoundInterval;
-                  row.InterstitialTimeIntervalMin;
-                  row.InterstitialTimeIntervalMax;
-                }) {
-    pacing.foundInterval = static_cast<int>(row.InterstitialFoundInterval);
-    pacing.timeIntervalMin = static_cast<float>(row.InterstitialTimeIntervalMin);
-    pacing.timeIntervalMax = static_cast<float>(row.InterstitialTimeIntervalMax);
-  }
-  return pacing;
-}
-
 Pacing CurrentPacing() {
-  return PacingOf(*MonetizationTBL::Instance());
+  const auto row = MonetizationTBL::Instance();
+  return {row->InterstitialFoundInterval, row->InterstitialTimeIntervalMin, row->InterstitialTimeIntervalMax};
 }
 
 bool ActiveAndEnabled(const Platform::Script& script) {

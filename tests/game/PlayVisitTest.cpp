@@ -17,35 +17,39 @@
 #include "game/data/CameraTBL.h"
 #include "game/data/DC_Launcher.h"
 #include "game/data/EMap.h"
+#include "game/data/ERoot.h"
 #include "game/data/GameFlowReferences.h"
 #include "game/data/MainSave.h"
+#include "game/data/MonetizationTBL.h"
 #include "game/map/HitableObject.h"
 #include "game/map/InteractiveBaseObjective.h"
 #include "game/map/ProgressionSave.h"
 #include "game/menus/GameAppState.h"
 #include "game/play/GameManager.h"
 #include "game/play/GameplayBar.h"
+#include "game/play/GameplayBars.h"
 #include "game/play/InteractiveMapSelector.h"
-#include "game/play/PlayCallRecord.h"
 #include "game/play/TutorialInfoScript.h"
 #include "game/services/RQAds.h"
-#include "game/data/MonetizationTBL.h"
-#include "platform/content/ScriptTypes.h"
-#include "platform/headless/HeadlessAdvertising.h"
-#include "toolkit/frame/input/Durazad.h"
 #include "game/states/PlayState.h"
 #include "game/states/StripState.h"
 #include "game/ui/BlackFader.h"
 #include "platform/content/ContentFolder.h"
+#include "platform/content/ScriptTypes.h"
 #include "platform/device/FrameRate.h"
+#include "platform/device/Screen.h"
+#include "platform/headless/HeadlessAdvertising.h"
 #include "platform/headless/HeadlessAnalytics.h"
 #include "platform/headless/HeadlessUI.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/EventDispatcher.h"
 #include "platform/ui/RichText.h"
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/frame/fsm/FSMState.h"
+#include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/text/Localization.h"
 
 namespace RQTest {
@@ -146,6 +150,28 @@ class PlayVisitTest : public GameTest {
     Step();
     Platform::Headless::TouchUp(0);
     Step(9);
+  }
+  // A point of the map where a tap reaches neither the interface (the bars, the play screen) nor an
+  // interactive object: a tap there only ends the tour.
+  static Platform::Vector2 FreeMapPoint() {
+    const auto dispatcher = Platform::UI::EventDispatcher::Current();
+    const auto camera = DEZuri::CameraController::Camera();
+    for (int row = 1; row < 10; ++row) {
+      for (int column = 1; column < 10; ++column) {
+        const Platform::Vector2 point{static_cast<float>(Platform::Screen::Width()) * static_cast<float>(column) / 10,
+                                      static_cast<float>(Platform::Screen::Height()) * static_cast<float>(row) / 10};
+        if (dispatcher && dispatcher->HitObject(point)) continue;
+        if (camera) {
+          const Platform::Ray ray = camera->ScreenPointToRay({point.x, point.y, 0.0f});
+          if (Platform::Physics::Raycast(ray.origin, ray.direction, 1e9f,
+                                         1 << static_cast<int>(DEZuri::ELayer::Interactive)))
+            continue;
+        }
+        return point;
+      }
+    }
+    ADD_FAILURE() << "no point of the map is free";
+    return {};
   }
   // A tap on the object where the camera shows it (the camera first put over it when it is off screen).
   void TapObject(const std::string& name) {
@@ -265,7 +291,7 @@ TEST_F(PlayVisitTest, ATapEndsTheTourWithoutTheStartMove) {
   BootInto(EMap::Calanques);
   PastTheFade();
   ASSERT_TRUE(DEZuri::CameraController::IsMoving());
-  TapAt({100, 100});
+  TapAt(FreeMapPoint());
   EXPECT_FALSE(Play()->CanMoveCam());
   EXPECT_FALSE(DEZuri::CameraController::IsMoving());
   const float size = DEZuri::CameraController::Camera()->OrthographicSize();
@@ -347,7 +373,7 @@ TEST_F(PlayVisitTest, ReloadLoadsTheSameMapAgainWithoutRewritingLevelToLoad) {
 TEST_F(PlayVisitTest, FindsUnlockVieuxPortOpenTheGreenBinStripOnceAndEndTheMapBackToTheMapMenu) {
   BootInto(EMap::Calanques);
   PastTheFade();
-  TapAt({100, 100});  // the tour ends
+  TapAt(FreeMapPoint());  // the tour ends
   Platform::Headless::EngineAnalytics()->Reset();
 
   // VieuxPort opens at 2 characters and 1 gesture: the fisher, the swimmer, then a bike.
@@ -403,7 +429,7 @@ TEST_F(PlayVisitTest, FindsUnlockVieuxPortOpenTheGreenBinStripOnceAndEndTheMapBa
 TEST_F(PlayVisitTest, TheUnlockPopUpsMapButtonChainsIntoThatMap) {
   BootInto(EMap::Calanques);
   PastTheFade();
-  TapAt({100, 100});
+  TapAt(FreeMapPoint());
   Hit("Objective_Fisher");
   Hit("Objective_Swimmer");
   Hit("Objective_Bike0");
@@ -421,7 +447,8 @@ TEST_F(PlayVisitTest, ACoveredPlayStateFreezesTheGlideAndTheBarsAndLeavesUnderTh
   DEZuri::GameplayBar::OnInfoButton().Raise();
   Step(3);
   ASSERT_EQ(GameTopName(), "Info");
-  EXPECT_EQ(DEZuri::PlayCallRecord::Entries().back(), "GameplayBars.Enable(False)");
+  ASSERT_TRUE(DEZuri::GameplayBars::Instance());
+  EXPECT_FALSE(DEZuri::GameplayBars::Instance()->Enabled());
   const Platform::Vector2 at = DEZuri::CameraController::CurrentPosition();
   Step(20);
   EXPECT_TRUE(DEZuri::CameraController::IsMoving()) << "paused, not ended";
@@ -433,7 +460,7 @@ TEST_F(PlayVisitTest, ACoveredPlayStateFreezesTheGlideAndTheBarsAndLeavesUnderTh
   Click("CloseButton");
   Step(3);
   ASSERT_EQ(GameTopName(), "Play");
-  EXPECT_EQ(DEZuri::PlayCallRecord::Entries().back(), "GameplayBars.Enable(True)");
+  EXPECT_TRUE(DEZuri::GameplayBars::Instance()->Enabled());
   Step(3);
   EXPECT_NE(DEZuri::CameraController::CurrentPosition(), at) << "the glide goes on";
 
@@ -461,7 +488,7 @@ TEST_F(PlayVisitTest, ACoveredPlayStateFreezesTheGlideAndTheBarsAndLeavesUnderTh
 TEST_F(PlayVisitTest, TheDebugKeysActOnlyBehindTheirGates) {
   BootInto(EMap::Calanques);
   PastTheFade();
-  TapAt({100, 100});
+  TapAt(FreeMapPoint());
   const ObjectRef cheats = Scene::CreateObject("Cheats");
   Scene::KeepAcrossLoads(cheats);
   Platform::ScriptTypes::AddByName(cheats, "DEZuri.DC_Launcher", {{"m_EasyCheat", true}});
@@ -531,7 +558,7 @@ TEST_F(PlayVisitTest, TheDebugKeysActOnlyBehindTheirGates) {
 TEST_F(PlayVisitTest, ThePacingCountsTimeAndFindsResetsAfterAWatchedVideoAndAsksForNoAdvertisement) {
   BootInto(EMap::Calanques);
   PastTheFade();
-  TapAt({100, 100});
+  TapAt(FreeMapPoint());
   auto play = Play();
   const float timer = play->InterstitialTimer();
   EXPECT_GT(timer, 0.0f);
@@ -665,7 +692,7 @@ TEST_F(PlayVisitTest, TheKioskPlaysTheGestureStripAtEveryCompletion) {
   for (int visit = 0; visit < 2; ++visit) {
     SCOPED_TRACE(visit);
     PastTheFade();
-    TapAt({100, 100});
+    TapAt(FreeMapPoint());
     Hit("Objective_GreenBin0");
     Hit("Objective_GreenBin1");
     Step(2);
@@ -691,7 +718,7 @@ TEST_F(PlayVisitTest, TheFrameRateFollowsTouchesAndGlidesAndStaysHalvedUnderAPop
   ASSERT_TRUE(DEZuri::CameraController::IsMoving());
   Step();
   EXPECT_EQ(RecordedRate(), 60) << "a glide runs at the full rate";
-  TapAt({100, 100});  // the tour ends
+  TapAt(FreeMapPoint());  // the tour ends
   Step(20);           // 0.5 s after the touch's last frame, and a frame more
   EXPECT_EQ(RecordedRate(), 30) << "idle at half rate";
 
@@ -728,7 +755,7 @@ TEST_F(PlayVisitTest, A120HertzDisplayRunsAt120Or60) {
   Step();
   EXPECT_EQ(RecordedRate(), 120);
   EXPECT_EQ(Platform::FrameRate::VSyncCount(), 1);
-  TapAt({100, 100});
+  TapAt(FreeMapPoint());
   Step(20);
   EXPECT_EQ(RecordedRate(), 60);
   EXPECT_EQ(Platform::FrameRate::VSyncCount(), 2);

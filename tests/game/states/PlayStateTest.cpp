@@ -173,16 +173,7 @@ TEST_F(PlayStateTest, AMissingPopUpStateIsItsValidityLineAndTheRestOfTheHandlerR
   EXPECT_THAT(Platform::Headless::ConsoleEntries(), IsEmpty());
 }
 
-// Whether the Monetization row has the interstitial pacing's columns.
-template <class Row>
-constexpr bool c_HasPacingColumns = requires(const Row& row) {
-  row.InterstitialFoundInterval;
-  row.InterstitialTimeIntervalMin;
-  row.InterstitialTimeIntervalMax;
-};
-
 TEST_F(PlayStateTest, NewFindsCountTowardsTheFindRuleUntilAWatchedVideoResetsThePacing) {
-  if (!c_HasPacingColumns<DEZuri::MonetizationTBL>) GTEST_SKIP() << "the Monetization row has no pacing columns";
   Level(0, "0.5");
   Pull(R"({"LevelDesign":[{"Map":"Calanques"}],"Monetization":[{"InterstitialFoundInterval":"2",)"
        R"("InterstitialTimeIntervalMin":"0","InterstitialTimeIntervalMax":"0"}]})");
