@@ -1,5 +1,7 @@
 // The scripted player on the game booted as the program boots it: it finds a map's objectives by
-// touches alone, dragging the map to bring each into view and tapping what hides the hidden ones.
+// touches alone, dragging the map to bring each into view and tapping what hides the hidden ones; and
+// it plays the tutorial and the next map from the map menu to their ends, whose progress the
+// "Progression" file holds after the quit.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/app/BootWatch.h"
 #include "game/app/BuiltInCreators.h"
@@ -25,6 +30,8 @@ namespace {
 
 using DEZuri::EMap;
 using DEZuri::ScriptedPlayer;
+using ::testing::Contains;
+using ::testing::ElementsAre;
 
 struct Screen {
   int Width;
@@ -32,11 +39,11 @@ struct Screen {
   friend void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.Width << "x" << screen.Height; }
 };
 
-class ScriptedPlayerTest : public RQTest::GameTest, public ::testing::WithParamInterface<Screen> {
+// The game booted on a phone of the given screen, at its map menu.
+class BootedPhoneTest : public RQTest::GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    Platform::Headless::SetScreen(GetParam().Width, GetParam().Height);
+  void Boot(Screen screen) {
+    Platform::Headless::SetScreen(screen.Width, screen.Height);
     // A phone, whose input is the touches the player injects.
     Platform::Headless::SetPlatform(Platform::ERuntimePlatform::Android);
     DEZuri::RegisterAll();
@@ -54,6 +61,14 @@ class ScriptedPlayerTest : public RQTest::GameTest, public ::testing::WithParamI
 
   std::unique_ptr<DEZuri::BootWatch> watch;
   std::unique_ptr<ScriptedPlayer> player;
+};
+
+class ScriptedPlayerTest : public BootedPhoneTest, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    BootedPhoneTest::SetUp();
+    Boot(GetParam());
+  }
 };
 
 TEST_P(ScriptedPlayerTest, FindsEveryObjectiveOfAMapByTouchesAlone) {
@@ -96,5 +111,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScriptedPlayerTest,
                          [](const ::testing::TestParamInfo<Screen>& screen) {
                            return std::to_string(screen.param.Width) + "x" + std::to_string(screen.param.Height);
                          });
+
+using PlayedGameTest = BootedPhoneTest;
+
+TEST_F(PlayedGameTest, TheTutorialAndCalanquesPlayedByTapsLeaveTheirProgressInTheFileWrittenAtQuit) {
+  ASSERT_NO_FATAL_FAILURE(Boot({1080, 1920}));
+  ASSERT_TRUE(player->Play(EMap::Basilique)) << player->Failure();
+  ASSERT_TRUE(player->Play(EMap::Calanques)) << player->Failure();
+  std::set<std::string> calanques;
+  for (const ScriptedPlayer::Find& find : player->Finds())
+    if (find.Map == "Calanques") calanques.insert(find.Objective);
+  EXPECT_EQ(calanques.size(), 9u);
+  Platform::Headless::Quit();
+
+  const nlohmann::ordered_json save = ReadSave("Progression");
+  ASSERT_TRUE(save.is_object());
+  const nlohmann::ordered_json& maps = save["Maps"]["Value"];
+  for (const char* map : {"Basilique", "Calanques"}) {
+    SCOPED_TRACE(map);
+    EXPECT_EQ(maps[map]["MapState"], 1) << "EndedOnce";
+    EXPECT_GT(maps[map]["BestTime"].get<double>(), 0.0);
+    EXPECT_EQ(maps[map]["BestTime"], maps[map]["CurrentTime"]);
+    const nlohmann::ordered_json& objectives = maps[map]["Objectives"];
+    EXPECT_EQ(objectives["CharacterObjectiveFound"], maps[map]["CharacterObjectiveCount"]);
+    EXPECT_EQ(objectives["EcoCitizenObjectiveFound"], maps[map]["EcoCitizenObjectiveCount"]);
+    for (const auto& [name, details] : objectives["ObjectivesDetails"].items()) EXPECT_EQ(details["Found"], 1) << name;
+  }
+  EXPECT_EQ(maps["Calanques"]["Objectives"]["ObjectivesDetails"].size(), calanques.size());
+  EXPECT_TRUE(maps["VieuxPort"].contains("UL")) << "unlocked";
+  EXPECT_EQ(save["TutorialEnded"]["Value"], 1);
+  EXPECT_THAT(save["UnlockedMapsAnouncement"]["Value"].get<std::vector<std::string>>(), Contains("VieuxPort"));
+  EXPECT_THAT(save["PlayedStrips"]["Value"].get<std::vector<std::string>>(), ElementsAre("GreenBin"));
+}
 
 }  // namespace
