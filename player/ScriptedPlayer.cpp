@@ -22,6 +22,7 @@
 #include "game/menus/PopUp.h"
 #include "game/play/GameManager.h"
 #include "game/play/GameplayBar.h"
+#include "game/play/GameplayBars.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/states/LoadingState.h"
 #include "game/states/PlayState.h"
@@ -322,6 +323,13 @@ ScriptedPlayer::EAct ScriptedPlayer::ActOnScreens() {
     }
     Step();
     return EAct::Waited;
+  }
+  // An open clue (the tutorial opens one while the player stays idle) is closed with its button.
+  const Platform::Ref<GameplayBars> bars = GameplayBars::Instance();
+  const GameplayBar* bar = bars ? bars->CurrentBar() : nullptr;
+  if (bar && bar->IsClueActive() && Click("Close")) {
+    Step(2);
+    return EAct::Acted;
   }
   return EAct::Stuck;
 }

@@ -19,9 +19,14 @@
 #include "game/camera/CameraController.h"
 #include "game/map/InteractiveEcoCitizenGesture.h"
 #include "game/map/InteractiveObjective.h"
+#include "game/menus/GameAppState.h"
+#include "game/play/GameplayBar.h"
+#include "game/play/GameplayBars.h"
 #include "game/play/InteractiveMapSelector.h"
+#include "game/states/StripState.h"
 #include "game/ui/BlackFader.h"
 #include "platform/content/ContentFolder.h"
+#include "platform/headless/HeadlessUI.h"
 #include "platform/scene/Scene.h"
 #include "player/ScriptedPlayer.h"
 #include "tests/game/GameTestSupport.h"
@@ -142,6 +147,34 @@ TEST_F(PlayedGameTest, TheTutorialAndCalanquesPlayedByTapsLeaveTheirProgressInTh
   EXPECT_EQ(save["TutorialEnded"]["Value"], 1);
   EXPECT_THAT(save["UnlockedMapsAnouncement"]["Value"].get<std::vector<std::string>>(), Contains("VieuxPort"));
   EXPECT_THAT(save["PlayedStrips"]["Value"].get<std::vector<std::string>>(), ElementsAre("GreenBin"));
+}
+
+TEST_F(PlayedGameTest, TheClueTheTutorialOpensWhileThePlayerIdlesIsClosedOnTheWay) {
+  ASSERT_NO_FATAL_FAILURE(Boot({1080, 1920}));
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(EMap::Basilique);
+  const auto stripShown = [] {
+    const auto* game = DEZuri::GameAppState::ActiveInstance();
+    return game && std::dynamic_pointer_cast<DEZuri::StripState>(game->GetGameFsm(0)->TopState());
+  };
+  for (int frame = 0; frame < 600 && !stripShown(); ++frame) Platform::Headless::Step(1, 1.0f / 30);
+  ASSERT_TRUE(stripShown()) << "the tutorial strip opens the map";
+  // Paged and closed as a player would.
+  for (int page = 0; page < 10 && stripShown(); ++page) {
+    if (!Platform::Headless::HeadlessUI::Click("Next")) {
+      ASSERT_TRUE(Platform::Headless::HeadlessUI::Click("Ok"));
+    }
+    Platform::Headless::Step(3, 1.0f / 30);
+  }
+  ASSERT_FALSE(stripShown());
+  Platform::Headless::Step(30 * 32, 1.0f / 30);
+  const DEZuri::GameplayBar* bar = DEZuri::GameplayBars::Instance()->CurrentBar();
+  ASSERT_TRUE(bar->IsClueActive()) << "the tutorial opens a clue after its idle time";
+
+  // The player's first act closes it, before any tap on the map.
+  EXPECT_FALSE(player->FindEverything(1));
+  EXPECT_FALSE(bar->IsClueActive());
+  EXPECT_TRUE(player->Finds().empty());
+  ASSERT_TRUE(player->FindEverything(30 * 60)) << player->Failure();
 }
 
 }  // namespace
