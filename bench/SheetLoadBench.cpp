@@ -34,6 +34,7 @@
 #include "game/data/SettingsTBL.h"
 #include "game/data/SoundVolumeTBL.h"
 #include "game/map/LevelDesignTBL.h"
+#include "game/play/MapMenuSoundifierTBL.h"
 #include "platform/content/ContentFile.h"
 #include "toolkit/core/value/JsonHelper.h"
 #include "toolkit/core/value/NumberText.h"
@@ -333,6 +334,11 @@ bool SameRecord(const RQTools::BaseTBL& a, const RQTools::BaseTBL& b) {
                                  &CameraTBL::MoveToMapZoomMu, &CameraTBL::MoveToObjectiveZoomMu,
                                  &CameraTBL::MoveToMinTime, &CameraTBL::SnifferMoveMus,
                                  &CameraTBL::SnifferRandomOffset, &CameraTBL::SnifferMoveTime);
+  if (dynamic_cast<const MapMenuSoundifierTBL*>(&a) != nullptr)
+    return SameFields<MapMenuSoundifierTBL>(a, b, &MapMenuSoundifierTBL::Volume, &MapMenuSoundifierTBL::StartTime,
+                                            &MapMenuSoundifierTBL::FirstCharacterSounds,
+                                            &MapMenuSoundifierTBL::EcoGestures, &MapMenuSoundifierTBL::Characters,
+                                            &MapMenuSoundifierTBL::TimeRange);
   return false;  // a class this check does not know
 }
 

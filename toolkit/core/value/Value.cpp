@@ -702,13 +702,25 @@ bool ValueTable::IndexTaken(const std::uint32_t* hashes) {
   // With the hashes given (string keys), the entries are read only to tell keys of equal hash apart.
   m_Slots.assign(SlotsFor(count), Slot{0, 0});
   const std::size_t mask = m_Slots.size() - 1;
+  // Each entry goes to a slot at a random place of an array that, for a large table, lies beyond
+  // the nearest caches: the hash of the entry c_Ahead places on is taken early and its home slot
+  // asked for, so that the waits for several slots overlap instead of coming one after the other.
+  constexpr std::size_t c_Ahead = 8;
+  std::uint32_t ahead[c_Ahead];
+  const auto hashAt = [&](std::size_t e) noexcept {
+    return hashes != nullptr ? hashes[e] : KeyHash(m_Entries[e].key);
+  };
+  for (std::size_t e = 0; e < c_Ahead && e < count; ++e) {
+    ahead[e] = hashAt(e);
+    __builtin_prefetch(&m_Slots[ahead[e] & mask], 1);
+  }
   for (std::size_t e = 0; e < count; ++e) {
-    std::uint32_t hash;
-    if (hashes != nullptr) {
-      hash = hashes[e];
-    } else {
-      refuseNull(m_Entries[e].key);
-      hash = KeyHash(m_Entries[e].key);
+    if (hashes == nullptr) refuseNull(m_Entries[e].key);
+    const std::uint32_t hash = ahead[e % c_Ahead];
+    if (e + c_Ahead < count) {
+      const std::uint32_t later = hashAt(e + c_Ahead);
+      ahead[e % c_Ahead] = later;
+      __builtin_prefetch(&m_Slots[later & mask], 1);
     }
     std::size_t i = hash & mask;
     for (; m_Slots[i].position != 0; i = (i + 1) & mask) {

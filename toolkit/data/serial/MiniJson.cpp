@@ -523,6 +523,8 @@ class Reader {
   static constexpr std::size_t c_TableCapacity = 2;
   static constexpr std::string_view c_ByteOrderMark = "\xEF\xBB\xBF";
   static constexpr std::size_t c_ListCapacity = 4;
+  // A table's storage doubles up to this many members; see GrowTable for what follows.
+  static constexpr std::size_t c_DoublingMembers = 16;
 
   // A failure at `p`.
   Value Fail(const char* p) noexcept {
@@ -634,7 +636,7 @@ class Reader {
   // `p` is at '{'. The members are gathered first and the table is built from them in one step.
   Value ParseObject(const char* p, int depth) {
     if (depth >= MiniJson::c_MaxDepth) return Fail(p);
-    ++p;
+    const char* const open = p++;
     ValueTable::EntryList members;
     members.reserve(c_TableCapacity);
     while (true) {
@@ -654,11 +656,13 @@ class Reader {
           if (p == nullptr) return Value();
           p = SkipBlanks(p);
           if (p == m_End || *p != ':') return Fail(p);
+          if (members.size() == members.capacity() && members.size() >= c_DoublingMembers) [[unlikely]]
+            GrowTable(members, open, p);
           members.emplace_back(TextValue{key}, ValueAt{*this, p + 1, depth + 1});
           break;
         }
         default:
-          if (!ParseOtherMember(members, p, depth)) return Value();
+          if (!ParseOtherMember(members, open, p, depth)) return Value();
           break;
       }
       if (m_Failed) return Value();
@@ -666,8 +670,21 @@ class Reader {
     }
   }
 
+  // Makes room in the full storage of a table that opened at `open` and has read up to `p`: for as
+  // many members as the rest of the text holds at the rate of those read so far, at least twice and
+  // at most four times as many as it has. A large table, as a save's, then grows in a few steps to
+  // about its size, instead of moving its members at every doubling and keeping up to twice the room.
+  [[gnu::noinline]] void GrowTable(ValueTable::EntryList& members, const char* open, const char* p) {
+    const std::size_t count = members.size();
+    // Each member read took a few bytes at least.
+    const std::size_t perMember = std::max<std::size_t>(static_cast<std::size_t>(p - open) / count, 1);
+    const std::size_t estimate = count + static_cast<std::size_t>(m_End - p) / perMember + 1;
+    members.reserve(std::clamp(estimate, 2 * count, 4 * count));
+  }
+
   // A member whose key is no string, at `p`; false on a failure.
-  bool ParseOtherMember(ValueTable::EntryList& members, const char* p, int depth) {
+  bool ParseOtherMember(ValueTable::EntryList& members, const char* open, const char* p, int depth) {
+    const char* const start = p;
     Value name = ParseValue(p, depth + 1);
     if (m_Failed) return false;
     p = SkipBlanks(m_Cursor);
@@ -681,6 +698,8 @@ class Reader {
     }
     Value member = ParseValue(p + 1, depth + 1);
     if (m_Failed) return false;
+    if (members.size() == members.capacity() && members.size() >= c_DoublingMembers) [[unlikely]]
+      GrowTable(members, open, start);
     members.emplace_back(std::move(name), std::move(member));
     return true;
   }

@@ -460,9 +460,10 @@ LargeTable MakeLargeTable(int count, int repeatEvery, bool escapedKeys) {
   return ::testing::AssertionSuccess();
 }
 
-// Large tables read the same whether outermost (room estimated from the text after its first eight
-// members and again on the large path, keys hashed as read) or nested (grown as they fill), with
-// plain, escaped and repeated keys, on both sides of the table's scan limit and of each estimate.
+// Large tables read the same whether outermost (their room estimated from the text left as they
+// grow), nested, or followed by as much text again (where the estimate counts text that is no
+// member of theirs), with plain, escaped and repeated keys, on both sides of the table's scan
+// limit and of each step of its growth.
 TEST_F(MiniJsonTest, LargeTablesReadAsTheirMembersSetOneByOne) {
   const int limit = static_cast<int>(ValueTable::c_LinearLimit);
   for (const int count : {limit - 1, limit, limit + 1, limit + 2, 16, 17, 63, 64, 65, 127, 128, 129, 256, 257, 5000}) {
@@ -479,6 +480,13 @@ TEST_F(MiniJsonTest, LargeTablesReadAsTheirMembersSetOneByOne) {
         const Value inner = nested.AsTable()->Get("in");
         EXPECT_TRUE(SameTree(inner, large.expected));
         EXPECT_TRUE(EveryKeyFound(inner));
+        const Value followed = Decode("{\"in\": " + large.json + ", \"after\": " + large.json + "}");
+        ASSERT_TRUE(followed.TryGetTable() != nullptr);
+        for (const char* name : {"in", "after"}) {
+          const Value part = followed.AsTable()->Get(name);
+          EXPECT_TRUE(SameTree(part, large.expected));
+          EXPECT_TRUE(EveryKeyFound(part));
+        }
       }
     }
   }
