@@ -402,6 +402,9 @@ void GameplayBars::CreateInteractiveMapInstances(const ObjectRef& parent) {
   for (const Platform::Ref<InteractiveMapSelector>& selector : selectors)
     if (selector && selector->IsIcon() && selector->GameObject()->ActiveInHierarchy())
       CreateMapInstance(original, parent, selector, selector->Map());
+  // Entries made again (a rotation, a sheet pull) keep the mark of the icon still selected.
+  if (const Platform::Ref<InteractiveMapSelector> selected = InteractiveMapSelector::SelectedMap())
+    SetActive(Lookup(m_MapSelectorToPlay, selected->Id()), !LevelDesignTBL::IsLeveLocked(selected->Map()));
 }
 
 void GameplayBars::CreateMapInstance(const ObjectRef& original, const ObjectRef& parent,

@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "tests/game/play/MapMenuTestSupport.h"
+#include "toolkit/frame/input/Durazad.h"
 #include "toolkit/frame/text/Localization.h"
 
 namespace {
@@ -148,6 +149,26 @@ TEST_P(MapMenuBarsTest, ThePlayMarkFollowsTheSelectionAndALockedMapShowsNone) {
   EXPECT_TRUE(Bar().IsSnapping());
   EXPECT_TRUE(PlayShown(basilique));
   EXPECT_THAT(chosen, IsEmpty());
+}
+
+// Mended: entries made again (a rotation, a sheet pull) came back all unmarked while an icon stayed
+// selected; the selected icon's entry keeps its "Play" mark.
+TEST_P(MapMenuBarsTest, ARebuildKeepsTheMarkOfTheSelectedIcon) {
+  LoadMenuWithBars();
+  TapIcon(calanques->GameObject());
+  ASSERT_TRUE(PlayShown(calanques));
+  Bars().OnUpdatedTBL();
+  EXPECT_TRUE(PlayShown(calanques)) << "after a sheet pull";
+  EXPECT_FALSE(PlayShown(airport));
+  const bool portrait = GetParam().bar == GameplayBars::EBar::Portrait;
+  Platform::Headless::SetScreen(portrait ? 2000 : 1000, portrait ? 1000 : 2000);
+  RQTools::Durazad::OnScreenResolutionChanged().Raise();
+  ASSERT_NE(Bars().CurrentBarKind(), GetParam().bar);
+  EXPECT_TRUE(PlayShown(calanques)) << "after a rotation";
+  TapIcon(vieuxPort->GameObject());
+  Bars().OnUpdatedTBL();
+  EXPECT_FALSE(PlayShown(vieuxPort)) << "a locked selection has none";
+  EXPECT_FALSE(PlayShown(calanques));
 }
 
 TEST_P(MapMenuBarsTest, AClickOnAnEntryIsATapOnItsIcon) {
