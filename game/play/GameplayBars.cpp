@@ -13,6 +13,7 @@
 #include "game/map/InteractiveEcoCitizenGesture.h"
 #include "game/map/InteractiveObjective.h"
 #include "game/map/LevelDesignTBL.h"
+#include "game/map/ProgressionSave.h"
 #include "game/play/GameManager.h"
 #include "game/play/InteractiveMapSelector.h"
 #include "game/sound/EFeedbackSound.h"
@@ -32,6 +33,7 @@
 #include "toolkit/core/managers/Finder.h"
 #include "toolkit/data/sheet/TBL.h"
 #include "toolkit/frame/input/Durazad.h"
+#include "toolkit/frame/text/Localization.h"
 
 namespace DEZuri {
 
@@ -137,6 +139,9 @@ void GameplayBars::Subscribe() {
   RQTools::Durazad::OnScreenResolutionChanged().Subscribe(this, [this] { OnScreenResolutionChanged(); });
   InteractiveBaseObjective::OnBaseObjectiveHit().Subscribe(
       this, [this](InteractiveBaseObjective& io, bool justFound, bool restore) { OnBaseObjectiveHit(io, justFound, restore); });
+  InteractiveMapSelector::OnMoveToMapSelector().Subscribe(
+      this, [this](InteractiveMapSelector* former, InteractiveMapSelector* selector) { OnMoveToMapSelector(former, selector); });
+  RQTools::Localization::OnLoadLanguage().Subscribe(this, [this] { OnLoadLanguage(); });
   RQTools::TBL::RegisterOnPullSuccess(this, [this] { OnUpdatedTBL(); }, false);
 }
 
@@ -147,6 +152,8 @@ void GameplayBars::Unsubscribe() {
   GameplayBar::OnCloseClue().UnsubscribeOwner(this);
   RQTools::Durazad::OnScreenResolutionChanged().UnsubscribeOwner(this);
   InteractiveBaseObjective::OnBaseObjectiveHit().UnsubscribeOwner(this);
+  InteractiveMapSelector::OnMoveToMapSelector().UnsubscribeOwner(this);
+  RQTools::Localization::OnLoadLanguage().UnsubscribeOwner(this);
   RQTools::TBL::UnregisterOnPullSuccess(this);
 }
 
@@ -247,11 +254,8 @@ void GameplayBars::DestroyInstances() {
 }
 
 bool GameplayBars::IsMapMenuMode() const {
-  if (!InteractiveObjective::Objectives().empty() || !InteractiveEcoCitizenGesture::EcoCitizenGestures().empty())
-    return false;
-  for (const ObjectRef& root : Platform::Scene::RootObjects())
-    if (root && !root->GetScriptsInChildren<InteractiveMapSelector>(true).empty()) return true;
-  return false;
+  return InteractiveObjective::Objectives().empty() && InteractiveEcoCitizenGesture::EcoCitizenGestures().empty() &&
+         !InteractiveMapSelector::MapSelectors().empty();
 }
 
 void GameplayBars::CreateInstances() {
@@ -259,8 +263,8 @@ void GameplayBars::CreateInstances() {
   if (!bar || !bar->Bar()) return;
   const ObjectRef root = bar->Root();
   if (IsMapMenuMode()) {
-    // The map entries are made by the map-menu world's own part of the bars.
-    EngineExtensions::IsValid(FindBelow(root, "Maps"), "GameplayBars.Maps");
+    const ObjectRef maps = FindBelow(root, "Maps");
+    if (EngineExtensions::IsValid(maps, "GameplayBars.Maps")) CreateInteractiveMapInstances(maps);
     bar->PrepareForMenuOrGame(true);
     ForceContentSizeRefresh();
     return;
@@ -388,6 +392,69 @@ void GameplayBars::CreateEcoCitizenGestureInstance(const ObjectRef& original, co
     m_GestureToCheckMarks[gesture] = checkMark;
     ActivateCheckMark(gesture, false, false);
   }
+}
+
+void GameplayBars::CreateInteractiveMapInstances(const ObjectRef& parent) {
+  const ObjectRef& original = m_CurrentBar == EBar::Portrait ? m_MapSelectorTemplatePortrait : m_MapSelectorTemplateLandcape;
+  if (!original) return;
+  // A copy: the sorted list is a cache that a selector joining or leaving empties.
+  const InteractiveMapSelector::SelectorList selectors = InteractiveMapSelector::GetSortedMaps();
+  for (const Platform::Ref<InteractiveMapSelector>& selector : selectors)
+    if (selector && selector->IsIcon() && selector->GameObject()->ActiveInHierarchy())
+      CreateMapInstance(original, parent, selector, selector->Map());
+  // Entries made again (a rotation, a sheet pull) keep the mark of the icon still selected.
+  if (const Platform::Ref<InteractiveMapSelector> selected = InteractiveMapSelector::SelectedMap())
+    SetActive(Lookup(m_MapSelectorToPlay, selected->Id()), !LevelDesignTBL::IsLeveLocked(selected->Map()));
+}
+
+void GameplayBars::CreateMapInstance(const ObjectRef& original, const ObjectRef& parent,
+                                     const Platform::Ref<InteractiveMapSelector>& selector, EMap map) {
+  if (!original || !selector) return;
+  const ObjectRef copy = CreateInstance(original, parent);
+  if (!copy) return;
+  const ObjectRef sprite = FindBelow(copy, "Sprite");
+  const Platform::Ref<Platform::UI::Image> image =
+      sprite ? sprite->GetScript<Platform::UI::Image>() : Platform::Ref<Platform::UI::Image>{};
+  if (EngineExtensions::IsValid(image, "Template.Sprite.Image")) image->SetSprite(selector->Sprite());
+  const ButtonRef button = WireButton(sprite, "Template.Image");
+  if (button) {
+    m_ButtonToMapSelector[button->Id()] = selector;
+    m_MapSelectorToButton[selector->Id()] = button;
+  }
+  FindUnderline(copy, button);
+
+  const std::string mapName = RQTools::EnumName(map);
+  copy->SetName(mapName);
+  const ObjectRef play = FindBelow(copy, "Play");
+  if (EngineExtensions::IsValid(play, "Play")) {
+    m_MapSelectorToPlay[selector->Id()] = play;
+    play->SetActive(false);
+  }
+  const ObjectRef locked = FindBelow(copy, "Locked");
+  if (EngineExtensions::IsValid(locked, "Locked")) locked->SetActive(LevelDesignTBL::IsLeveLocked(map));
+  const ObjectRef fillerObject = FindBelow(copy, "Filler");
+  const Platform::Ref<Platform::UI::Image> filler =
+      fillerObject ? fillerObject->GetScript<Platform::UI::Image>() : Platform::Ref<Platform::UI::Image>{};
+  if (EngineExtensions::IsValid(filler, "Filler")) {
+    m_MapSelectorToFiller[selector->Id()] = filler;
+    ActivateMapSelectorFiller(*selector, true);
+  }
+  AdjustSpriteSizeDelta(copy, SettingsTBL::Instance()->MapSelectorSpriteSizeCoefOnBars, "Sprite");
+  const ObjectRef nameObject = FindBelow(copy, "MapName");
+  const Platform::Ref<Platform::UI::RichText> label =
+      nameObject ? nameObject->GetScript<Platform::UI::RichText>() : Platform::Ref<Platform::UI::RichText>{};
+  if (EngineExtensions::IsValid(label, "Template.MapName." + std::string(Platform::UI::RichText::c_TypeName))) {
+    label->SetText(RQTools::Localization::GetLocalizedText("Map_" + mapName));
+    m_MapToText[map] = label;
+  }
+}
+
+void GameplayBars::ActivateMapSelectorFiller(const InteractiveMapSelector& selector, bool b) {
+  const Platform::Ref<Platform::UI::Image> filler = Lookup(m_MapSelectorToFiller, selector.Id());
+  if (!filler) return;
+  if (b) filler->GameObject()->SetActive(true);
+  filler->SetFillAmount(selector.FillAmount());
+  filler->SetColor(SettingsTBL::GetFillerColor(ProgressionSave::FirstPlay(selector.Map())));
 }
 
 void GameplayBars::AdjustSpriteAnchorsSize(const ObjectRef& parent, float coef) {
@@ -534,6 +601,13 @@ void GameplayBars::OnUIButton(const ButtonRef& button) {
   if (gesture != m_ButtonToGesture.end()) {
     bar->SetClue(gesture->second, false);
     bar->SnapScrollerTo(button->GameObject(), GameplayBar::c_EntryPriority);
+    return;
+  }
+  // A map entry taps its icon: the same first tap (selection) and second (choice) as in the world.
+  if (const Platform::Ref<InteractiveMapSelector> selector = Lookup(m_ButtonToMapSelector, button->Id())) {
+    const ObjectRef target = button->GameObject();
+    selector->OnHit(true);
+    if (GameplayBar* shown = CurrentBar()) shown->SnapScrollerTo(target, GameplayBar::c_EntryPriority);
   }
 }
 
@@ -565,6 +639,33 @@ GameplayBars::ObjectRef GameplayBars::EntryOf(EEcoCitizenGesture gesture) const 
 
 GameplayBars::ObjectRef GameplayBars::GroupKey(int groupIdx) const {
   return Lookup(m_GroupIdxToKey, groupIdx);
+}
+
+GameplayBars::ObjectRef GameplayBars::EntryOf(const InteractiveMapSelector& selector) const {
+  const ButtonRef button = Lookup(m_MapSelectorToButton, selector.Id());
+  if (!button) return {};
+  for (const ObjectRef& instance : m_Instances)
+    if (instance && (button->GameObject().Get() == instance.Get() || button->GameObject()->IsDescendantOf(*instance)))
+      return instance;
+  return {};
+}
+
+// --- The map menu's selection --------------------------------------------------------------------------
+
+void GameplayBars::OnMoveToMapSelector(InteractiveMapSelector* former, InteractiveMapSelector* selector) {
+  GameplayBar* bar = CurrentBar();
+  if (selector != nullptr && bar && bar->Bar()) {
+    if (const ButtonRef button = Lookup(m_MapSelectorToButton, selector->Id()))
+      bar->SnapScrollerTo(button->GameObject(), GameplayBar::c_EntryPriority);
+  }
+  if (former != nullptr) SetActive(Lookup(m_MapSelectorToPlay, former->Id()), false);
+  if (selector != nullptr)
+    SetActive(Lookup(m_MapSelectorToPlay, selector->Id()), !LevelDesignTBL::IsLeveLocked(selector->Map()));
+}
+
+void GameplayBars::OnLoadLanguage() {
+  for (const auto& [map, label] : m_MapToText)
+    if (label) label->SetText(RQTools::Localization::GetLocalizedText("Map_" + std::string(RQTools::EnumName(map))));
 }
 
 // --- The tutorial's random clue ------------------------------------------------------------------------

@@ -1,16 +1,15 @@
 #pragma once
 // GameplayBars: the scene script (once per map and map-menu scene) that owns the Landscape and the
-// Portrait GameplayBar, shows the one that fits the screen and fills it from templates: the map's
+// Portrait GameplayBar, shows the one that fits the screen and fills it from templates: in a map, its
 // characters in group order with brackets around groups of more than one, then its gesture types in
-// the EcoGesture sheet's order. It ticks every hit, writes every new find into the progression save,
-// reveals a finished group once, opens clues from taps on entries and, in the tutorial, at random.
-//
-// Invariants: after OnBegin exactly one bar is shown and its entries exist; the entries and every
-// lookup describe the shown bar and go together. A group is revealed once per scene (m_FoundGroups).
-// PlayButtonSound is the click hook of ButtonSoundHook (empty: no sound). Enable(false) stops the
-// frame work; events still reach the component. Answers arriving after removal do nothing.
-// Ownership: the engine owns the script and the entries; the bars are its components; lookups hold
-// handles. Main thread only. Failures: missing elements are validity lines; only they are skipped.
+// the EcoGesture sheet's order; in the map menu, its icons in level-design order, whose entries follow
+// the selection ("Play" mark), tap their icon and name their map in the loaded language. It ticks every
+// hit, saves every new find, reveals a finished group once, opens clues from taps and, in the tutorial,
+// at random. Invariants: after OnBegin exactly one bar is shown and its entries exist; the entries and
+// every lookup describe the shown bar and go together. PlayButtonSound is ButtonSoundHook's click hook.
+// Enable(false) stops the frame work; events still reach the component; answers after removal do
+// nothing. Ownership: the engine owns the script and the entries; the bars are its components; lookups
+// hold handles. Main thread only. Failures: missing elements are validity lines; only they are skipped.
 
 #include <array>
 #include <map>
@@ -18,11 +17,13 @@
 #include <set>
 #include <vector>
 
+#include "game/data/EMap.h"
 #include "game/data/ObjectiveEnums.h"
 #include "game/play/GameplayBar.h"
 #include "game/sound/ButtonSoundHook.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Selectable.h"
 #include "toolkit/core/base/Enum.h"
@@ -72,6 +73,8 @@ class GameplayBars : public RQTools::RQBehaviour {
   ObjectRef EntryOf(const InteractiveObjective& objective) const;
   ObjectRef EntryOf(EEcoCitizenGesture gesture) const;
   ObjectRef GroupKey(int groupIdx) const;
+  // A map entry (named after its map) by its selector.
+  ObjectRef EntryOf(const InteractiveMapSelector& selector) const;
   const ObjectRef& ActiveUnderline() const noexcept { return m_ActiveUnderline; }
   float GestureCounterTime(EEcoCitizenGesture gesture) const;
   const std::set<int>& FoundGroups() const noexcept { return m_FoundGroups; }
@@ -96,6 +99,10 @@ class GameplayBars : public RQTools::RQBehaviour {
   void CreateInteractiveObjectiveInstance(const ObjectRef& original, const ObjectRef& parent,
                                           const Platform::Ref<InteractiveObjective>& objective);
   void CreateEcoCitizenGestureInstance(const ObjectRef& original, const ObjectRef& parent, EEcoCitizenGesture gesture);
+  void CreateInteractiveMapInstances(const ObjectRef& parent);
+  void CreateMapInstance(const ObjectRef& original, const ObjectRef& parent,
+                         const Platform::Ref<InteractiveMapSelector>& selector, EMap map);
+  void ActivateMapSelectorFiller(const InteractiveMapSelector& selector, bool b);
   ButtonRef WireButton(const ObjectRef& sprite, std::string_view name);
   ObjectRef FindUnderline(const ObjectRef& entry, const ButtonRef& button);
   static void AdjustSpriteAnchorsSize(const ObjectRef& parent, float coef);
@@ -111,6 +118,8 @@ class GameplayBars : public RQTools::RQBehaviour {
   void ActivateUnderline(const ButtonRef& button);
   void OnCloseClue();
   void OnUnlockAirportVoucher();
+  void OnMoveToMapSelector(InteractiveMapSelector* former, InteractiveMapSelector* selector);
+  void OnLoadLanguage();
   void UpdateRandomClue();
   void ShowRandomClue();
   void Subscribe();
@@ -135,7 +144,7 @@ class GameplayBars : public RQTools::RQBehaviour {
   std::map<Key, Platform::Ref<InteractiveMapSelector>> m_ButtonToMapSelector;
   std::map<Key, ButtonRef> m_MapSelectorToButton;
   std::map<Key, ObjectRef> m_MapSelectorToPlay;
-  std::map<Key, ObjectRef> m_MapSelectorToFiller;
+  std::map<Key, Platform::Ref<Platform::UI::Image>> m_MapSelectorToFiller;
   std::map<Key, ObjectRef> m_ButtonToUnderline;
   std::map<Key, ObjectRef> m_ObjectiveToUnderline;
   std::map<EEcoCitizenGesture, ObjectRef> m_GestureToUnderline;
@@ -146,7 +155,7 @@ class GameplayBars : public RQTools::RQBehaviour {
   std::map<int, ObjectRef> m_GroupIdxToKey;
   std::map<EEcoCitizenGesture, ObjectRef> m_GestureToCounter;
   std::map<EEcoCitizenGesture, Platform::Ref<Platform::UI::RichText>> m_GestureToCounterText;
-  std::map<int, Platform::Ref<Platform::UI::RichText>> m_MapToText;
+  std::map<EMap, Platform::Ref<Platform::UI::RichText>> m_MapToText;
   std::array<float, c_GestureCount> m_GestureCounterTime{};
   std::set<int> m_FoundGroups;
   float m_TutorialRandomClueTime = 0.0f;

@@ -60,6 +60,7 @@ void KeepInScreen::ComputeBounds() {
     m_MaxBound = {safe.XMax() / width, safe.YMax() / height};
   }
   const Platform::Rect& free = GameplayBar::Constraints();
+  m_Constraints = free;
   m_MinBound = {std::max(m_MinBound.x, free.x), std::max(m_MinBound.y, free.y)};
   m_MaxBound = {std::min(m_MaxBound.x, free.XMax()), std::min(m_MaxBound.y, free.YMax())};
 
@@ -85,6 +86,9 @@ void KeepInScreen::OnLateFrame() {
   if (m_RefreshBounds > 0) {
     --m_RefreshBounds;
     if (m_RefreshBounds == 0) ComputeBounds();
+  } else if (GameplayBar::Constraints() != m_Constraints) {
+    // The bar set its free part again after the countdown (a rebuild, a later layout): follow it now.
+    ComputeBounds();
   }
   const Platform::Ref<Platform::Camera> cameraRef = CameraController::Camera();
   const Platform::Camera* camera = cameraRef.Get();

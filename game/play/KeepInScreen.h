@@ -4,14 +4,16 @@
 // drawn clamped to its edge (its animator stopped), and a tap first glides the camera back.
 //
 // Invariants: the free part is [m_MinBound, m_MaxBound] in viewport units, computed at its first frame,
-// at once and again 10 frames after each screen change, 10 frames after the start, and at each banner
-// change; bounds that cross clamp as the camera does (below the lower bound to it, else to the upper).
+// at once and again 10 frames after each screen change, 10 frames after the start, at each banner
+// change and, outside those countdowns, in the late frame that sees the bar's constraints changed;
+// bounds that cross clamp as the camera does (below the lower bound to it, else to the upper).
 // Placement is decided after all per-frame work, only with a map camera.
 // Content fields: m_MarginY, m_PortraitBannerMarginY, m_LandscapeBannerMarginY (viewport units).
 // Ownership: a scene script; the animator is a handle; the notices are left at its removal. Main
 // thread only. Failures: none are logged.
 
 #include "platform/base/Ref.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/Animator.h"
 #include "toolkit/core/base/Event.h"
@@ -61,6 +63,8 @@ class KeepInScreen : public RQTools::RQBehaviour {
   Platform::Ref<Platform::Animator> m_Animator;
   Platform::Vector2 m_MinBound{0.0f, 0.0f};
   Platform::Vector2 m_MaxBound{1.0f, 1.0f};
+  // The bar's constraints the bounds were last computed with.
+  Platform::Rect m_Constraints{0.0f, 0.0f, 1.0f, 1.0f};
   int m_RefreshBounds = c_RefreshBoundsFrameCount;
   RQTools::Event<>::Token m_ResolutionToken = 0;
   RQTools::Event<bool>::Token m_BannerToken = 0;

@@ -41,6 +41,7 @@
 #include "tests/game/GameTestSupport.h"
 #include "toolkit/context/manager/ContextManager.h"
 #include "toolkit/core/log/RQLog.h"
+#include "toolkit/core/managers/Finder.h"
 #include "toolkit/core/managers/SingletonConstructor.h"
 #include "toolkit/data/assets/AssetManager.h"
 #include "toolkit/data/sheet/TBLAsset.h"
@@ -346,6 +347,43 @@ TEST_F(BootTest, ALockedMapsIconTappedTwiceShowsTheLockedMapPopUp) {
   TapIcon(icon);
   EXPECT_EQ(TextOf("CharactersText"), "<missing>");
   TapIcon(icon);
+  EXPECT_EQ(TextOf("CharactersText"), "<color=red>0</color> / 2");
+  Click("CloseButton");
+  Step(60);
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu");
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(BootTest, TheMapMenusBarListsTheShippedIconsAndALockedEntryClickedTwiceShowsTheLockedMapPopUp) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::ProgressionSave::SetTutorialEnded(true);
+  DEZuri::GameManager::ReloadScene();
+  Step(30);
+  const auto bars = DEZuri::GameplayBars::Instance();
+  ASSERT_TRUE(bars && bars->CurrentBar());
+  const ObjectRef maps = RQTools::Finder::FindTransform(bars->CurrentBar()->Root(), "Maps");
+  ASSERT_TRUE(maps);
+  std::vector<std::string> entries;
+  for (const ObjectRef& child : maps->Children()) entries.push_back(child->Name());
+  std::vector<std::string> icons;
+  for (const auto& selector : DEZuri::InteractiveMapSelector::GetSortedMaps())
+    if (selector->IsIcon()) icons.push_back(RQTools::EnumName(selector->Map()));
+  EXPECT_FALSE(icons.empty());
+  EXPECT_EQ(entries, icons) << "an entry per icon, in level-design order";
+
+  const ObjectRef entry = RQTools::Finder::FindTransform(maps, "VieuxPort");
+  ASSERT_TRUE(entry);
+  const ObjectRef sprite = RQTools::Finder::FindTransform(entry, "Sprite");
+  ASSERT_TRUE(sprite);
+  sprite->GetScript<Platform::UI::Button>()->Press();
+  Step(60);
+  EXPECT_EQ(DEZuri::InteractiveMapSelector::SelectedMap()->Map(), DEZuri::EMap::VieuxPort);
+  EXPECT_FALSE(RQTools::Finder::FindTransform(entry, "Play")->ActiveSelf()) << "locked";
+  EXPECT_TRUE(RQTools::Finder::FindTransform(entry, "Locked")->ActiveSelf());
+  EXPECT_EQ(TextOf("CharactersText"), "<missing>");
+  sprite->GetScript<Platform::UI::Button>()->Press();
+  Step(3);
   EXPECT_EQ(TextOf("CharactersText"), "<color=red>0</color> / 2");
   Click("CloseButton");
   Step(60);
