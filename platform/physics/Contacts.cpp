@@ -185,9 +185,18 @@ void Notify(const Pair& pair, bool enter) {
 void Contacts::Step() {
   World::BusyScope busy;
   std::vector<Shape> shapes = CollectShapes();
+  // Only a pair with a body can meet: a shape without one is paired with the shapes with a body only,
+  // in the same order as over all shapes.
+  std::vector<std::size_t> withBody;
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    if (shapes[i].body.Id() != 0) withBody.push_back(i);
   std::vector<Pair> found;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
-    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+    const bool all = shapes[i].body.Id() != 0;
+    const std::size_t count = all ? shapes.size() : withBody.size();
+    const auto firstWithBodyAfter = std::upper_bound(withBody.begin(), withBody.end(), i) - withBody.begin();
+    for (std::size_t k = all ? i + 1 : static_cast<std::size_t>(firstWithBodyAfter); k < count; ++k) {
+      const std::size_t j = all ? k : withBody[k];
       const Shape& first = shapes[i];
       const Shape& second = shapes[j];
       if (first.body.Id() == 0 && second.body.Id() == 0) continue;

@@ -26,6 +26,7 @@
 #include "platform/math/Vector.h"
 #include "platform/scene/LayoutRevision.h"
 #include "platform/scene/Script.h"
+#include "platform/scene/ScriptCast.h"
 
 namespace Platform {
 
@@ -229,7 +230,7 @@ template <class T>
 Ref<T> GameObject::GetScript() const {
   for (Script* script : m_Scripts) {
     if (script->m_Removing) continue;
-    if (T* typed = dynamic_cast<T*>(script)) return Detail::RefAccess::Make<T>(script->m_Id, typed);
+    if (T* typed = Detail::ScriptCast<T>(script)) return Detail::RefAccess::Make<T>(script->m_Id, typed);
   }
   return {};
 }
@@ -239,7 +240,7 @@ std::vector<Ref<T>> GameObject::GetScripts() const {
   std::vector<Ref<T>> found;
   for (Script* script : m_Scripts) {
     if (script->m_Removing) continue;
-    if (T* typed = dynamic_cast<T*>(script)) found.push_back(Detail::RefAccess::Make<T>(script->m_Id, typed));
+    if (T* typed = Detail::ScriptCast<T>(script)) found.push_back(Detail::RefAccess::Make<T>(script->m_Id, typed));
   }
   return found;
 }
@@ -273,7 +274,7 @@ std::vector<Ref<T>> GameObject::GetScriptsInParent(bool includeInactive) const {
     if (!includeInactive && !object->ActiveInHierarchy()) continue;
     for (Script* script : object->m_Scripts) {
       if (script->m_Removing) continue;
-      if (T* typed = dynamic_cast<T*>(script)) found.push_back(Detail::RefAccess::Make<T>(script->m_Id, typed));
+      if (T* typed = Detail::ScriptCast<T>(script)) found.push_back(Detail::RefAccess::Make<T>(script->m_Id, typed));
     }
   }
   return found;
@@ -295,7 +296,7 @@ template <class T>
 void GameObject::CollectInSubtree(bool includeInactive, std::vector<Ref<T>>& found) const {
   for (Script* script : m_Scripts) {
     if (script->m_Removing) continue;
-    if (T* typed = dynamic_cast<T*>(script)) found.push_back(Detail::RefAccess::Make<T>(script->m_Id, typed));
+    if (T* typed = Detail::ScriptCast<T>(script)) found.push_back(Detail::RefAccess::Make<T>(script->m_Id, typed));
   }
   for (const GameObject* child : m_Children) {
     if (includeInactive || child->m_ActiveSelf) child->CollectInSubtree<T>(includeInactive, found);

@@ -57,6 +57,8 @@ void World::Leave() {
   // Outermost call: free what was destroyed. The world stays busy meanwhile, so a destructor that
   // calls back into the engine only adds to the graveyard, which this loop then empties too.
   while (!m_DeadScripts.empty() || !m_DeadObjects.empty() || !m_DeadAssets.empty()) {
+    // The wake order drops the dead scripts before their memory goes (it holds their addresses).
+    if (m_FreedSinceCompact > 0) Compact();
     std::vector<std::unique_ptr<Script>> scripts;
     scripts.swap(m_DeadScripts);
     std::vector<std::unique_ptr<GameObject>> objects;
@@ -73,7 +75,7 @@ void World::Leave() {
 
 void World::Compact() {
   const auto isGone = [this](std::uint64_t id) { return m_Scripts.find(id) == m_Scripts.end(); };
-  std::erase_if(m_WakeOrder, isGone);
+  std::erase_if(m_WakeOrder, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
   std::erase_if(m_PendingBegin, isGone);
   m_FreedSinceCompact = 0;
 }
@@ -205,7 +207,7 @@ void World::Sync(Script& script) {
   if (!script.m_Awake) {
     if (!object->ActiveInHierarchy()) return;
     script.m_Awake = true;
-    m_WakeOrder.push_back(script.m_Id);
+    m_WakeOrder.push_back({script.m_Id, &script});
     m_PendingBegin.push_back(script.m_Id);
     Invoke(script, [&script] { script.OnWake(); });
     if (script.m_Removing || object->m_Removing) return;
@@ -590,8 +592,9 @@ void World::RunPass(EPass pass) {
   // The list as it stood when the pass began; it does not shrink while the world is busy.
   const std::size_t count = m_WakeOrder.size();
   for (std::size_t i = 0; i < count && i < m_WakeOrder.size(); ++i) {
-    Script* script = FindScript(m_WakeOrder[i]);
-    if (script == nullptr || !TakesFrameCalls(*script)) continue;
+    // A script out of the table has m_Removing set, so the entry's address needs no look-up.
+    Script* script = m_WakeOrder[i].Target;
+    if (!TakesFrameCalls(*script)) continue;
     Invoke(*script, [script, pass] {
       switch (pass) {
         case EPass::PhysicsStep:
@@ -663,8 +666,8 @@ void World::SendAppEvent(EAppEvent event, bool value) {
   BusyScope busy;
   const std::size_t count = m_WakeOrder.size();
   for (std::size_t i = 0; i < count && i < m_WakeOrder.size(); ++i) {
-    Script* script = FindScript(m_WakeOrder[i]);
-    if (script == nullptr || script->m_Removing || !script->m_Awake) continue;
+    Script* script = m_WakeOrder[i].Target;
+    if (script->m_Removing || !script->m_Awake) continue;
     const GameObject* object = script->m_Object;
     if (object == nullptr || object->m_Removing || !object->ActiveInHierarchy()) continue;
     Invoke(*script, [script, event, value] {

@@ -170,7 +170,13 @@ class World {
   std::size_t m_FreedSinceCompact = 0;
   int m_Busy = 0;
 
-  std::vector<std::uint64_t> m_WakeOrder;
+  // Woken scripts in wake order, each with its script, so that a pass reads no table: a script leaves
+  // the table only with m_Removing set, and its entry here goes (Compact) before its memory does.
+  struct WakeEntry {
+    std::uint64_t Id = 0;
+    Script* Target = nullptr;
+  };
+  std::vector<WakeEntry> m_WakeOrder;
   std::vector<std::uint64_t> m_PendingBegin;
   std::vector<std::uint64_t> m_PendingDestroy;
 
