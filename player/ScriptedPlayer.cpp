@@ -206,8 +206,7 @@ void ScriptedPlayer::Tap(Vector2 screen) {
   Platform::Headless::TouchDown(0, screen);
   Step();
   Platform::Headless::TouchUp(0);
-  Step();
-  Step(c_FramesAfterTap);
+  Step(1 + c_FramesAfterTap);
 }
 
 void ScriptedPlayer::Drag(Vector2 from, Vector2 to) {

@@ -18,7 +18,6 @@
 #include "game/app/BootWatch.h"
 #include "game/data/EMap.h"
 #include "platform/math/Vector.h"
-#include "platform/scene/GameObject.h"
 
 namespace DEZuri {
 

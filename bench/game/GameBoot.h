@@ -4,6 +4,9 @@
 // registered, the content folder mounted, the scene "Boot" loaded; then frames stepped at 30 fps
 // until the map menu's first frame.
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -22,6 +25,26 @@ namespace Bench {
 
 constexpr float c_GameFrameTime = 1.0f / 30.0f;
 constexpr int c_MapMenuBound = 900;
+// Frames per timed batch of the frame benchmarks (each keeps its fastest batch).
+constexpr int c_BatchFrames = 100;
+
+inline double Seconds(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end) {
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// The fastest frame of an engine with nothing in it, per frame, over batches of frames.
+inline double EmptyFrameSeconds() {
+  constexpr int c_EmptyBatches = 20;
+  Platform::Headless::Reset();
+  RQTools::ClassResets::ResetAll();
+  double fastest = std::numeric_limits<double>::infinity();
+  for (int batch = 0; batch < c_EmptyBatches; ++batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < c_BatchFrames; ++frame) Platform::Headless::Step(1, c_GameFrameTime);
+    fastest = std::min(fastest, Seconds(start, std::chrono::steady_clock::now()) / c_BatchFrames);
+  }
+  return fastest;
+}
 
 class GameBoot {
  public:

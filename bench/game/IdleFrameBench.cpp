@@ -21,29 +21,8 @@
 namespace {
 
 constexpr int c_SettleFrames = 30;
-constexpr int c_EmptyBatches = 20;
-constexpr int c_BatchFrames = 100;
-
-double Seconds(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end) {
-  return std::chrono::duration<double>(end - start).count();
-}
-
-// The fastest frame of an engine with nothing in it, per frame, over batches of frames.
-double EmptyFrameSeconds() {
-  Platform::Headless::Reset();
-  RQTools::ClassResets::ResetAll();
-  double fastest = std::numeric_limits<double>::infinity();
-  for (int batch = 0; batch < c_EmptyBatches; ++batch) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < c_BatchFrames; ++frame)
-      Platform::Headless::Step(1, Bench::c_GameFrameTime);
-    fastest = std::min(fastest, Seconds(start, std::chrono::steady_clock::now()) / c_BatchFrames);
-  }
-  return fastest;
-}
-
 void BM_IdleMapMenuFrame(benchmark::State& state) {
-  const double empty = EmptyFrameSeconds();
+  const double empty = Bench::EmptyFrameSeconds();
   Bench::GameBoot game(RQ_CONTENT_DIR);
   if (game.MapMenuFrame() == 0) {
     state.SkipWithError("the map menu was not reached");
@@ -64,17 +43,17 @@ void BM_IdleMapMenuFrame(benchmark::State& state) {
     const auto end = std::chrono::steady_clock::now();
     allocations += Bench::AllocationCount() - before;
     ++frames;
-    const double seconds = Seconds(start, end);
+    const double seconds = Bench::Seconds(start, end);
     batch += seconds;
     total += seconds;
-    if (frames % c_BatchFrames == 0) {
-      fastest = std::min(fastest, batch / c_BatchFrames);
+    if (frames % Bench::c_BatchFrames == 0) {
+      fastest = std::min(fastest, batch / Bench::c_BatchFrames);
       batch = 0.0;
     }
     state.SetIterationTime(seconds);
   }
   if (frames == 0) return;
-  if (frames < c_BatchFrames) fastest = total / static_cast<double>(frames);
+  if (frames < Bench::c_BatchFrames) fastest = total / static_cast<double>(frames);
   state.counters["idle_us"] = 1e6 * fastest;
   state.counters["empty_us"] = 1e6 * empty;
   state.counters["budget_us_over_empty"] = 1e6 * (fastest - empty);

@@ -35,28 +35,8 @@ namespace {
 
 constexpr std::size_t c_SceneObjects = 300;
 constexpr int c_SettleFrames = 150;  // 5 s at 30 fps: the spawner's first clones are drifting
-constexpr int c_EmptyBatches = 20;
-constexpr int c_BatchFrames = 100;
 constexpr double c_BudgetSeconds = 5e-5;
 constexpr const char* c_Map = "Calanques";
-
-double Seconds(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end) {
-  return std::chrono::duration<double>(end - start).count();
-}
-
-// The fastest frame of an engine with nothing in it, per frame, over batches of frames.
-double EmptyFrameSeconds() {
-  Platform::Headless::Reset();
-  RQTools::ClassResets::ResetAll();
-  double fastest = std::numeric_limits<double>::infinity();
-  for (int batch = 0; batch < c_EmptyBatches; ++batch) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < c_BatchFrames; ++frame)
-      Platform::Headless::Step(1, Bench::c_GameFrameTime);
-    fastest = std::min(fastest, Seconds(start, std::chrono::steady_clock::now()) / c_BatchFrames);
-  }
-  return fastest;
-}
 
 std::size_t CountObjects(const Platform::ObjectRef& object) {
   std::size_t count = 1;
@@ -128,7 +108,7 @@ void KeepGliding(bool& towardMax) {
 }
 
 void BM_MapFrame(benchmark::State& state) {
-  const double empty = EmptyFrameSeconds();
+  const double empty = Bench::EmptyFrameSeconds();
   std::ifstream file(std::string(RQ_CONTENT_DIR) + "/Scenes/Maps/" + c_Map + ".scene.json", std::ios::binary);
   const std::string shipped{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   Bench::GameBoot game(RQ_CONTENT_DIR);
@@ -170,17 +150,17 @@ void BM_MapFrame(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     Platform::Headless::Step(1, Bench::c_GameFrameTime);
     const auto end = std::chrono::steady_clock::now();
-    const double seconds = Seconds(start, end);
+    const double seconds = Bench::Seconds(start, end);
     batch += seconds;
     total += seconds;
-    if (++frames % c_BatchFrames == 0) {
-      fastest = std::min(fastest, batch / c_BatchFrames);
+    if (++frames % Bench::c_BatchFrames == 0) {
+      fastest = std::min(fastest, batch / Bench::c_BatchFrames);
       batch = 0.0;
     }
     state.SetIterationTime(seconds);
   }
   if (frames == 0) return;
-  if (frames < c_BatchFrames) fastest = total / static_cast<double>(frames);
+  if (frames < Bench::c_BatchFrames) fastest = total / static_cast<double>(frames);
   state.counters["frame_us"] = 1e6 * fastest;
   state.counters["empty_us"] = 1e6 * empty;
   state.counters["objects"] = static_cast<double>(objects);
