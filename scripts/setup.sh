@@ -15,6 +15,8 @@ packages=(
   libprotobuf-dev libmsgpack-cxx-dev rapidjson-dev libfribidi-dev
   # Tests only: tinyobjloader reads back the OBJ text of the graphics tests.
   libtinyobjloader-dev
+  # The windowed backend: SDL2 with its font library and a Debian font; Xvfb runs it without a display.
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
