@@ -105,19 +105,28 @@ void WindowPrefs::Load(std::string path) {
   if (m_Path.empty()) return;
   Files::RemoveStaleTemporaries(m_Path);
   if (!Files::Exists(m_Path)) return;
+  std::vector<std::uint8_t> bytes;
   try {
-    const std::vector<std::uint8_t> bytes = Files::ReadAllBytes(m_Path);
-    std::optional<Values> values =
-        Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (values) {
-      m_Values = std::move(*values);
-      return;
-    }
-    Console::Write(ELogLevel::Error, "The preferences file '" + m_Path + "' is damaged; starting without preferences");
+    bytes = Files::ReadAllBytes(m_Path);
   } catch (const std::exception& error) {
     Console::Write(ELogLevel::Error, "The preferences file '" + m_Path + "' cannot be read (" + error.what() +
                                          "); starting without preferences");
+    return;
   }
+  std::optional<Values> values = Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (values) {
+    m_Values = std::move(*values);
+    return;
+  }
+  // Kept beside itself before the next write replaces it, so nothing stored is destroyed.
+  std::string kept = " (kept as '" + m_Path + ".bak')";
+  try {
+    Files::CopyFile(m_Path, m_Path + ".bak");
+  } catch (const std::exception& error) {
+    kept = std::string(" (and cannot be kept: ") + error.what() + ")";
+  }
+  Console::Write(ELogLevel::Error,
+                 "The preferences file '" + m_Path + "' is damaged" + kept + "; starting without preferences");
 }
 
 std::optional<PrefValue> WindowPrefs::Read(std::string_view key) const {

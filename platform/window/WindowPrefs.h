@@ -8,7 +8,8 @@
 // What is held in memory is what was last written, whether or not the file could be.
 // Ownership: values are copies. Main thread only.
 // Failures: a missing file is no preferences; a damaged or unreadable one is an error line and no
-// preferences (the file is left until the next write replaces it); a failed write is an error line.
+// preferences, a damaged one first copied beside itself with the suffix ".bak" (the next write replaces
+// the file); a failed write is an error line.
 
 #include <functional>
 #include <map>

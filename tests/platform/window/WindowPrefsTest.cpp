@@ -58,7 +58,8 @@ TEST_F(WindowPrefsTest, WrittenPreferencesAreReadByTheNextLaunch) {
 }
 
 TEST_F(WindowPrefsTest, ADamagedFileIsAnErrorLineAndNoPreferences) {
-  Files::WriteAllText(File(), "BrightQuarter preferences 1\ni\tScreenshot\tthree\n");
+  const std::string damaged = "BrightQuarter preferences 1\ni\tScreenshot\tthree\n";
+  Files::WriteAllText(File(), damaged);
   WindowBackend backend(Persistent(), nullptr);
   EXPECT_TRUE(backend.Prefs().All().empty());
   const std::vector<std::string> errors = Errors();
@@ -70,6 +71,9 @@ TEST_F(WindowPrefsTest, ADamagedFileIsAnErrorLineAndNoPreferences) {
   Backend::Install(nullptr);
   WindowBackend next(Persistent(), nullptr);
   EXPECT_EQ(std::get<int>(*next.ReadPref("Screenshot")), 4);
+  // The damaged file is kept beside it.
+  const std::vector<std::uint8_t> kept = Files::ReadAllBytes(File() + ".bak");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
 }
 
 TEST_F(WindowPrefsTest, AFileThatCannotBeReadIsAnErrorLineAndNoPreferences) {
