@@ -44,6 +44,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   std::unique_ptr<Window> window(new Window());
+  if (options.Software) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure = std::string("No display: the window cannot open (") + SDL_GetError() + ")";
     return nullptr;
@@ -58,8 +65,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     failure = std::string("No display: the window cannot open (") + SDL_GetError() + ")";
     return nullptr;
   }
-  window->m_Renderer = SDL_CreateRenderer(window->m_Window, -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!options.Software)
+    window->m_Renderer = SDL_CreateRenderer(
+        window->m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (window->m_Renderer == nullptr)
     window->m_Renderer = SDL_CreateRenderer(window->m_Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (window->m_Renderer == nullptr) {

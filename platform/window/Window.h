@@ -40,6 +40,9 @@ struct WindowOptions {
   std::string PersistentDataPath;
   // Whether the window is shown; a hidden one still draws and captures (tests).
   bool Hidden = false;
+  // Draws with SDL's software renderer into the window system's own framebuffer, loading no GPU
+  // driver (tests and sanitizer runs: the drivers keep memory to the end of the process).
+  bool Software = false;
 };
 
 // One captured frame: Width x Height pixels, row by row from the bottom row up.
