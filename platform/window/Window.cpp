@@ -253,11 +253,13 @@ void Window::Run() {
   Clock::time_point last = Clock::now();
   float delta = static_cast<float>(FrameInterval());
   while (Step(delta)) {
-    // Present waits for one vertical blank when the renderer syncs; the rest of the interval is slept.
+    // The frame's interval from its start is slept. When the renderer syncs, Present has waited for a
+    // vertical blank already: sleeping to the next one could miss it, so half a refresh is left to the
+    // sync (and a driver that only claims to sync still runs at most twice the rate asked for).
     double wait = FrameInterval();
     if (m_RendererVSync && m_Backend->VSyncCount() > 0) {
       const int refresh = m_Backend->CurrentScreen().RefreshRate > 0 ? m_Backend->CurrentScreen().RefreshRate : 60;
-      wait = (m_Backend->VSyncCount() - 1) / static_cast<double>(refresh);
+      wait -= 0.5 / refresh;
     }
     const Clock::time_point due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
     if (due > Clock::now()) std::this_thread::sleep_until(due);
