@@ -240,27 +240,25 @@ void Window::WriteScreenshots() {
   }
 }
 
-double Window::FrameInterval() const {
-  const int refresh = m_Backend->CurrentScreen().RefreshRate > 0 ? m_Backend->CurrentScreen().RefreshRate : 60;
-  const int count = m_Backend->VSyncCount();
-  if (count > 0) return static_cast<double>(count) / refresh;
-  const int target = m_Backend->TargetFrameRate();
-  return target > 0 ? 1.0 / target : 1.0 / refresh;
+double Window::FrameInterval(int vSyncCount, int targetFrameRate, int refreshRate) noexcept {
+  const double refresh = refreshRate >= 1 ? refreshRate : 60.0;
+  if (vSyncCount > 0) return vSyncCount / refresh;
+  return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / refresh;
 }
 
 void Window::Run() {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
-  float delta = static_cast<float>(FrameInterval());
+  const auto interval = [this] {
+    return FrameInterval(m_Backend->VSyncCount(), m_Backend->TargetFrameRate(), m_Backend->CurrentScreen().RefreshRate);
+  };
+  float delta = static_cast<float>(interval());
   while (Step(delta)) {
     // The frame's interval from its start is slept. When the renderer syncs, Present has waited for a
     // vertical blank already: sleeping to the next one could miss it, so half a refresh is left to the
     // sync (and a driver that only claims to sync still runs at most twice the rate asked for).
-    double wait = FrameInterval();
-    if (m_RendererVSync && m_Backend->VSyncCount() > 0) {
-      const int refresh = m_Backend->CurrentScreen().RefreshRate > 0 ? m_Backend->CurrentScreen().RefreshRate : 60;
-      wait -= 0.5 / refresh;
-    }
+    double wait = interval();
+    if (m_RendererVSync && m_Backend->VSyncCount() > 0) wait -= 0.5 * FrameInterval(1, 0, m_Backend->CurrentScreen().RefreshRate);
     const Clock::time_point due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
     if (due > Clock::now()) std::this_thread::sleep_until(due);
     const Clock::time_point now = Clock::now();

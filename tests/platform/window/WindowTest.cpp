@@ -147,6 +147,25 @@ TEST_F(WindowTest, TheRealTimeClockMovesByTheFramesTime) {
   EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup() - before, 0.25);
 }
 
+struct IntervalCase {
+  int VSyncCount;
+  int TargetFrameRate;
+  int RefreshRate;
+  double Seconds;
+};
+
+TEST(WindowFrameIntervalTest, TheSyncCountsFirstThenTheTargetThenTheRefresh) {
+  const std::vector<IntervalCase> cases = {
+      {1, -1, 60, 1.0 / 60}, {2, -1, 60, 2.0 / 60}, {1, 30, 60, 1.0 / 60},  // the sync wins
+      {0, 30, 60, 1.0 / 30}, {0, 120, 60, 1.0 / 120},                      // the target
+      {0, -1, 75, 1.0 / 75}, {0, 0, 75, 1.0 / 75},                         // the platform's default
+      {1, -1, 0, 1.0 / 60},                                                // no refresh rate: 60 Hz
+  };
+  for (const IntervalCase& c : cases)
+    EXPECT_DOUBLE_EQ(Window::FrameInterval(c.VSyncCount, c.TargetFrameRate, c.RefreshRate), c.Seconds)
+        << c.VSyncCount << " " << c.TargetFrameRate << " " << c.RefreshRate;
+}
+
 // --- Without a display ----------------------------------------------------------------------------
 
 // Sets or clears an environment variable for the scope, then puts the old value back.
