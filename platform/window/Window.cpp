@@ -151,8 +151,9 @@ void Window::FollowSize() {
   const int display = SDL_GetWindowDisplayIndex(m_Window);
   SDL_DisplayMode mode{};
   const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-  float dpi = -1.0f;
-  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = -1.0f;
+  // A display that reports no density (Xvfb's) gives 0, the screen's "not reported".
+  float dpi = 0.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
   m_Backend->RequestScreen(width, height, dpi, refresh, !Engine::IsBusy());
 }
 

@@ -47,6 +47,8 @@ TEST_F(WindowTest, TheScreenIsAPhonesAndFollowsAResize) {
   EXPECT_EQ(Screen::Width(), WindowOptions::c_DefaultWidth);
   EXPECT_EQ(Screen::Height(), WindowOptions::c_DefaultHeight);
   EXPECT_GE(Screen::RefreshRate(), 1);
+  EXPECT_GE(Screen::Dpi(), 0.0f);
+  EXPECT_NE(Screen::Dpi(), ScreenFacts::c_DefaultDpi);  // the display's, not the phone default
   SDL_SetWindowSize(m_Window->Handle(), 300, 420);
   Step();
   EXPECT_EQ(Screen::Width(), 300);
