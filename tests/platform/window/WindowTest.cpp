@@ -101,6 +101,26 @@ TEST_F(WindowTest, AScreenshotIsThePresentedFrameAsAPng) {
   EXPECT_EQ(png->rows[lastRow + 1], 255);
 }
 
+TEST_F(WindowTest, AScreenshotWithAFullPathIsWrittenThere) {
+  const std::string path = m_Folder.Path() + "/Elsewhere/shot.png";
+  ScreenCapture::CaptureScreenshot(path);
+  Step();
+  ASSERT_TRUE(Files::FileExists(path));
+  EXPECT_TRUE(RQTest::DecodePng(Files::ReadAllBytes(path)).has_value());
+}
+
+TEST_F(WindowTest, InstallPutsTheServicesBackAfterAnEngineReset) {
+  Headless::Reset();
+  EXPECT_EQ(Application::Platform(), ERuntimePlatform::LinuxPlayer);  // the headless backend's
+  m_Window->Install();
+  EXPECT_EQ(Application::Platform(), ERuntimePlatform::Android);
+  const Ref<Camera> camera = Scene::CreateObject("Main Camera")->AddScript<Camera>();
+  camera->SetClearFlags(ECameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color{0.0f, 1.0f, 0.0f, 1.0f});
+  Step();
+  EXPECT_EQ(m_Window->Capture().At(10, 10), c_Green);
+}
+
 TEST_F(WindowTest, TheGamesSettingsAreKeptAsSet) {
   FrameRate::SetVSyncCount(0);
   FrameRate::SetTargetFrameRate(30);
