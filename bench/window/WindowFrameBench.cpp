@@ -1,14 +1,14 @@
-// One drawn frame of a map scene against the 16.7 ms budget of a 60 Hz frame. The game is booted as
-// the program boots it (GameBoot.h) on a screen of the window's size (540 x 960), the shipped
-// "Calanques" map is loaded (its world, the game manager's canvas with its bars) and played for 5 s;
-// a real SDL window with its renderer (accelerated when the display offers it, else software; no
-// vertical sync, which would time the display instead) draws each engine frame through the windowed
-// rasteriser (WindowRasterizer.h, installed with RenderPass::SetRasterizer as the backend installs it).
-// Each iteration times one frame: the engine frame (Headless::Step, the drawing included) and the
-// present, while the camera glides between two corners of the map. Batches of 10 frames keep the
-// fastest batch, the least disturbed by other work on the machine. Needs a display (scripts/bench.sh
-// runs it under xvfb-run when none is set). Counters: frame_ms, sprites (the world's sprite renderers)
-// and x_budget (16.7 ms over the measured frame; scripts/bench.sh checks it, at least 1).
+// One drawn frame of a map scene against the 16.7 ms budget of a 60 Hz frame. The windowed backend's
+// Window (540 x 960, its renderer accelerated when the display offers one, else software) is opened
+// and the game booted on it as the program boots it (app/main.cpp, `--window`): the services, the
+// registrations, the content folder, the scene "Boot", then frames until the map menu's first frame.
+// The shipped "Calanques" map is loaded (its world, the game manager's canvas with its bars) and
+// played for 5 s. Each iteration times one Window::Step: the SDL events pumped, the engine frame with
+// the windowed rasteriser drawing every camera and canvas, the copy to the window and the present,
+// while the camera glides between two corners of the map. The vertical sync is kept off (between the
+// frames, outside the timing), or the display's refresh would be timed. Batches of 10 frames keep the
+// fastest batch. Needs a display: scripts/bench.sh runs it under xvfb-run when none is set. Counters:
+// frame_ms, sprites (the world's sprite renderers) and x_budget (16.7 ms over the measured frame).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -20,15 +20,23 @@
 #include <string>
 
 #include "bench/game/GameBoot.h"
+#include "game/app/BootWatch.h"
+#include "game/app/BuiltInCreators.h"
 #include "game/camera/CameraController.h"
+#include "platform/content/ContentFolder.h"
+#include "platform/device/FrameRate.h"
 #include "platform/headless/Headless.h"
 #include "platform/math/Vector.h"
-#include "platform/render/RenderPass.h"
+#include "platform/net/CurlHttp.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/Advertising.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/PushMessaging.h"
+#include "platform/sdk/Social.h"
 #include "platform/ui/SpriteRenderer.h"
-#include "platform/window/WindowFonts.h"
-#include "platform/window/WindowRasterizer.h"
+#include "platform/window/Window.h"
+#include "toolkit/core/base/ClassResets.h"
 
 namespace {
 
@@ -39,27 +47,23 @@ constexpr int c_SettleFrames = 150;  // 5 s at 30 fps
 constexpr int c_Batch = 10;
 constexpr const char* c_Map = "Calanques";
 
-// The SDL window and its renderer, closed with the benchmark.
-struct SdlWindow {
-  SDL_Window* Window = nullptr;
-  SDL_Renderer* Renderer = nullptr;
+// The game's services and content on the window's backend, as the program boots them.
+void BootServices() {
+  Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
+  Platform::Advertising::Install(nullptr);
+  Platform::Analytics::InstallGame(nullptr);
+  Platform::Analytics::InstallEngine(nullptr);
+  Platform::PushMessaging::Install(nullptr);
+  Platform::Social::Install(nullptr);
+  DEZuri::RegisterAll();
+  Platform::ContentFolder::Mount(RQ_CONTENT_DIR);
+}
 
-  SdlWindow() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    Window = SDL_CreateWindow("Bright Quarter", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, c_Width,
-                              c_Height, SDL_WINDOW_RESIZABLE);
-    if (Window == nullptr) return;
-    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-    if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  ~SdlWindow() {
-    if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
-    if (Window != nullptr) SDL_DestroyWindow(Window);
-    SDL_Quit();
-  }
-  SdlWindow(const SdlWindow&) = delete;
-  SdlWindow& operator=(const SdlWindow&) = delete;
-};
+// One frame of the game at 30 fps with the vertical sync off.
+bool Step(Platform::Window::Window& window) {
+  Platform::FrameRate::SetVSyncCount(0);
+  return window.Step(Bench::c_GameFrameTime);
+}
 
 int CountSprites() {
   int count = 0;
@@ -78,36 +82,35 @@ void KeepGliding(bool& towardMax) {
 }
 
 void BM_WindowMapFrame(benchmark::State& state) {
-  SdlWindow window;
-  if (window.Renderer == nullptr) {
-    state.SkipWithError("no display: the window or its renderer could not be made");
+  Platform::Headless::Reset();
+  RQTools::ClassResets::ResetAll();
+  Platform::Window::WindowOptions options;
+  options.Width = c_Width;
+  options.Height = c_Height;
+  std::string failure;
+  std::unique_ptr<Platform::Window::Window> window = Platform::Window::Window::Open(options, failure);
+  if (!window) {
+    state.SkipWithError(failure.c_str());
     return;
   }
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(window.Renderer, &info);
+  SDL_GetRendererInfo(window->Renderer(), &info);
   state.SetLabel(info.name != nullptr ? info.name : "");
-  const Platform::Window::WindowFonts fonts;
-  Platform::Window::WindowRasterizer rasterizer(window.Renderer, fonts);
-
-  Bench::GameBoot game(RQ_CONTENT_DIR);
-  if (game.MapMenuFrame() == 0) {
-    state.SkipWithError("the map menu was not reached");
-    return;
+  BootServices();
+  auto watch = std::make_unique<DEZuri::BootWatch>();
+  Platform::Scene::Load(std::string(Platform::Scene::c_BootSceneName));
+  for (int frame = 0; frame < Bench::c_MapMenuBound && !watch->MainMenuReached(); ++frame) {
+    Step(*window);
+    watch->Look();
   }
-  Platform::Headless::SetScreen(c_Width, c_Height);
-  Platform::RenderPass::SetRasterizer(
-      [&rasterizer](const Platform::Camera& camera, Platform::RenderTexture* target) {
-        rasterizer.Draw(camera, target);
-      });
-  Platform::Scene::Load(c_Map);
-  // Each frame presented, as the window does: the renderer keeps what it was told to draw until then.
-  for (int frame = 0; frame < c_SettleFrames; ++frame) {
-    SDL_PumpEvents();
-    game.Step();
-    SDL_RenderPresent(window.Renderer);
+  const bool reached = watch->MainMenuReached();
+  if (reached) {
+    Platform::Scene::Load(c_Map);
+    for (int frame = 0; frame < c_SettleFrames; ++frame)
+      Step(*window);
   }
-  if (Platform::Scene::ActiveSceneName() != c_Map || !DEZuri::CameraController::Instance()) {
-    state.SkipWithError("the map's scene did not load, or it has no camera controller");
+  if (!reached || Platform::Scene::ActiveSceneName() != c_Map || !DEZuri::CameraController::Instance()) {
+    state.SkipWithError("the map menu was not reached, or the map did not load with its camera controller");
     return;
   }
 
@@ -118,10 +121,9 @@ void BM_WindowMapFrame(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     KeepGliding(towardMax);
+    Platform::FrameRate::SetVSyncCount(0);
     const auto start = std::chrono::steady_clock::now();
-    SDL_PumpEvents();
-    Platform::Headless::Step(1, Bench::c_GameFrameTime);
-    SDL_RenderPresent(window.Renderer);
+    window->Step(Bench::c_GameFrameTime);
     const auto end = std::chrono::steady_clock::now();
     const double seconds = Bench::Seconds(start, end);
     batch += seconds;
@@ -133,7 +135,10 @@ void BM_WindowMapFrame(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
   const int sprites = CountSprites();
-  Platform::RenderPass::ResetRasterizer();
+  watch.reset();
+  window.reset();
+  Platform::Headless::Reset();
+  RQTools::ClassResets::ResetAll();
   if (frames == 0) return;
   if (frames < c_Batch) fastest = total / static_cast<double>(frames);
   state.counters["frame_ms"] = 1e3 * fastest;
