@@ -51,18 +51,15 @@ Contacts::NoticeListener& Listener() {
 
 std::vector<Shape> CollectShapes() {
   std::vector<Shape> shapes;
-  for (const ObjectRef& root : Scene::AllRootObjects()) {
-    const GameObject* top = root.Get();
-    if (top == nullptr) continue;
-    for (Ref<Collider>& collider : top->GetScriptsInChildren<Collider>()) {
-      Collider* script = collider.Get();
-      if (script == nullptr || !script->Enabled()) continue;
-      ObjectRef objectRef = script->GameObject();
-      GameObject* object = objectRef.Get();
-      if (object == nullptr) continue;
-      shapes.push_back(Shape{collider, script, object, objectRef, object->GetScriptInParent<Rigidbody>(),
-                             script->WorldBounds()});
-    }
+  const auto colliders = Scene::ActiveScripts<Collider>();
+  for (const Ref<Collider>& collider : *colliders) {
+    Collider* script = collider.Get();
+    if (script == nullptr || !script->Enabled()) continue;
+    ObjectRef objectRef = script->GameObject();
+    GameObject* object = objectRef.Get();
+    if (object == nullptr) continue;
+    shapes.push_back(Shape{collider, script, object, objectRef, object->GetScriptInParent<Rigidbody>(),
+                           script->WorldBounds()});
   }
   return shapes;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,14 +43,8 @@ Physics::CastListener& Listener() {
 
 // Every script of type T on the objects active in the hierarchy, in search order.
 template <class T>
-std::vector<Ref<T>> ActiveScripts() {
-  std::vector<Ref<T>> found;
-  for (const ObjectRef& root : Scene::AllRootObjects()) {
-    const GameObject* object = root.Get();
-    if (object == nullptr) continue;
-    for (Ref<T>& script : object->GetScriptsInChildren<T>()) found.push_back(std::move(script));
-  }
-  return found;
+std::shared_ptr<const std::vector<Ref<T>>> ActiveScripts() {
+  return Scene::ActiveScripts<T>();
 }
 
 // The distance along the unit ray (origin, direction) at which it enters the box collider, or a
@@ -126,7 +121,8 @@ std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3&
   const Vector3 unit = Normalized(direction);
   if (SqrMagnitude(unit) > 0.0f && maxDistance >= 0.0f) {
     const auto mask = static_cast<unsigned>(layerMask);
-    for (const Ref<Collider>& collider : ActiveScripts<Collider>()) {
+    const auto colliders = ActiveScripts<Collider>();
+    for (const Ref<Collider>& collider : *colliders) {
       const Collider* shape = collider.Get();
       if (shape == nullptr || !shape->Enabled()) continue;
       if (shape->IsTrigger() && !s_QueriesHitTriggers) continue;
@@ -159,7 +155,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 }
 
 void Physics::Simulate(float step) {
-  for (const Ref<Rigidbody>& body : ActiveScripts<Rigidbody>()) {
+  const auto bodies = ActiveScripts<Rigidbody>();
+  for (const Ref<Rigidbody>& body : *bodies) {
     Rigidbody* moving = body.Get();
     if (moving == nullptr || !moving->Enabled()) continue;
     if (moving->ApplyPendingMove()) continue;

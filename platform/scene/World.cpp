@@ -172,12 +172,13 @@ ObjectRef World::CreateObject(std::string name, ObjectRef parentRef) {
   m_Objects.emplace(id, std::move(owned));
   if (parent != nullptr) {
     object->m_Parent = parent;
+    object->m_ActiveInHierarchy = parent->m_ActiveInHierarchy;
     object->m_Removing = parent->m_Removing;  // made under a dying object: it goes with it, unwoken
     parent->m_Children.push_back(object);
   } else {
     m_Loaded.Roots.push_back(object);
   }
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   return RefOf(*object);
 }
 
@@ -194,7 +195,7 @@ void World::AttachScript(GameObject& object, std::unique_ptr<Script> script) {
   }
   m_Scripts.emplace(attached->m_Id, std::move(script));
   object.m_Scripts.push_back(attached);
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   Sync(*attached);
 }
 
@@ -207,7 +208,7 @@ void World::Sync(Script& script) {
   if (!script.m_Awake) {
     if (!object->ActiveInHierarchy()) return;
     script.m_Awake = true;
-    m_WakeOrder.push_back({script.m_Id, &script});
+    m_WakeOrder.push_back({script.m_Id, &script, script.m_Passes});
     m_PendingBegin.push_back(script.m_Id);
     Invoke(script, [&script] { script.OnWake(); });
     if (script.m_Removing || object->m_Removing) return;
@@ -237,14 +238,15 @@ void World::SyncSubtree(GameObject& root) {
 void World::SetActive(GameObject& object, bool active) {
   if (object.m_ActiveSelf == active) return;
   object.m_ActiveSelf = active;
-  LayoutRevision::MarkLayout();
+  RefreshActivity(object);
+  LayoutRevision::MarkGraph();
   SyncSubtree(object);
 }
 
 void World::SetEnabled(Script& script, bool enabled) {
   if (script.m_Enabled == enabled) return;
   script.m_Enabled = enabled;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   // A script still in its constructor is not attached yet: its flag is read when it is.
   if (FindScript(script.m_Id) != &script) return;
   Sync(script);
@@ -275,7 +277,7 @@ void World::MoveAmongSiblings(GameObject& object, std::size_t index) {
   siblings.erase(it);
   const std::size_t place = std::min(index, siblings.size());
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(place), &object);
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 }
 
 std::string World::SceneNameOf(const GameObject& object) const {
@@ -289,14 +291,14 @@ void World::Unlink(GameObject& object) {
   } else {
     std::erase(ScenesOf(object).Roots, &object);
   }
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 }
 
 void World::MoveToKept(GameObject& root) {
   std::erase(m_Loaded.Roots, &root);
   root.m_KeptScene = true;
   m_Kept.Roots.push_back(&root);
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 }
 
 void World::SetParent(GameObject& object, ObjectRef parentRef, bool worldPositionStays) {
@@ -331,9 +333,10 @@ void World::SetParent(GameObject& object, ObjectRef parentRef, bool worldPositio
     object.m_KeptScene = kept;
     ScenesOf(object).Roots.push_back(&object);
   }
+  RefreshActivity(object);
   // Placed before the scripts hear of the move, so that a script woken by it sees where it is.
   if (worldPositionStays) object.RestoreWorldPose(pose);
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   SyncSubtree(object);
 }
 
@@ -351,7 +354,7 @@ void World::DestroyLater(std::uint64_t id) {
 void World::NotifyRemoval(Script& script) {
   if (script.m_Removing) return;
   script.m_Removing = true;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   if (!script.m_Awake) return;
   if (script.m_ActiveNotified) {
     script.m_ActiveNotified = false;
@@ -370,7 +373,7 @@ void World::DestroyObjectNow(std::uint64_t id) {
   CollectPostOrder(*target, doomed);
   for (const std::uint64_t objectId : doomed)
     FindObject(objectId)->m_Removing = true;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   for (const std::uint64_t objectId : doomed) {
     GameObject* object = FindObject(objectId);
     if (object == nullptr) continue;
@@ -394,7 +397,7 @@ void World::FreeScript(std::uint64_t id) {
   if (it == m_Scripts.end()) return;
   Script* script = it->second.get();
   script->m_Removing = true;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   if (script->m_Object != nullptr) std::erase(script->m_Object->m_Scripts, script);
   m_DeadScripts.push_back(std::move(it->second));
   m_Scripts.erase(it);
@@ -423,10 +426,11 @@ void World::FreeSubtree(GameObject& root) {
     object.m_Scripts.clear();
     object.m_Children.clear();
     object.m_Parent = nullptr;
+    object.m_ActiveInHierarchy = object.m_ActiveSelf;
     m_DeadObjects.push_back(std::move(it->second));
     m_Objects.erase(it);
   }
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 }
 
 // --- Scenes ---------------------------------------------------------------------------------------------
@@ -570,6 +574,15 @@ bool World::TakesFrameCalls(const Script& script) noexcept {
          !object->m_Removing && object->ActiveInHierarchy();
 }
 
+void World::RefreshActivity(GameObject& root) noexcept {
+  const bool active = root.m_ActiveSelf && (root.m_Parent == nullptr || root.m_Parent->m_ActiveInHierarchy);
+  // Unchanged: the subtree below already agrees with it.
+  if (active == root.m_ActiveInHierarchy) return;
+  root.m_ActiveInHierarchy = active;
+  for (GameObject* child : root.m_Children)
+    RefreshActivity(*child);
+}
+
 void World::RunBeginPass() {
   BusyScope busy;
   // The list may grow during the pass: scripts woken by an OnBegin begin in this same pass.
@@ -591,7 +604,10 @@ void World::RunPass(EPass pass) {
   BusyScope busy;
   // The list as it stood when the pass began; it does not shrink while the world is busy.
   const std::size_t count = m_WakeOrder.size();
+  const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(pass));
   for (std::size_t i = 0; i < count && i < m_WakeOrder.size(); ++i) {
+    // A script whose type keeps Script's empty callback for this pass is skipped (Script.h).
+    if ((m_WakeOrder[i].Passes & bit) == 0) continue;
     // A script out of the table has m_Removing set, so the entry's address needs no look-up.
     Script* script = m_WakeOrder[i].Target;
     if (!TakesFrameCalls(*script)) continue;
@@ -743,7 +759,7 @@ void World::Reset() {
   m_Loaded = SceneRoots{std::string(Scene::c_BootSceneName), {}};
   m_Kept = SceneRoots{std::string(Scene::c_KeptSceneName), {}};
   m_FreedSinceCompact = 0;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 
   BusyScope busy;
   scripts.clear();

@@ -158,6 +158,8 @@ class World {
   static void CollectPostOrder(GameObject& root, std::vector<std::uint64_t>& ids);
   static std::vector<std::uint64_t> ScriptIds(const GameObject& object);
   static bool TakesFrameCalls(const Script& script) noexcept;
+  // Sets the kept activity in the hierarchy of `root`'s subtree from its parent's and the own flags.
+  static void RefreshActivity(GameObject& root) noexcept;
 
   static std::uint64_t s_LastId;  // never rewound, so ids are never reused
 
@@ -175,6 +177,7 @@ class World {
   struct WakeEntry {
     std::uint64_t Id = 0;
     Script* Target = nullptr;
+    std::uint8_t Passes = 0;  // the script's m_Passes: the passes that skip it read no script
   };
   std::vector<WakeEntry> m_WakeOrder;
   std::vector<std::uint64_t> m_PendingBegin;
