@@ -80,9 +80,9 @@ void World::Compact() {
   m_FreedSinceCompact = 0;
 }
 
+// Every caller holds a BusyScope, and nothing escapes the call, so it needs none of its own.
 template <class Call>
 void World::Invoke(Script& script, Call&& call) {
-  BusyScope busy;
   try {
     call();
   } catch (const std::exception& error) {
