@@ -76,7 +76,7 @@ void World::Leave() {
 void World::Compact() {
   const auto isGone = [this](std::uint64_t id) { return m_Scripts.find(id) == m_Scripts.end(); };
   std::erase_if(m_WakeOrder, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
-  std::erase_if(m_PendingBegin, isGone);
+  std::erase_if(m_PendingBegin, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
   m_FreedSinceCompact = 0;
 }
 
@@ -209,7 +209,7 @@ void World::Sync(Script& script) {
     if (!object->ActiveInHierarchy()) return;
     script.m_Awake = true;
     m_WakeOrder.push_back({script.m_Id, &script, script.m_Passes});
-    m_PendingBegin.push_back(script.m_Id);
+    m_PendingBegin.push_back({script.m_Id, &script, script.m_Passes});
     Invoke(script, [&script] { script.OnWake(); });
     if (script.m_Removing || object->m_Removing) return;
   }
@@ -587,17 +587,16 @@ void World::RunBeginPass() {
   BusyScope busy;
   // The list may grow during the pass: scripts woken by an OnBegin begin in this same pass.
   for (std::size_t i = 0; i < m_PendingBegin.size(); ++i) {
-    Script* script = FindScript(m_PendingBegin[i]);
-    if (script == nullptr || script->m_Removing || script->m_Begun || !script->m_Enabled) continue;
+    // A script out of the table has m_Removing set, so the entry's address needs no look-up.
+    Script* script = m_PendingBegin[i].Target;
+    if (script->m_Removing || script->m_Begun || !script->m_Enabled) continue;
     const GameObject* object = script->m_Object;
     if (object == nullptr || object->m_Removing || !object->ActiveInHierarchy()) continue;
     script->m_Begun = true;
     Invoke(*script, [script] { script->OnBegin(); });
   }
-  std::erase_if(m_PendingBegin, [this](std::uint64_t id) {
-    const Script* script = FindScript(id);
-    return script == nullptr || script->m_Removing || script->m_Begun;
-  });
+  std::erase_if(m_PendingBegin,
+                [](const WakeEntry& entry) { return entry.Target->m_Removing || entry.Target->m_Begun; });
 }
 
 void World::RunPass(EPass pass) {

@@ -180,7 +180,7 @@ class World {
     std::uint8_t Passes = 0;  // the script's m_Passes: the passes that skip it read no script
   };
   std::vector<WakeEntry> m_WakeOrder;
-  std::vector<std::uint64_t> m_PendingBegin;
+  std::vector<WakeEntry> m_PendingBegin;  // woken, not begun yet; kept as the wake order is
   std::vector<std::uint64_t> m_PendingDestroy;
 
   SceneRoots m_Loaded;
