@@ -76,6 +76,8 @@ void World::Leave() {
 void World::Compact() {
   const auto isGone = [this](std::uint64_t id) { return m_Scripts.find(id) == m_Scripts.end(); };
   std::erase_if(m_WakeOrder, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
+  for (std::vector<WakeEntry>& order : m_PassOrder)
+    std::erase_if(order, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
   std::erase_if(m_PendingBegin, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
   m_FreedSinceCompact = 0;
 }
@@ -208,8 +210,10 @@ void World::Sync(Script& script) {
   if (!script.m_Awake) {
     if (!object->ActiveInHierarchy()) return;
     script.m_Awake = true;
-    m_WakeOrder.push_back({script.m_Id, &script, script.m_Passes});
-    m_PendingBegin.push_back({script.m_Id, &script, script.m_Passes});
+    m_WakeOrder.push_back({script.m_Id, &script});
+    for (std::size_t pass = 0; pass < c_PassCount; ++pass)
+      if ((script.m_Passes & (1u << pass)) != 0) m_PassOrder[pass].push_back({script.m_Id, &script});
+    m_PendingBegin.push_back({script.m_Id, &script});
     Invoke(script, [&script] { script.OnWake(); });
     if (script.m_Removing || object->m_Removing) return;
   }
@@ -601,14 +605,13 @@ void World::RunBeginPass() {
 
 void World::RunPass(EPass pass) {
   BusyScope busy;
-  // The list as it stood when the pass began; it does not shrink while the world is busy.
-  const std::size_t count = m_WakeOrder.size();
-  const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(pass));
-  for (std::size_t i = 0; i < count && i < m_WakeOrder.size(); ++i) {
-    // A script whose type keeps Script's empty callback for this pass is skipped (Script.h).
-    if ((m_WakeOrder[i].Passes & bit) == 0) continue;
+  // The scripts whose type overrides this pass's callback (the others' would do nothing), as the
+  // list stood when the pass began; it does not shrink while the world is busy.
+  const std::vector<WakeEntry>& order = m_PassOrder[static_cast<std::size_t>(pass)];
+  const std::size_t count = order.size();
+  for (std::size_t i = 0; i < count && i < order.size(); ++i) {
     // A script out of the table has m_Removing set, so the entry's address needs no look-up.
-    Script* script = m_WakeOrder[i].Target;
+    Script* script = order[i].Target;
     if (!TakesFrameCalls(*script)) continue;
     Invoke(*script, [script, pass] {
       switch (pass) {
@@ -751,6 +754,8 @@ void World::Reset() {
   deadAssets.swap(m_DeadAssets);
 
   m_WakeOrder.clear();
+  for (std::vector<WakeEntry>& order : m_PassOrder)
+    order.clear();
   m_PendingBegin.clear();
   m_PendingDestroy.clear();
   m_PendingLoad.reset();

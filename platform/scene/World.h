@@ -177,9 +177,12 @@ class World {
   struct WakeEntry {
     std::uint64_t Id = 0;
     Script* Target = nullptr;
-    std::uint8_t Passes = 0;  // the script's m_Passes: the passes that skip it read no script
   };
+  static constexpr std::size_t c_PassCount = 5;  // EPass
   std::vector<WakeEntry> m_WakeOrder;
+  // For each pass, the wake order of the scripts whose type takes it (Script::m_Passes), so that a
+  // pass reads no other script.
+  std::vector<WakeEntry> m_PassOrder[c_PassCount];
   std::vector<WakeEntry> m_PendingBegin;  // woken, not begun yet; kept as the wake order is
   std::vector<std::uint64_t> m_PendingDestroy;
 
