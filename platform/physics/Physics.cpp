@@ -111,7 +111,9 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-  if (!CheckLayers("GetIgnoreLayerCollision", layer1, layer2)) return false;
+  // The contact pass asks this for every pair: the check's message is only built for bad layers.
+  if (!(IsLayer(layer1) && IsLayer(layer2)) && !CheckLayers("GetIgnoreLayerCollision", layer1, layer2))
+    return false;
   return (s_IgnoredLayers[static_cast<unsigned>(layer1)] & (1u << static_cast<unsigned>(layer2))) != 0;
 }
 
