@@ -106,7 +106,7 @@ void ExpectKeptActivityIsWalked(const std::vector<ObjectRef>& objects, const std
 
 struct ActivityCase {
   std::string Name;
-  // Changes the tree A > B > C, D (a root), E (a root, inactive); returns what it did.
+  // Changes the tree A > B > C, D (a root), E (a root, inactive).
   std::function<void(const std::vector<ObjectRef>&)> Change;
 };
 
