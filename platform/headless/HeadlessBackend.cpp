@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include <stdlib.h>  // mkdtemp
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,15 +10,8 @@
 
 namespace Platform::Headless {
 
-namespace {
-
-constexpr std::string_view c_ScratchPattern = "BrightQuarter-XXXXXX";
-
-}  // namespace
-
 HeadlessBackend::~HeadlessBackend() {
   if (&Backend::Current() == this) Backend::Install(nullptr);
-  RemoveScratch();
 }
 
 void HeadlessBackend::ConsoleWrite(const ConsoleEntry& entry) {
@@ -98,38 +89,15 @@ void HeadlessBackend::WritePref(std::string_view key, PrefValue value) {
 }
 
 std::string HeadlessBackend::PersistentDataPath() {
-  return m_Facts.PersistentDataPath.empty() ? ScratchFolder("Persistent") : m_Facts.PersistentDataPath;
+  return m_Facts.PersistentDataPath.empty() ? m_Scratch.Sub("Persistent") : m_Facts.PersistentDataPath;
 }
 
 std::string HeadlessBackend::TemporaryCachePath() {
-  return m_Facts.TemporaryCachePath.empty() ? ScratchFolder("Cache") : m_Facts.TemporaryCachePath;
+  return m_Facts.TemporaryCachePath.empty() ? m_Scratch.Sub("Cache") : m_Facts.TemporaryCachePath;
 }
 
 std::string HeadlessBackend::DataPath() {
-  if (!m_Facts.DataPath.empty()) return m_Facts.DataPath;
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : executable.parent_path().string();
-}
-
-std::string HeadlessBackend::ScratchFolder(std::string_view name) {
-  std::error_code error;
-  if (m_ScratchRoot.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path(error) / c_ScratchPattern).string();
-    if (error) pattern = "/tmp/" + std::string(c_ScratchPattern);
-    if (mkdtemp(pattern.data()) == nullptr) return std::string();
-    m_ScratchRoot = pattern;
-  }
-  const std::filesystem::path folder = std::filesystem::path(m_ScratchRoot) / name;
-  std::filesystem::create_directories(folder, error);
-  return error ? std::string() : folder.string();
-}
-
-void HeadlessBackend::RemoveScratch() noexcept {
-  if (m_ScratchRoot.empty()) return;
-  std::error_code error;
-  std::filesystem::remove_all(m_ScratchRoot, error);
-  m_ScratchRoot.clear();
+  return m_Facts.DataPath.empty() ? ScratchFolder::ExecutableFolder() : m_Facts.DataPath;
 }
 
 void HeadlessBackend::Reset() {
@@ -155,7 +123,7 @@ void HeadlessBackend::Reset() {
   m_OpenedUrls.clear();
   m_UnloadedAssets.clear();
   m_DebugShapes.clear();
-  RemoveScratch();
+  m_Scratch.Remove();
 }
 
 }  // namespace Platform::Headless

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/device/Backend.h"
+#include "platform/files/ScratchFolder.h"
 #include "platform/headless/HeadlessInput.h"
 
 namespace Platform::Headless {
@@ -120,8 +121,6 @@ class HeadlessBackend final : public ::Platform::Backend {
   void Reset();
 
  private:
-  std::string ScratchFolder(std::string_view name);
-  void RemoveScratch() noexcept;
 
   mutable std::mutex m_EntriesMutex;
   std::vector<ConsoleEntry> m_Entries;
@@ -147,7 +146,7 @@ class HeadlessBackend final : public ::Platform::Backend {
   std::vector<std::string> m_OpenedUrls;
   std::vector<std::string> m_UnloadedAssets;
   std::vector<DebugShape> m_DebugShapes;
-  std::string m_ScratchRoot;  // made by us, so ours to remove
+  ScratchFolder m_Scratch;
 };
 
 }  // namespace Platform::Headless

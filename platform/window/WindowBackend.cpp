@@ -1,7 +1,5 @@
 #include "platform/window/WindowBackend.h"
 
-#include <stdlib.h>  // mkdtemp
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,12 +12,6 @@
 #include "platform/window/WindowFonts.h"
 
 namespace Platform::Window {
-
-namespace {
-
-constexpr std::string_view c_ScratchPattern = "BrightQuarter-XXXXXX";
-
-}  // namespace
 
 WindowBackend::WindowBackend(std::string persistentDataPath, const WindowFonts* fonts) : m_Fonts(fonts) {
   // A phone's facts: the game then reads the touches that the mouse makes (WindowInput.h).
@@ -39,9 +31,6 @@ WindowBackend::WindowBackend(std::string persistentDataPath, const WindowFonts* 
 
 WindowBackend::~WindowBackend() {
   if (&Backend::Current() == this) Backend::Install(nullptr);
-  if (m_ScratchRoot.empty()) return;
-  std::error_code error;
-  std::filesystem::remove_all(m_ScratchRoot, error);
 }
 
 void WindowBackend::ConsoleWrite(const ConsoleEntry& entry) {
@@ -51,34 +40,19 @@ void WindowBackend::ConsoleWrite(const ConsoleEntry& entry) {
 }
 
 std::string WindowBackend::PersistentDataPath() {
-  if (m_Facts.PersistentDataPath.empty()) m_Facts.PersistentDataPath = ScratchFolder("Persistent");
+  if (m_Facts.PersistentDataPath.empty()) m_Facts.PersistentDataPath = m_Scratch.Sub("Persistent");
   return m_Facts.PersistentDataPath;
 }
 
 std::string WindowBackend::DataPath() {
-  if (!m_Facts.DataPath.empty()) return m_Facts.DataPath;
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : executable.parent_path().string();
+  return m_Facts.DataPath.empty() ? ScratchFolder::ExecutableFolder() : m_Facts.DataPath;
 }
 
 std::string WindowBackend::TemporaryCachePath() {
-  if (m_Facts.TemporaryCachePath.empty()) m_Facts.TemporaryCachePath = ScratchFolder("Cache");
+  if (m_Facts.TemporaryCachePath.empty()) m_Facts.TemporaryCachePath = m_Scratch.Sub("Cache");
   return m_Facts.TemporaryCachePath;
 }
 
-std::string WindowBackend::ScratchFolder(std::string_view name) {
-  std::error_code error;
-  if (m_ScratchRoot.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path(error) / c_ScratchPattern).string();
-    if (error) pattern = "/tmp/" + std::string(c_ScratchPattern);
-    if (mkdtemp(pattern.data()) == nullptr) return std::string();
-    m_ScratchRoot = pattern;
-  }
-  const std::filesystem::path folder = std::filesystem::path(m_ScratchRoot) / name;
-  std::filesystem::create_directories(folder, error);
-  return error ? std::string() : folder.string();
-}
 
 void WindowBackend::LatchInput() {
   m_Screen = m_RequestedScreen;

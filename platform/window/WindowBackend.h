@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/device/Backend.h"
+#include "platform/files/ScratchFolder.h"
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowPrefs.h"
 
@@ -80,7 +81,6 @@ class WindowBackend final : public ::Platform::Backend {
   std::string ScreenshotPath(const std::string& fileName);
 
  private:
-  std::string ScratchFolder(std::string_view name);
 
   AppFacts m_Facts;
   double m_Realtime = 0.0;
@@ -95,7 +95,7 @@ class WindowBackend final : public ::Platform::Backend {
   WindowPrefs m_Prefs;
   const WindowFonts* m_Fonts = nullptr;
   std::vector<std::string> m_Screenshots;
-  std::string m_ScratchRoot;  // made by us, so ours to remove
+  ScratchFolder m_Scratch;
 };
 
 }  // namespace Platform::Window
