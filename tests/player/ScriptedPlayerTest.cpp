@@ -1,7 +1,7 @@
 // The scripted player on the game booted as the program boots it: it finds a map's objectives by
 // touches alone, dragging the map to bring each into view and tapping what hides the hidden ones; and
 // it plays the tutorial and the next map from the map menu to their ends, whose progress the
-// "Progression" file holds after the quit.
+// "Progression" file holds after the quit. A player given a driver acts and steps through it alone.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,7 @@
 #include "platform/content/ContentFolder.h"
 #include "platform/headless/HeadlessUI.h"
 #include "platform/scene/Scene.h"
+#include "player/HeadlessDriver.h"
 #include "player/ScriptedPlayer.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -47,14 +49,16 @@ struct Screen {
 // The game booted on a phone of the given screen, at its map menu.
 class BootedPhoneTest : public RQTest::GameTest {
  protected:
-  void Boot(Screen screen) {
+  // `driver`: the player's, else one of its own.
+  void Boot(Screen screen, DEZuri::PlayerDriver* driver = nullptr) {
     Platform::Headless::SetScreen(screen.Width, screen.Height);
     // A phone, whose input is the touches the player injects.
     Platform::Headless::SetPlatform(Platform::ERuntimePlatform::Android);
     DEZuri::RegisterAll();
     ASSERT_EQ(Platform::ContentFolder::Mount(RQ_GAME_CONTENT).Refused, 0);
     watch = std::make_unique<DEZuri::BootWatch>();
-    player = std::make_unique<ScriptedPlayer>(*watch);
+    player = driver ? std::make_unique<ScriptedPlayer>(*watch, *driver, ScriptedPlayer::Options{})
+                    : std::make_unique<ScriptedPlayer>(*watch);
     Platform::Scene::Load(std::string(Platform::Scene::c_BootSceneName));
     ASSERT_TRUE(player->ReachMapMenu(300)) << player->Failure();
   }
@@ -175,6 +179,51 @@ TEST_F(PlayedGameTest, TheClueTheTutorialOpensWhileThePlayerIdlesIsClosedOnTheWa
   EXPECT_FALSE(bar->IsClueActive());
   EXPECT_TRUE(player->Finds().empty());
   ASSERT_TRUE(player->FindEverything(30 * 60)) << player->Failure();
+}
+
+// The headless driver with a count of what the player asked of it.
+class CountingDriver final : public DEZuri::PlayerDriver {
+ public:
+  void Press(Platform::Vector2 screen) override {
+    ++Presses;
+    m_Inner.Press(screen);
+  }
+  void Move(Platform::Vector2 screen) override {
+    ++Moves;
+    m_Inner.Move(screen);
+  }
+  void Release() override {
+    ++Releases;
+    m_Inner.Release();
+  }
+  bool Click(std::string_view name) override {
+    const bool clicked = m_Inner.Click(name);
+    if (clicked) Clicked.push_back(std::string(name));
+    return clicked;
+  }
+  void Step(float unscaledDelta) override {
+    EXPECT_FLOAT_EQ(unscaledDelta, ScriptedPlayer::Options{}.FrameTime);
+    m_Inner.Step(unscaledDelta);
+    ++m_Frames;
+  }
+
+  int Presses = 0, Moves = 0, Releases = 0;
+  std::vector<std::string> Clicked;
+
+ private:
+  DEZuri::HeadlessDriver m_Inner;
+};
+
+TEST_F(PlayedGameTest, APlayerGivenADriverActsAndStepsThroughItAlone) {
+  CountingDriver driver;
+  ASSERT_NO_FATAL_FAILURE(Boot({1080, 1920}, &driver));
+  ASSERT_TRUE(player->Play(EMap::Basilique)) << player->Failure();
+  EXPECT_EQ(driver.Frames(), player->Frame());
+  // The icon tapped twice, then the tutorial's four objectives.
+  EXPECT_GE(driver.Presses, 6);
+  EXPECT_EQ(driver.Releases, driver.Presses);
+  EXPECT_THAT(driver.Clicked, Contains("ValidateButton"));
+  EXPECT_EQ(player->Finds().size(), 4u);
 }
 
 }  // namespace
