@@ -6,6 +6,7 @@
 // screens shown under "Canvas".
 //
 // Usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER] [--play MAP...]
+//        bright_quarter --window [--saves FOLDER]
 // - frames: how many frames to step (default 90, three seconds);
 // - --until-map-menu: stop at the map menu's first frame (the main menu state entered, then one frame
 //   stepped), exit 0; exit 1 with a line when it is not reached within the frame bound (default 900,
@@ -16,6 +17,9 @@
 // - --play MAP...: boots as on a phone and plays each map in turn from the map menu to its end by
 //   injected touches (player/ScriptedPlayer.h), printing each find with its frame; exit 1 with a line
 //   when a map does not end within its frame budget (frames, when given).
+// - --window: the same boot with the windowed backend (platform/window), played with the mouse until
+//   the window is closed; the saves go to FOLDER, else to $XDG_DATA_HOME/BrightQuarter (by default
+//   ~/.local/share/BrightQuarter). Without a display: one line, exit 2.
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +34,7 @@
 #include "game/data/EMap.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/device/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/headless/Headless.h"
 #include "platform/net/CurlHttp.h"
@@ -38,6 +43,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/PushMessaging.h"
 #include "platform/sdk/Social.h"
+#include "platform/window/Window.h"
 #include "player/ScriptedPlayer.h"
 #include "toolkit/core/base/Enum.h"
 
@@ -47,7 +53,8 @@ constexpr float c_FrameTime = 1.0f / 30.0f;
 constexpr int c_DefaultFrames = 90;
 constexpr int c_MapMenuBound = 900;
 
-constexpr const char* c_Usage = "usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER] [--play MAP...]";
+constexpr const char* c_Usage =
+    "usage: bright_quarter [frames] [--until-map-menu] [--saves FOLDER] [--play MAP...] | --window [--saves FOLDER]";
 
 struct Options {
   int Frames = 0;  // 0: the default of the mode
@@ -55,6 +62,7 @@ struct Options {
   std::string Saves;  // empty: a scratch folder
   std::vector<DEZuri::EMap> Play;
   bool PlayAsked = false;
+  bool Window = false;
   std::string Error;
 };
 
@@ -64,6 +72,8 @@ Options ReadOptions(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--until-map-menu") {
       options.UntilMapMenu = true;
+    } else if (arg == "--window") {
+      options.Window = true;
     } else if (arg == "--saves") {
       if (i + 1 >= argc || std::string(argv[i + 1]).empty()) {
         options.Error = std::string("--saves needs a folder (") + c_Usage + ")";
@@ -87,6 +97,8 @@ Options ReadOptions(int argc, char** argv) {
       options.Error = "unknown argument '" + arg + "' (" + c_Usage + ")";
     }
   }
+  if (options.Error.empty() && options.Window && (options.UntilMapMenu || options.PlayAsked || options.Frames > 0))
+    options.Error = std::string("--window takes only --saves (") + c_Usage + ")";
   return options;
 }
 
@@ -129,27 +141,8 @@ int PlayMaps(const Options& options, DEZuri::BootWatch& watch) {
   return played ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const Options options = ReadOptions(argc, argv);
-  if (!options.Error.empty()) {
-    std::fprintf(stderr, "%s\n", options.Error.c_str());
-    return 2;
-  }
-
-  Platform::Headless::Reset();
-  if (!options.Saves.empty()) {
-    try {
-      Platform::Files::CreateDirectories(options.Saves);
-    } catch (const Platform::Files::IOError& error) {
-      std::fprintf(stderr, "the saves folder '%s' cannot be made: %s\n", options.Saves.c_str(), error.what());
-      return 2;
-    }
-    Platform::Headless::SetPersistentDataPath(options.Saves);
-  }
-  // A played run is a phone's: its input is the touches the player injects.
-  if (options.PlayAsked) Platform::Headless::SetPlatform(Platform::ERuntimePlatform::Android);
+// The services, registrations and content of every run, on the installed backend.
+void Boot() {
   // The program's HTTP is libcurl; the headless backend's recording fake is for tests.
   Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
   // No outside SDK is built in: the null services answer, as on a device without them.
@@ -163,6 +156,70 @@ int main(int argc, char** argv) {
       Platform::ContentFolder::Mount(Platform::Application::DataPath() + "/content");
   // Each file is read at its first load; a file refused then has its line among the console's.
   std::printf("content: %d files indexed, %d refused at the mount\n", content.Indexed, content.Refused);
+}
+
+// The user's own folder for the saves: $XDG_DATA_HOME/BrightQuarter, else ~/.local/share/BrightQuarter;
+// empty when neither can be found.
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/BrightQuarter";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/BrightQuarter";
+  return {};
+}
+
+// Plays in a window until it is closed; 2 when no window opens.
+int RunWindow(const Options& options) {
+  const std::string saves = options.Saves.empty() ? UserDataFolder() : options.Saves;
+  if (saves.empty()) {
+    std::fprintf(stderr, "no folder for the saves: set HOME or XDG_DATA_HOME, or give --saves FOLDER\n");
+    return 2;
+  }
+  try {
+    Platform::Files::CreateDirectories(saves);
+  } catch (const Platform::Files::IOError& error) {
+    std::fprintf(stderr, "the saves folder '%s' cannot be made: %s\n", saves.c_str(), error.what());
+    return 2;
+  }
+  Platform::Headless::Reset();
+  Platform::Window::WindowOptions windowOptions;
+  windowOptions.PersistentDataPath = saves;
+  std::string failure;
+  std::unique_ptr<Platform::Window::Window> window = Platform::Window::Window::Open(windowOptions, failure);
+  if (!window) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return 2;
+  }
+  Boot();
+  Platform::Scene::Load(std::string(Platform::Scene::c_BootSceneName));
+  window->Run();
+  Platform::Engine::Quit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ReadOptions(argc, argv);
+  if (!options.Error.empty()) {
+    std::fprintf(stderr, "%s\n", options.Error.c_str());
+    return 2;
+  }
+  if (options.Window) return RunWindow(options);
+
+  Platform::Headless::Reset();
+  if (!options.Saves.empty()) {
+    try {
+      Platform::Files::CreateDirectories(options.Saves);
+    } catch (const Platform::Files::IOError& error) {
+      std::fprintf(stderr, "the saves folder '%s' cannot be made: %s\n", options.Saves.c_str(), error.what());
+      return 2;
+    }
+    Platform::Headless::SetPersistentDataPath(options.Saves);
+  }
+  // A played run is a phone's: its input is the touches the player injects.
+  if (options.PlayAsked) Platform::Headless::SetPlatform(Platform::ERuntimePlatform::Android);
+  Boot();
 
   DEZuri::BootWatch watch;
   Platform::Scene::Load(std::string(Platform::Scene::c_BootSceneName));

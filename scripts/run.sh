@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and runs it on the headless platform.
+# Installs what is missing, builds the game and runs it: headless, or in a window with --window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

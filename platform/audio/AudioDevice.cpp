@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+
 namespace Platform {
 
 namespace {
@@ -22,6 +26,14 @@ void AudioDevice::Install(std::shared_ptr<AudioDeviceService> service) {
 
 AudioDeviceService& AudioDevice::Current() {
   return *Installed();
+}
+
+void AudioDevice::AdvanceSources(float unscaledDelta) {
+  if (AudioListener::Pause()) return;
+  for (const Ref<AudioSource>& source : AudioSource::All()) {
+    if (!source || !source->Enabled() || !source->GameObject() || !source->GameObject()->ActiveInHierarchy()) continue;
+    source->Advance(unscaledDelta);
+  }
 }
 
 }  // namespace Platform

@@ -36,6 +36,11 @@ class AudioDevice {
   // nullptr puts the null device back.
   static void Install(std::shared_ptr<AudioDeviceService> service);
   static AudioDeviceService& Current();
+
+  // The simulated output's mix, shared by the backends: unless the listener is paused, moves every
+  // playing source that is enabled on an active object by `unscaledDelta` (x its pitch,
+  // AudioSource::Advance).
+  static void AdvanceSources(float unscaledDelta);
 };
 
 }  // namespace Platform

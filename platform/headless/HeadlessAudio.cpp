@@ -1,6 +1,5 @@
 #include "platform/headless/HeadlessAudio.h"
 
-#include "platform/audio/AudioListener.h"
 #include "platform/device/Time.h"
 #include "platform/scene/GameObject.h"
 
@@ -19,11 +18,7 @@ std::string PathOf(const ObjectRef& object) {
 }  // namespace
 
 void HeadlessAudio::Mix(float unscaledDelta) {
-  if (AudioListener::Pause()) return;
-  for (const Ref<AudioSource>& source : AudioSource::All()) {
-    if (!source || !source->Enabled() || !source->GameObject() || !source->GameObject()->ActiveInHierarchy()) continue;
-    source->Advance(unscaledDelta);
-  }
+  AudioDevice::AdvanceSources(unscaledDelta);
 }
 
 std::vector<AudioSourceRecord> HeadlessAudio::Sources() {

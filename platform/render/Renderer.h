@@ -50,6 +50,13 @@ class Renderer : public Script {
   MaterialPtr GetMaterial();
   bool HasInstances() const noexcept { return m_Instanced; }
 
+  // The draw order of 2D renderers: by sorting layer, then by order within the layer, lower first (0 and
+  // 0 at first); ties go by distance from the camera, farther first.
+  int SortingLayer() const noexcept { return m_SortingLayer; }
+  void SetSortingLayer(int layer) noexcept { m_SortingLayer = layer; }
+  int SortingOrder() const noexcept { return m_SortingOrder; }
+  void SetSortingOrder(int order) noexcept { m_SortingOrder = order; }
+
   void SetPropertyBlock(const MaterialPropertyBlock& block) { m_PropertyBlock = block; }
   void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_PropertyBlock; }
 
@@ -57,6 +64,8 @@ class Renderer : public Script {
   Bounds m_LocalBounds;
   std::vector<MaterialPtr> m_SharedMaterials;
   bool m_Instanced = false;
+  int m_SortingLayer = 0;
+  int m_SortingOrder = 0;
   MaterialPropertyBlock m_PropertyBlock;
 };
 

@@ -23,10 +23,17 @@ class SpriteRenderer : public Renderer {
   void SetSprite(std::shared_ptr<const UI::Sprite> sprite);
   const Color& GetColor() const noexcept { return m_Color; }
   void SetColor(const Color& color) noexcept { m_Color = color; }
+  // Mirrors the sprite along its x (y) axis when drawn; the bounds stay.
+  bool FlipX() const noexcept { return m_FlipX; }
+  void SetFlipX(bool flip) noexcept { m_FlipX = flip; }
+  bool FlipY() const noexcept { return m_FlipY; }
+  void SetFlipY(bool flip) noexcept { m_FlipY = flip; }
 
  private:
   std::shared_ptr<const UI::Sprite> m_Sprite;
   Color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+  bool m_FlipX = false;
+  bool m_FlipY = false;
 };
 
 }  // namespace Platform

@@ -195,6 +195,10 @@ void RegisterGraphics() {
   spriteRenderer.Clone = [](const SpriteRenderer& from, SpriteRenderer& to) {
     to.SetSprite(from.GetSprite());
     to.SetColor(from.GetColor());
+    to.SetFlipX(from.FlipX());
+    to.SetFlipY(from.FlipY());
+    to.SetSortingLayer(from.SortingLayer());
+    to.SetSortingOrder(from.SortingOrder());
     std::vector<Renderer::MaterialPtr> materials;
     for (const Renderer::MaterialPtr& material : from.SharedMaterials())
       materials.push_back(material ? std::make_shared<Material>(*material) : nullptr);

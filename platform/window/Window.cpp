@@ -1,0 +1,262 @@
+#include "platform/window/Window.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include <SDL.h>
+
+#include "platform/device/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
+#include "platform/render/RenderPass.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/window/WindowAudio.h"
+#include "platform/window/WindowBackend.h"
+#include "platform/window/WindowFonts.h"
+#include "platform/window/WindowRasterizer.h"
+
+namespace Platform::Window {
+
+namespace {
+
+bool HasDisplay() {
+  // A driver named outright (the tests' offscreen one) is SDL's to judge.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0') return true;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace
+
+Color32 WindowImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width || y >= Height) return {};
+  return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)];
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& failure) {
+  if (!HasDisplay()) {
+    failure = "No display: the window cannot open without DISPLAY or WAYLAND_DISPLAY";
+    return nullptr;
+  }
+  std::unique_ptr<Window> window(new Window());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    failure = std::string("No display: the window cannot open (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  window->m_VideoStarted = true;
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window->m_Window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.Width < 1 ? 1 : options.Width, options.Height < 1 ? 1 : options.Height,
+                                      flags);
+  if (window->m_Window == nullptr) {
+    failure = std::string("No display: the window cannot open (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  window->m_Renderer = SDL_CreateRenderer(window->m_Window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (window->m_Renderer == nullptr)
+    window->m_Renderer = SDL_CreateRenderer(window->m_Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (window->m_Renderer == nullptr) {
+    failure = std::string("The window has no renderer (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(window->m_Renderer, &info) == 0)
+    window->m_RendererVSync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  window->m_Fonts = std::make_unique<WindowFonts>();
+  window->m_Backend = std::make_unique<WindowBackend>(options.PersistentDataPath, window->m_Fonts.get());
+  // The backend first, so that the audio device's warning reaches its console.
+  Backend::Install(window->m_Backend.get());
+  window->m_Audio = std::make_shared<WindowAudio>();
+  window->m_Rasterizer = std::make_unique<WindowRasterizer>(window->m_Renderer, *window->m_Fonts);
+  window->FollowSize();
+  if (window->m_Frame == nullptr) {
+    failure = std::string("The window has no frame to draw into (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  window->Install();
+  return window;
+}
+
+Window::~Window() {
+  if (m_Rasterizer != nullptr) RenderPass::ResetRasterizer();
+  if (m_Audio != nullptr && &AudioDevice::Current() == m_Audio.get()) AudioDevice::Install(nullptr);
+  m_Rasterizer.reset();
+  m_Audio.reset();
+  m_Backend.reset();  // uninstalls itself
+  m_Fonts.reset();
+  if (m_Frame != nullptr) SDL_DestroyTexture(m_Frame);
+  if (m_Renderer != nullptr) SDL_DestroyRenderer(m_Renderer);
+  if (m_Window != nullptr) SDL_DestroyWindow(m_Window);
+  if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::Install() {
+  Backend::Install(m_Backend.get());
+  AudioDevice::Install(m_Audio);
+  RenderPass::SetRasterizer([this](const Camera& camera, RenderTexture* target) {
+    // Every camera draws into the frame, whatever target the one before left the renderer on.
+    SDL_SetRenderTarget(m_Renderer, m_Frame);
+    m_Rasterizer->Draw(camera, target);
+    SDL_SetRenderTarget(m_Renderer, m_Frame);
+  });
+}
+
+bool Window::Pump() {
+  WindowGeometry geometry;
+  SDL_GetWindowSize(m_Window, &geometry.Width, &geometry.Height);
+  SDL_GetRendererOutputSize(m_Renderer, &geometry.PixelWidth, &geometry.PixelHeight);
+  if (geometry.Width < 1) geometry.Width = 1;
+  if (geometry.Height < 1) geometry.Height = 1;
+  if (geometry.PixelWidth < 1) geometry.PixelWidth = geometry.Width;
+  if (geometry.PixelHeight < 1) geometry.PixelHeight = geometry.Height;
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      open = false;
+      continue;
+    }
+    m_Backend->Input().Handle(event, geometry);
+  }
+  return open;
+}
+
+void Window::FollowSize() {
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0 || width < 1 || height < 1) return;
+  if (m_Frame == nullptr || width != m_FrameWidth || height != m_FrameHeight) {
+    SDL_Texture* frame = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (frame == nullptr) return;  // the old frame stays
+    if (m_Frame != nullptr) SDL_DestroyTexture(m_Frame);
+    m_Frame = frame;
+    m_FrameWidth = width;
+    m_FrameHeight = height;
+  }
+  const int display = SDL_GetWindowDisplayIndex(m_Window);
+  SDL_DisplayMode mode{};
+  const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  float dpi = -1.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = -1.0f;
+  m_Backend->RequestScreen(width, height, dpi, refresh, !Engine::IsBusy());
+}
+
+void Window::ApplyVSync() {
+  const int count = m_Backend->VSyncCount();
+  if (count == m_AppliedVSync) return;
+  m_AppliedVSync = count;
+  if (SDL_RenderSetVSync(m_Renderer, count > 0 ? 1 : 0) == 0) m_RendererVSync = count > 0;
+}
+
+bool Window::Step(float unscaledDelta) {
+  if (Engine::IsBusy()) {
+    Console::Write(ELogLevel::Error, "Window::Step cannot run inside a frame or a callback; ignored");
+    return !m_Closed;
+  }
+  if (m_Closed || Engine::HasQuit()) return false;
+  if (!Pump()) {
+    m_Closed = true;
+    return false;
+  }
+  FollowSize();
+  ApplyVSync();
+  m_Backend->AdvanceRealtime(unscaledDelta);
+  SDL_SetRenderTarget(m_Renderer, m_Frame);
+  SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_Renderer);
+  Engine::RunFrame(unscaledDelta);
+  Present();
+  WriteScreenshots();
+  return !Engine::HasQuit();
+}
+
+void Window::Present() {
+  SDL_SetRenderTarget(m_Renderer, nullptr);
+  SDL_RenderCopy(m_Renderer, m_Frame, nullptr, nullptr);
+  SDL_RenderPresent(m_Renderer);
+}
+
+WindowImage Window::Capture() const {
+  WindowImage image;
+  if (m_Frame == nullptr) return image;
+  std::vector<Color32> rows(static_cast<std::size_t>(m_FrameWidth) * static_cast<std::size_t>(m_FrameHeight));
+  SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
+  SDL_SetRenderTarget(m_Renderer, m_Frame);
+  const int read = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(),
+                                        m_FrameWidth * static_cast<int>(sizeof(Color32)));
+  SDL_SetRenderTarget(m_Renderer, previous);
+  if (read != 0) {
+    Console::Write(ELogLevel::Error, std::string("Window::Capture: the frame cannot be read (") + SDL_GetError() + ")");
+    return image;
+  }
+  image.Width = m_FrameWidth;
+  image.Height = m_FrameHeight;
+  image.Pixels.resize(rows.size());
+  // SDL reads the top row first; the image keeps the bottom row first, as screen points count.
+  const auto width = static_cast<std::size_t>(m_FrameWidth);
+  for (int y = 0; y < m_FrameHeight; ++y) {
+    const std::size_t from = static_cast<std::size_t>(m_FrameHeight - 1 - y) * width;
+    const std::size_t to = static_cast<std::size_t>(y) * width;
+    for (std::size_t x = 0; x < width; ++x) {
+      Color32 pixel = rows[from + x];
+      pixel.a = 255;  // the presented frame is opaque
+      image.Pixels[to + x] = pixel;
+    }
+  }
+  return image;
+}
+
+void Window::WriteScreenshots() {
+  const std::vector<std::string> names = m_Backend->TakeScreenshots();
+  if (names.empty()) return;
+  const WindowImage image = Capture();
+  if (image.Pixels.empty()) return;
+  Texture2D texture(image.Width, image.Height);
+  texture.SetPixels32(image.Pixels);
+  const std::vector<std::uint8_t> png = texture.EncodeToPNG();
+  if (png.empty()) return;
+  for (const std::string& name : names) {
+    const std::string path = m_Backend->ScreenshotPath(name);
+    try {
+      Files::WriteAllBytes(path, png);
+    } catch (const std::exception& error) {
+      Console::Write(ELogLevel::Error, "The screenshot '" + path + "' cannot be written: " + error.what());
+    }
+  }
+}
+
+double Window::FrameInterval() const {
+  const int refresh = m_Backend->CurrentScreen().RefreshRate > 0 ? m_Backend->CurrentScreen().RefreshRate : 60;
+  const int count = m_Backend->VSyncCount();
+  if (count > 0) return static_cast<double>(count) / refresh;
+  const int target = m_Backend->TargetFrameRate();
+  return target > 0 ? 1.0 / target : 1.0 / refresh;
+}
+
+void Window::Run() {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  float delta = static_cast<float>(FrameInterval());
+  while (Step(delta)) {
+    // Present waits for one vertical blank when the renderer syncs; the rest of the interval is slept.
+    double wait = FrameInterval();
+    if (m_RendererVSync && m_Backend->VSyncCount() > 0) {
+      const int refresh = m_Backend->CurrentScreen().RefreshRate > 0 ? m_Backend->CurrentScreen().RefreshRate : 60;
+      wait = (m_Backend->VSyncCount() - 1) / static_cast<double>(refresh);
+    }
+    const Clock::time_point due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+    if (due > Clock::now()) std::this_thread::sleep_until(due);
+    const Clock::time_point now = Clock::now();
+    delta = std::chrono::duration<float>(now - last).count();
+    last = now;
+  }
+}
+
+}  // namespace Platform::Window
