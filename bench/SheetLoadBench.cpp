@@ -30,6 +30,7 @@
 
 #include "bench/PairedTiming.h"
 #include "game/data/CameraTBL.h"
+#include "game/data/EcoGestureTBL.h"
 #include "game/data/MonetizationTBL.h"
 #include "game/data/SettingsTBL.h"
 #include "game/data/SoundVolumeTBL.h"
@@ -339,6 +340,8 @@ bool SameRecord(const RQTools::BaseTBL& a, const RQTools::BaseTBL& b) {
                                             &MapMenuSoundifierTBL::FirstCharacterSounds,
                                             &MapMenuSoundifierTBL::EcoGestures, &MapMenuSoundifierTBL::Characters,
                                             &MapMenuSoundifierTBL::TimeRange);
+  if (dynamic_cast<const EcoGestureTBL*>(&a) != nullptr)
+    return SameFields<EcoGestureTBL>(a, b, &EcoGestureTBL::Gesture);
   return false;  // a class this check does not know
 }
 

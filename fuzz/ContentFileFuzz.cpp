@@ -1,7 +1,8 @@
 // Fuzz target of the content file reader (templates, scenes, data assets: JSON from outside the
-// program). The first byte picks the kind, the rest is the file. Any input either reads or gives a
-// fault, never both; what reads is a well-formed tree (parents before children, references and layers
-// in range, a template's one root first), and its instance builds exactly that many objects.
+// program; pictures: PNG). The first byte picks the kind, the rest is the file. Any input either reads
+// or gives a fault, never both; what reads is a well-formed tree (parents before children, references
+// and layers in range, a template's one root first), and its instance builds exactly that many
+// objects; a picture that decodes has a size within the texture bounds and a pixel for each place.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/resources/Prefab.h"
 #include "platform/resources/TextAsset.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/scene/Scene.h"
 
 namespace {
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string fault;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       const std::shared_ptr<const ContentTree> tree = ContentFile::ReadTemplate(text, "Fuzz", fault);
       Check((tree != nullptr) == fault.empty());
@@ -94,9 +96,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(built == tree->Objects().size());
       break;
     }
-    default: {
+    case 2: {
       const std::shared_ptr<Platform::Resource> asset = ContentFile::ReadAsset(text, fault);
       Check((asset != nullptr) == fault.empty());
+      break;
+    }
+    default: {
+      const std::shared_ptr<Platform::Texture2D> picture =
+          Platform::Texture2D::DecodePNG({data + 1, size - 1}, "Fuzz", fault);
+      Check((picture != nullptr) == fault.empty());
+      if (picture == nullptr) break;
+      Check(picture->Width() >= 1 && picture->Width() <= Platform::Texture::c_MaxSize);
+      Check(picture->Height() >= 1 && picture->Height() <= Platform::Texture::c_MaxSize);
+      Check(picture->GetPixels32().size() ==
+            static_cast<std::size_t>(picture->Width()) * static_cast<std::size_t>(picture->Height()));
       break;
     }
   }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmarks if needed, runs every benchmark named in bench/targets.txt (in rq_bench or
-# rq_frame_bench) on two pinned cores (taskset -c $RQ_BENCH_CORES, default 2,3) with repetitions, and
-# prints one line per target: the comparison, its value (min-max and median over the repetitions), the
-# target, and "met" or "short"; then "N of M targets met". A ratio counter (x_...: the reference's time
+# Builds the benchmarks if needed, runs every benchmark named in bench/targets.txt (in rq_bench,
+# rq_frame_bench or rq_window_bench, the last under xvfb-run -a when no DISPLAY is set) on two
+# pinned cores (taskset -c $RQ_BENCH_CORES, default 2,3) with repetitions, and prints one line per
+# target: the comparison, its value (min-max and median over the repetitions), the target, and
+# "met" or "short"; then "N of M targets met". A ratio counter (x_...: the reference's time
 # over ours) is met when its median reaches the target, a budget counter (budget_...) when its median
 # stays at most the target; the median, so that one repetition disturbed by other work on the machine
 # does not decide. A benchmark that counts its allocations shows their median beside its line. The
@@ -19,7 +20,7 @@ targets=bench/targets.txt
 cores="${RQ_BENCH_CORES:-2,3}"
 repetitions="${BENCH_REPETITIONS:-5}"
 min_time="${BENCH_MIN_TIME:-0.2}"
-benches=(rq_bench rq_frame_bench)
+benches=(rq_bench rq_frame_bench rq_window_bench)
 startup=build/default/bench/rq_startup_bench
 
 work=$(mktemp -d)
@@ -53,7 +54,13 @@ for name in "${benches[@]}"; do
   bench="build/default/bench/$name"
   listed=$("$bench" --benchmark_list_tests --benchmark_filter="^($families)(/|$)" 2>/dev/null || true)
   [ -n "$listed" ] || continue
-  "${pin[@]}" "$bench" --benchmark_filter="^($families)(/|$)" --benchmark_repetitions="$repetitions" \
+  # The drawn frame needs a display: a virtual one when none is set.
+  display=()
+  if [ "$name" = rq_window_bench ] && [ -z "${DISPLAY:-}" ]; then
+    command -v xvfb-run >/dev/null 2>&1 || { echo "bench: no DISPLAY and no xvfb-run for $name" >&2; exit 1; }
+    display=(xvfb-run -a)
+  fi
+  "${display[@]}" "${pin[@]}" "$bench" --benchmark_filter="^($families)(/|$)" --benchmark_repetitions="$repetitions" \
     --benchmark_min_time="$min_time" --benchmark_out="$work/$name.json" --benchmark_out_format=json \
     >"$work/console.txt" 2>&1 || {
     cat "$work/console.txt" >&2

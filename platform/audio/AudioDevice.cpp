@@ -36,4 +36,8 @@ void AudioDevice::AdvanceSources(float unscaledDelta) {
   }
 }
 
+bool AudioDevice::Moves(const AudioSource& source) {
+  return source.IsPlaying() && source.Enabled() && source.GameObject() && source.GameObject()->ActiveInHierarchy();
+}
+
 }  // namespace Platform

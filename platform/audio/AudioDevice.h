@@ -41,6 +41,8 @@ class AudioDevice {
   // playing source that is enabled on an active object by `unscaledDelta` (x its pitch,
   // AudioSource::Advance).
   static void AdvanceSources(float unscaledDelta);
+  // Whether the mix moves `source`: playing, enabled, on an object active in the hierarchy.
+  static bool Moves(const AudioSource& source);
 };
 
 }  // namespace Platform

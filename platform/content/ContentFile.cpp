@@ -537,6 +537,7 @@ ContentFile::EKind ContentFile::KindOf(std::string_view fileName) noexcept {
   if (EndsWith(fileName, c_TemplateEnding)) return EKind::Template;
   if (EndsWith(fileName, c_SceneEnding)) return EKind::Scene;
   if (EndsWith(fileName, c_AssetEnding)) return EKind::Asset;
+  if (EndsWith(fileName, c_PictureEnding)) return EKind::Picture;
   return EKind::Text;
 }
 

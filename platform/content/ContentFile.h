@@ -2,8 +2,8 @@
 // ContentFile: the reader of one content file, JSON text from outside the program.
 //
 // The file's ending gives its kind (KindOf): a template (an object tree that a Prefab builds), a scene
-// (its roots) or a data asset (made by the reader registered for its type, DataAssetReaders.h); any
-// other file is a text asset and is not read here. The format, key by key, is docs/content.md.
+// (its roots) or a data asset (made by the reader registered for its type, DataAssetReaders.h); a
+// picture (PNG) and any other file (a text asset) are not read here. The format, key by key, is docs/content.md.
 // Invariants: the text is parsed once, whole, by nlohmann-json's event reader in work linear in its
 // length, and checked completely before anything is made: unknown or repeated keys, values of the wrong
 // kind, numbers out of range (a layer outside [0, 31], a float beyond single precision), a nesting
@@ -24,11 +24,13 @@ namespace Platform {
 
 class ContentFile {
  public:
-  enum class EKind { Template, Scene, Asset, Text };
+  // A picture is a PNG file, decoded into a Texture2D (not read here either).
+  enum class EKind { Template, Scene, Asset, Picture, Text };
 
   static constexpr std::string_view c_TemplateEnding = ".template.json";
   static constexpr std::string_view c_SceneEnding = ".scene.json";
   static constexpr std::string_view c_AssetEnding = ".asset.json";
+  static constexpr std::string_view c_PictureEnding = ".png";
   // JSON levels a file may nest (an object of a template's third generation is at level 4).
   static constexpr int c_MaxNesting = 128;
 

@@ -17,6 +17,7 @@
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TextAsset.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/scene/Scene.h"
 
 namespace Platform {
@@ -33,6 +34,8 @@ std::string_view KindName(EKind kind) noexcept {
       return "scene";
     case EKind::Asset:
       return "data asset";
+    case EKind::Picture:
+      return "picture";
     case EKind::Text:
       break;
   }
@@ -95,6 +98,9 @@ class MountIndex {
         made = ContentFile::ReadAsset(text, fault);
         break;
       }
+      case EKind::Picture:
+        made = Texture2D::DecodePNG(*bytes, ContentFile::BaseNameOf(file.RelativePath), fault);
+        break;
       case EKind::Text:
         made = std::make_shared<TextAsset>(TextAsset::FromBytes(*bytes));
         break;

@@ -3,12 +3,12 @@
 //
 // Mount indexes the folder's files without reading one and registers each to be made at its first load
 // (Resources::RegisterOnLoad, SceneRegistry::RegisterOnLoad): a template as a Prefab at its resource path
-// (ContentFile::ResourcePathOf), a data asset as its type's reader makes it, any other file as a TextAsset
-// of its bytes, a scene under its base name, built from memory at each load. No file is read twice.
+// (ContentFile::ResourcePathOf), a data asset as its type's reader makes it, a PNG as a Texture2D, any
+// other file as a TextAsset of its bytes, a scene under its base name, built from memory at each load.
 // Invariants: files are indexed in a fixed order, whatever the file system keeps: a folder's files sorted
 // by name, then its sub-folders, each alike. Hidden entries (names starting with "."), links to folders
 // and folders deeper than c_MaxFolderDepth are skipped. A later mount, or a registration in code, at the
-// same path and type replaces what is there. Main thread only.
+// same path and type replaces what is there. No file is read twice. Main thread only.
 // Failures: a refused file gives one error line naming it and its first fault, and the rest stay: at the
 // mount what the index shows, at the first load a file that does not read. A missing folder: one line.
 

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RoundColliders.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LayoutRevision.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
 
@@ -49,20 +50,43 @@ Contacts::NoticeListener& Listener() {
   return *s_Listener;
 }
 
+// The world's colliders in search order, each with its body (the nearest Rigidbody on its object or
+// an ancestor, GetScriptInParent): both follow from the graph's shape alone, so they are kept while
+// its count stays (LayoutRevision::Graph).
+struct Holder {
+  Ref<Collider> collider;
+  Ref<Rigidbody> body;
+};
+
+const std::vector<Holder>& Holders() {
+  struct Kept {
+    std::uint64_t graph = 0;
+    std::vector<Holder> holders;
+  };
+  static auto* const s_Kept = new Kept();
+  const std::uint64_t graph = LayoutRevision::Graph();
+  if (s_Kept->graph == graph) return s_Kept->holders;
+  std::vector<Holder> holders;
+  const auto colliders = Scene::ActiveScripts<Collider>();
+  for (const Ref<Collider>& collider : *colliders) {
+    const Collider* script = collider.Get();
+    const GameObject* object = script != nullptr ? script->GameObject().Get() : nullptr;
+    holders.push_back(Holder{collider, object != nullptr ? object->GetScriptInParent<Rigidbody>() : Ref<Rigidbody>{}});
+  }
+  s_Kept->holders = std::move(holders);
+  s_Kept->graph = graph;
+  return s_Kept->holders;
+}
+
 std::vector<Shape> CollectShapes() {
   std::vector<Shape> shapes;
-  for (const ObjectRef& root : Scene::AllRootObjects()) {
-    const GameObject* top = root.Get();
-    if (top == nullptr) continue;
-    for (Ref<Collider>& collider : top->GetScriptsInChildren<Collider>()) {
-      Collider* script = collider.Get();
-      if (script == nullptr || !script->Enabled()) continue;
-      ObjectRef objectRef = script->GameObject();
-      GameObject* object = objectRef.Get();
-      if (object == nullptr) continue;
-      shapes.push_back(Shape{collider, script, object, objectRef, object->GetScriptInParent<Rigidbody>(),
-                             script->WorldBounds()});
-    }
+  for (const Holder& holder : Holders()) {
+    Collider* script = holder.collider.Get();
+    if (script == nullptr || !script->Enabled()) continue;
+    ObjectRef objectRef = script->GameObject();
+    GameObject* object = objectRef.Get();
+    if (object == nullptr) continue;
+    shapes.push_back(Shape{holder.collider, script, object, objectRef, holder.body, script->WorldBounds()});
   }
   return shapes;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,14 +43,8 @@ Physics::CastListener& Listener() {
 
 // Every script of type T on the objects active in the hierarchy, in search order.
 template <class T>
-std::vector<Ref<T>> ActiveScripts() {
-  std::vector<Ref<T>> found;
-  for (const ObjectRef& root : Scene::AllRootObjects()) {
-    const GameObject* object = root.Get();
-    if (object == nullptr) continue;
-    for (Ref<T>& script : object->GetScriptsInChildren<T>()) found.push_back(std::move(script));
-  }
-  return found;
+std::shared_ptr<const std::vector<Ref<T>>> ActiveScripts() {
+  return Scene::ActiveScripts<T>();
 }
 
 // The distance along the unit ray (origin, direction) at which it enters the box collider, or a
@@ -116,7 +111,9 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-  if (!CheckLayers("GetIgnoreLayerCollision", layer1, layer2)) return false;
+  // The contact pass asks this for every pair: the check's message is only built for bad layers.
+  if (!(IsLayer(layer1) && IsLayer(layer2)) && !CheckLayers("GetIgnoreLayerCollision", layer1, layer2))
+    return false;
   return (s_IgnoredLayers[static_cast<unsigned>(layer1)] & (1u << static_cast<unsigned>(layer2))) != 0;
 }
 
@@ -126,7 +123,8 @@ std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3&
   const Vector3 unit = Normalized(direction);
   if (SqrMagnitude(unit) > 0.0f && maxDistance >= 0.0f) {
     const auto mask = static_cast<unsigned>(layerMask);
-    for (const Ref<Collider>& collider : ActiveScripts<Collider>()) {
+    const auto colliders = ActiveScripts<Collider>();
+    for (const Ref<Collider>& collider : *colliders) {
       const Collider* shape = collider.Get();
       if (shape == nullptr || !shape->Enabled()) continue;
       if (shape->IsTrigger() && !s_QueriesHitTriggers) continue;
@@ -159,7 +157,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 }
 
 void Physics::Simulate(float step) {
-  for (const Ref<Rigidbody>& body : ActiveScripts<Rigidbody>()) {
+  const auto bodies = ActiveScripts<Rigidbody>();
+  for (const Ref<Rigidbody>& body : *bodies) {
     Rigidbody* moving = body.Get();
     if (moving == nullptr || !moving->Enabled()) continue;
     if (moving->ApplyPendingMove()) continue;

@@ -16,6 +16,16 @@ Vector3 Larger(const Vector3& a, const Vector3& b) noexcept {
   return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
+// True when neither the object nor any ancestor turns (a rotation without a vector part): each world
+// coordinate of a point then follows from the same coordinate alone, through scales and positions.
+bool AxisAligned(const GameObject& object) noexcept {
+  for (const GameObject* level = &object; level != nullptr; level = level->Parent().Get()) {
+    const Quaternion& rotation = level->LocalRotation();
+    if (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Bounds Bounds::FromMinMax(const Vector3& a, const Vector3& b) noexcept {
@@ -44,6 +54,8 @@ void Bounds::Encapsulate(const Bounds& other) noexcept {
 Bounds WorldBoundsOfBox(const GameObject& object, const Bounds& local) noexcept {
   const Vector3 low = local.Min();
   const Vector3 high = local.Max();
+  // Unturned, every corner's coordinates are those of the lowest or of the highest corner, placed.
+  if (AxisAligned(object)) return Bounds::FromMinMax(object.TransformPoint(low), object.TransformPoint(high));
   // The corners' lowest and highest world coordinates, turned into a box once, so that rounding in
   // the centre and extents is not piled up corner after corner.
   Vector3 worldLow = object.TransformPoint(low);

@@ -40,10 +40,9 @@ void Camera::Render() { RenderPass::RenderCamera(*this); }
 
 std::vector<Ref<Camera>> Camera::AllCameras() {
   std::vector<Ref<Camera>> cameras;
-  for (const ObjectRef& root : Scene::AllRootObjects()) {
-    for (const Ref<Camera>& camera : root->GetScriptsInChildren<Camera>()) {
-      if (camera->Enabled()) cameras.push_back(camera);
-    }
+  const auto found = Scene::ActiveScripts<Camera>();
+  for (const Ref<Camera>& camera : *found) {
+    if (camera->Enabled()) cameras.push_back(camera);
   }
   return cameras;
 }

@@ -163,6 +163,37 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
   return out;
 }
 
+std::shared_ptr<Texture2D> Texture2D::DecodePNG(std::span<const std::uint8_t> bytes, std::string name,
+                                               std::string& fault) {
+  // libpng's simplified reader keeps its own error recovery inside the library, so nothing unwinds
+  // through C here; png_image_free releases what a failed read left.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const auto fail = [&](std::string why) -> std::shared_ptr<Texture2D> {
+    fault = std::move(why);
+    png_image_free(&image);
+    return nullptr;
+  };
+  if (bytes.empty()) return fail("it is empty, not a PNG");
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
+    return fail(std::string("it is not a PNG that reads: ") + image.message);
+  if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(c_MaxSize) ||
+      image.height > static_cast<png_uint_32>(c_MaxSize))
+    return fail("its size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                " is beyond " + std::to_string(c_MaxSize) + " x " + std::to_string(c_MaxSize) + " pixels");
+  image.format = PNG_FORMAT_RGBA;
+  const int width = static_cast<int>(image.width);
+  const int height = static_cast<int>(image.height);
+  auto texture = std::make_shared<Texture2D>(width, height, std::move(name));
+  static_assert(sizeof(Color32) == 4, "a Color32 is the 4 bytes r, g, b, a");
+  // A negative stride stores the rows bottom-up, the texture's own order, so the bytes land in place.
+  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  if (png_image_finish_read(&image, nullptr, texture->m_Pixels.data(), stride, nullptr) == 0)
+    return fail(std::string("its pixels do not read: ") + image.message);
+  png_image_free(&image);
+  return texture;
+}
+
 std::vector<Rect> Texture2D::PackTextures(std::span<const std::shared_ptr<Texture2D>> textures, int padding,
                                           int maxSize) {
   const int side = std::clamp(maxSize, 1, c_MaxSize);

@@ -1,6 +1,6 @@
 #pragma once
 // Texture2D: a picture kept in memory as 32-bit colours, with pixel access, its format, PNG encoding and
-// the packing of several textures into one.
+// decoding, and the packing of several textures into one.
 //
 // Invariants: Width() x Height() pixels, each dimension in [0, c_MaxSize], transparent black when new.
 // Pixel (x, y) counts from the bottom-left corner, x right and y up, as screen points do; the pixel
@@ -69,6 +69,13 @@ class Texture2D : public Texture {
   // 8-bit RGBA (RGB for RGB24 and DXT1) PNG bytes, the top row first, as libpng writes them. Empty when
   // the texture has no pixels (PNG has no empty picture) or the encoder fails, with an error line.
   std::vector<std::uint8_t> EncodeToPNG() const;
+
+  // A new ARGB32 texture named `name` from PNG bytes (any colour type and depth, made 8-bit RGBA by
+  // libpng), or none with `fault` saying why: bytes that are not one whole PNG (a bad signature, a
+  // damaged or cut-off chunk) or a side outside [1, c_MaxSize], refused before any pixel is read.
+  // Logs nothing: the caller names the file.
+  static std::shared_ptr<Texture2D> DecodePNG(std::span<const std::uint8_t> bytes, std::string name,
+                                              std::string& fault);
 
   // Places the textures into this texture, which becomes maxSize x maxSize (each side clamped to
   // [1, c_MaxSize]) and transparent black before the copy. Each texture gets a rectangle of its own

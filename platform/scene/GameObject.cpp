@@ -27,10 +27,7 @@ void GameObject::SetActive(bool active) {
 }
 
 bool GameObject::ActiveInHierarchy() const noexcept {
-  for (const GameObject* object = this; object != nullptr; object = object->m_Parent) {
-    if (!object->m_ActiveSelf) return false;
-  }
-  return true;
+  return m_ActiveInHierarchy;
 }
 
 void GameObject::SetLayer(int layer) {

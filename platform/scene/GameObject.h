@@ -1,11 +1,11 @@
 #pragma once
 // GameObject: an entity of the scene graph: a name, an active flag, a layer, a placement, at most one
 // parent, ordered children and ordered scripts.
-//
 // Invariants: active in the hierarchy when its own flag and every ancestor's are set; the layer is in
 // [0, 31]. Belongs to one scene through its root: the loaded scene or the kept scene (Scene.h). Scripts
 // are held in the order they were added; one whose destruction has begun is no longer counted or found
-// by any query. World values are computed through the ancestors on every call; nothing is cached.
+// by any query. World values are computed through the ancestors on every call; the activity in the
+// hierarchy is kept per object and set again at every change of an active flag or a parent.
 // Ownership: made only by Scene::CreateObject, owned by the world, reached through ObjectRef handles
 // (Ref.h); main thread only. While being destroyed (its scripts' OnRemoved) it is still alive, but it
 // wakes no script and accepts no new parent.
@@ -193,6 +193,7 @@ class GameObject {
   std::uint64_t m_Id;
   std::string m_Name;
   bool m_ActiveSelf = true;
+  bool m_ActiveInHierarchy = true;  // kept equal to the walk up the ancestors by World
   bool m_Removing = false;   // destruction has begun
   bool m_KeptScene = false;  // meaningful on roots: the tree is in the kept scene
   bool m_PlacementWatched = false;  // see LayoutRevision::Watch
@@ -211,6 +212,7 @@ Ref<T> GameObject::AddScript(Args&&... args) {
   Detail::AttachScope scope(*this);  // keeps `target` in memory until the handle is made
   auto script = std::make_unique<T>(std::forward<Args>(args)...);
   T* target = script.get();
+  Detail::ScriptPasses::Set(*target, Detail::ScriptPasses::Of<T>());
   AttachScript(std::move(script));
   return Detail::RefAccess::Make<T>(target->Id(), target);
 }
@@ -221,6 +223,7 @@ Ref<T> GameObject::AddScriptPrepared(Prepare&& prepare, Args&&... args) {
   Detail::AttachScope scope(*this);  // keeps `target` in memory until the handle is made
   auto script = std::make_unique<T>(std::forward<Args>(args)...);
   T* target = script.get();
+  Detail::ScriptPasses::Set(*target, Detail::ScriptPasses::Of<T>());
   std::forward<Prepare>(prepare)(*target);
   AttachScript(std::move(script));
   return Detail::RefAccess::Make<T>(target->Id(), target);

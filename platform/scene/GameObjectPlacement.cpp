@@ -20,6 +20,12 @@ float Component(const Vector3& v, int axis) noexcept {
   return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
+// False for a rotation without a vector part (Identity or its negative), which turns nothing: the
+// rotation's arithmetic would give the vector back (up to the sign of a zero), so it is skipped.
+bool Turns(const Quaternion& rotation) noexcept {
+  return rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f;
+}
+
 }  // namespace
 
 void GameObject::SetLocalRotation(const Quaternion& rotation) noexcept {
@@ -62,8 +68,10 @@ Vector3 GameObject::LossyScale() const noexcept {
 
 Vector3 GameObject::TransformPoint(const Vector3& point) const noexcept {
   Vector3 result = point;
-  for (const GameObject* object = this; object != nullptr; object = object->m_Parent)
-    result = object->m_LocalPosition + object->m_LocalRotation * Scale(object->m_LocalScale, result);
+  for (const GameObject* object = this; object != nullptr; object = object->m_Parent) {
+    const Vector3 scaled = Scale(object->m_LocalScale, result);
+    result = object->m_LocalPosition + (Turns(object->m_LocalRotation) ? object->m_LocalRotation * scaled : scaled);
+  }
   return result;
 }
 

@@ -6,8 +6,9 @@
 // or reordered, active flags; scripts attached, destroyed, enabled or disabled), of a watched object's
 // local position, of the screen's size or the backend (which measures texts), and on MarkLayout, which
 // every interface setter of a rectangle's or a size's input calls when its value changes. Placement()
-// moves with it and on a change of a watched object's local scale. Watch marks an object (the
-// interface's RectTransform does). The counts only grow; World::Reset moves them.
+// moves with it and on a change of a watched object's local scale. Graph() moves on the graph's changes
+// only (MarkGraph, which moves the others too). Watch marks an object (the interface's RectTransform
+// does). The counts only grow; World::Reset moves them.
 // Ownership: class-wide counts. Main thread only. Failures: none.
 
 #include <cstdint>
@@ -31,6 +32,14 @@ class LayoutRevision {
     ++s_Placement;
   }
   static void MarkPlacement() noexcept { ++s_Placement; }
+  // The graph count: what is computed from the graph's shape alone (Scene::ActiveScripts) is current
+  // while it stays. Unlike the others it does not look at the screen.
+  static std::uint64_t Graph() noexcept { return s_Graph; }
+  // A change of the graph's shape (World calls it).
+  static void MarkGraph() noexcept {
+    ++s_Graph;
+    MarkLayout();
+  }
   // Gives `field` `value`, moving the layout count when they differ (NaN always differs).
   template <class T>
   static void Set(T& field, T value) noexcept {
@@ -46,6 +55,7 @@ class LayoutRevision {
 
   static inline std::uint64_t s_Layout = 1;
   static inline std::uint64_t s_Placement = 1;
+  static inline std::uint64_t s_Graph = 1;
 };
 
 }  // namespace Platform

@@ -12,7 +12,9 @@
 // Failures: error lines, nothing thrown (see each function); a scene build that throws is logged and
 // what it made stays. Destroying an empty or dead handle does nothing.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LayoutRevision.h"
 
 namespace Platform {
 
@@ -84,6 +87,12 @@ class Scene {
   static std::vector<ObjectRef> RootObjects();      // of the loaded scene, in order
   static std::vector<ObjectRef> KeptRootObjects();  // of the kept scene, in order
   static std::vector<ObjectRef> AllRootObjects();   // loaded scene first, then kept scene
+  // Every T that GetScriptsInChildren<T>() of each of those roots gives, in that order: the search of
+  // the whole world that the engine's passes make (cameras, colliders, bodies, the event dispatcher).
+  // Kept from one call to the next while LayoutRevision::Graph() stays, which every change of what it
+  // is computed from moves, so it always equals a fresh search; the list handed out never changes.
+  template <class T>
+  static std::shared_ptr<const std::vector<Ref<T>>> ActiveScripts();
   // The first object active in the hierarchy with exactly this name. The search order: the loaded
   // scene's roots in order, then the kept scene's; within each root tree depth first in child order,
   // a parent before its children (so a match deep in an earlier tree wins over one in a later root).
@@ -92,6 +101,26 @@ class Scene {
   // Every object that Find would consider with this name, in that order.
   static std::vector<ObjectRef> FindAll(std::string_view name);
 };
+
+template <class T>
+std::shared_ptr<const std::vector<Ref<T>>> Scene::ActiveScripts() {
+  struct Kept {
+    std::uint64_t Graph = 0;
+    std::shared_ptr<const std::vector<Ref<T>>> Found;
+  };
+  static Kept& kept = *new Kept();  // never destroyed, so that a search during the program's exit works
+  const std::uint64_t graph = LayoutRevision::Graph();
+  if (kept.Found && kept.Graph == graph) return kept.Found;
+  auto found = std::make_shared<std::vector<Ref<T>>>();
+  for (const ObjectRef& root : AllRootObjects()) {
+    const GameObject* object = root.Get();
+    if (object == nullptr) continue;
+    for (Ref<T>& script : object->GetScriptsInChildren<T>()) found->push_back(std::move(script));
+  }
+  kept.Found = std::move(found);
+  kept.Graph = graph;
+  return kept.Found;
+}
 
 class SceneRegistry {
  public:

@@ -10,6 +10,7 @@
 // Failures: an exception escaping a callback is caught by the engine and written to the console at
 // error level, with the call stack and the script's object as context; the engine carries on.
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,11 @@ namespace Platform {
 
 class World;
 class Collider;
+class Script;
+
+namespace Detail {
+class ScriptPasses;
+}  // namespace Detail
 
 class Script {
  public:
@@ -94,9 +100,11 @@ class Script {
  private:
   friend class World;
   friend class ::Platform::GameObject;
+  friend class Detail::ScriptPasses;
 
   ::Platform::GameObject* m_Object = nullptr;  // owner; outlives the script's memory
   std::uint64_t m_Id = 0;
+  std::uint8_t m_Passes = 0x1F;   // the frame passes the type overrides (ScriptPasses); all until known
   bool m_Enabled = true;
   bool m_Awake = false;
   bool m_Begun = false;
@@ -105,6 +113,26 @@ class Script {
 };
 
 namespace Detail {
+
+// The frame callbacks (OnPhysicsStep, OnFrame, OnLateFrame, OnGUI, OnDrawGizmos: bits 0 to 4, in the
+// order of World::EPass) that a script type overrides, known when it is compiled: the name looked up
+// in T is Script's own empty callback, reachable from here as a friend of Script, only when no class
+// from Script down to T declares it. A pass skips the scripts whose type does not override its
+// callback, which would do nothing.
+class ScriptPasses {
+ public:
+  template <class T>
+  static constexpr std::uint8_t Of() noexcept {
+    std::uint8_t passes = 0;
+    if constexpr (!requires { { &T::OnPhysicsStep } -> std::same_as<void (Script::*)()>; }) passes |= 1u << 0;
+    if constexpr (!requires { { &T::OnFrame } -> std::same_as<void (Script::*)()>; }) passes |= 1u << 1;
+    if constexpr (!requires { { &T::OnLateFrame } -> std::same_as<void (Script::*)()>; }) passes |= 1u << 2;
+    if constexpr (!requires { { &T::OnGUI } -> std::same_as<void (Script::*)()>; }) passes |= 1u << 3;
+    if constexpr (!requires { { &T::OnDrawGizmos } -> std::same_as<void (Script::*)()>; }) passes |= 1u << 4;
+    return passes;
+  }
+  static void Set(Script& script, std::uint8_t passes) noexcept { script.m_Passes = passes; }
+};
 
 // Held by AddScript while the script is built: names the target object and reserves the id that the
 // Script constructor picks up, and keeps the world from freeing anything meanwhile.

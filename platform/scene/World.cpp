@@ -76,13 +76,15 @@ void World::Leave() {
 void World::Compact() {
   const auto isGone = [this](std::uint64_t id) { return m_Scripts.find(id) == m_Scripts.end(); };
   std::erase_if(m_WakeOrder, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
-  std::erase_if(m_PendingBegin, isGone);
+  for (std::vector<WakeEntry>& order : m_PassOrder)
+    std::erase_if(order, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
+  std::erase_if(m_PendingBegin, [&isGone](const WakeEntry& entry) { return isGone(entry.Id); });
   m_FreedSinceCompact = 0;
 }
 
+// Every caller holds a BusyScope, and nothing escapes the call, so it needs none of its own.
 template <class Call>
 void World::Invoke(Script& script, Call&& call) {
-  BusyScope busy;
   try {
     call();
   } catch (const std::exception& error) {
@@ -172,12 +174,13 @@ ObjectRef World::CreateObject(std::string name, ObjectRef parentRef) {
   m_Objects.emplace(id, std::move(owned));
   if (parent != nullptr) {
     object->m_Parent = parent;
+    object->m_ActiveInHierarchy = parent->m_ActiveInHierarchy;
     object->m_Removing = parent->m_Removing;  // made under a dying object: it goes with it, unwoken
     parent->m_Children.push_back(object);
   } else {
     m_Loaded.Roots.push_back(object);
   }
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   return RefOf(*object);
 }
 
@@ -194,7 +197,7 @@ void World::AttachScript(GameObject& object, std::unique_ptr<Script> script) {
   }
   m_Scripts.emplace(attached->m_Id, std::move(script));
   object.m_Scripts.push_back(attached);
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   Sync(*attached);
 }
 
@@ -208,7 +211,9 @@ void World::Sync(Script& script) {
     if (!object->ActiveInHierarchy()) return;
     script.m_Awake = true;
     m_WakeOrder.push_back({script.m_Id, &script});
-    m_PendingBegin.push_back(script.m_Id);
+    for (std::size_t pass = 0; pass < c_PassCount; ++pass)
+      if ((script.m_Passes & (1u << pass)) != 0) m_PassOrder[pass].push_back({script.m_Id, &script});
+    m_PendingBegin.push_back({script.m_Id, &script});
     Invoke(script, [&script] { script.OnWake(); });
     if (script.m_Removing || object->m_Removing) return;
   }
@@ -237,14 +242,15 @@ void World::SyncSubtree(GameObject& root) {
 void World::SetActive(GameObject& object, bool active) {
   if (object.m_ActiveSelf == active) return;
   object.m_ActiveSelf = active;
-  LayoutRevision::MarkLayout();
+  RefreshActivity(object);
+  LayoutRevision::MarkGraph();
   SyncSubtree(object);
 }
 
 void World::SetEnabled(Script& script, bool enabled) {
   if (script.m_Enabled == enabled) return;
   script.m_Enabled = enabled;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   // A script still in its constructor is not attached yet: its flag is read when it is.
   if (FindScript(script.m_Id) != &script) return;
   Sync(script);
@@ -275,7 +281,7 @@ void World::MoveAmongSiblings(GameObject& object, std::size_t index) {
   siblings.erase(it);
   const std::size_t place = std::min(index, siblings.size());
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(place), &object);
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 }
 
 std::string World::SceneNameOf(const GameObject& object) const {
@@ -289,14 +295,14 @@ void World::Unlink(GameObject& object) {
   } else {
     std::erase(ScenesOf(object).Roots, &object);
   }
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 }
 
 void World::MoveToKept(GameObject& root) {
   std::erase(m_Loaded.Roots, &root);
   root.m_KeptScene = true;
   m_Kept.Roots.push_back(&root);
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 }
 
 void World::SetParent(GameObject& object, ObjectRef parentRef, bool worldPositionStays) {
@@ -331,9 +337,10 @@ void World::SetParent(GameObject& object, ObjectRef parentRef, bool worldPositio
     object.m_KeptScene = kept;
     ScenesOf(object).Roots.push_back(&object);
   }
+  RefreshActivity(object);
   // Placed before the scripts hear of the move, so that a script woken by it sees where it is.
   if (worldPositionStays) object.RestoreWorldPose(pose);
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   SyncSubtree(object);
 }
 
@@ -351,7 +358,7 @@ void World::DestroyLater(std::uint64_t id) {
 void World::NotifyRemoval(Script& script) {
   if (script.m_Removing) return;
   script.m_Removing = true;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   if (!script.m_Awake) return;
   if (script.m_ActiveNotified) {
     script.m_ActiveNotified = false;
@@ -370,7 +377,7 @@ void World::DestroyObjectNow(std::uint64_t id) {
   CollectPostOrder(*target, doomed);
   for (const std::uint64_t objectId : doomed)
     FindObject(objectId)->m_Removing = true;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   for (const std::uint64_t objectId : doomed) {
     GameObject* object = FindObject(objectId);
     if (object == nullptr) continue;
@@ -394,7 +401,7 @@ void World::FreeScript(std::uint64_t id) {
   if (it == m_Scripts.end()) return;
   Script* script = it->second.get();
   script->m_Removing = true;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
   if (script->m_Object != nullptr) std::erase(script->m_Object->m_Scripts, script);
   m_DeadScripts.push_back(std::move(it->second));
   m_Scripts.erase(it);
@@ -423,10 +430,11 @@ void World::FreeSubtree(GameObject& root) {
     object.m_Scripts.clear();
     object.m_Children.clear();
     object.m_Parent = nullptr;
+    object.m_ActiveInHierarchy = object.m_ActiveSelf;
     m_DeadObjects.push_back(std::move(it->second));
     m_Objects.erase(it);
   }
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 }
 
 // --- Scenes ---------------------------------------------------------------------------------------------
@@ -570,30 +578,40 @@ bool World::TakesFrameCalls(const Script& script) noexcept {
          !object->m_Removing && object->ActiveInHierarchy();
 }
 
+void World::RefreshActivity(GameObject& root) noexcept {
+  const bool active = root.m_ActiveSelf && (root.m_Parent == nullptr || root.m_Parent->m_ActiveInHierarchy);
+  // Unchanged: the subtree below already agrees with it.
+  if (active == root.m_ActiveInHierarchy) return;
+  root.m_ActiveInHierarchy = active;
+  for (GameObject* child : root.m_Children)
+    RefreshActivity(*child);
+}
+
 void World::RunBeginPass() {
   BusyScope busy;
   // The list may grow during the pass: scripts woken by an OnBegin begin in this same pass.
   for (std::size_t i = 0; i < m_PendingBegin.size(); ++i) {
-    Script* script = FindScript(m_PendingBegin[i]);
-    if (script == nullptr || script->m_Removing || script->m_Begun || !script->m_Enabled) continue;
+    // A script out of the table has m_Removing set, so the entry's address needs no look-up.
+    Script* script = m_PendingBegin[i].Target;
+    if (script->m_Removing || script->m_Begun || !script->m_Enabled) continue;
     const GameObject* object = script->m_Object;
     if (object == nullptr || object->m_Removing || !object->ActiveInHierarchy()) continue;
     script->m_Begun = true;
     Invoke(*script, [script] { script->OnBegin(); });
   }
-  std::erase_if(m_PendingBegin, [this](std::uint64_t id) {
-    const Script* script = FindScript(id);
-    return script == nullptr || script->m_Removing || script->m_Begun;
-  });
+  std::erase_if(m_PendingBegin,
+                [](const WakeEntry& entry) { return entry.Target->m_Removing || entry.Target->m_Begun; });
 }
 
 void World::RunPass(EPass pass) {
   BusyScope busy;
-  // The list as it stood when the pass began; it does not shrink while the world is busy.
-  const std::size_t count = m_WakeOrder.size();
-  for (std::size_t i = 0; i < count && i < m_WakeOrder.size(); ++i) {
+  // The scripts whose type overrides this pass's callback (the others' would do nothing), as the
+  // list stood when the pass began; it does not shrink while the world is busy.
+  const std::vector<WakeEntry>& order = m_PassOrder[static_cast<std::size_t>(pass)];
+  const std::size_t count = order.size();
+  for (std::size_t i = 0; i < count && i < order.size(); ++i) {
     // A script out of the table has m_Removing set, so the entry's address needs no look-up.
-    Script* script = m_WakeOrder[i].Target;
+    Script* script = order[i].Target;
     if (!TakesFrameCalls(*script)) continue;
     Invoke(*script, [script, pass] {
       switch (pass) {
@@ -736,6 +754,8 @@ void World::Reset() {
   deadAssets.swap(m_DeadAssets);
 
   m_WakeOrder.clear();
+  for (std::vector<WakeEntry>& order : m_PassOrder)
+    order.clear();
   m_PendingBegin.clear();
   m_PendingDestroy.clear();
   m_PendingLoad.reset();
@@ -743,7 +763,7 @@ void World::Reset() {
   m_Loaded = SceneRoots{std::string(Scene::c_BootSceneName), {}};
   m_Kept = SceneRoots{std::string(Scene::c_KeptSceneName), {}};
   m_FreedSinceCompact = 0;
-  LayoutRevision::MarkLayout();
+  LayoutRevision::MarkGraph();
 
   BusyScope busy;
   scripts.clear();

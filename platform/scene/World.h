@@ -158,6 +158,8 @@ class World {
   static void CollectPostOrder(GameObject& root, std::vector<std::uint64_t>& ids);
   static std::vector<std::uint64_t> ScriptIds(const GameObject& object);
   static bool TakesFrameCalls(const Script& script) noexcept;
+  // Sets the kept activity in the hierarchy of `root`'s subtree from its parent's and the own flags.
+  static void RefreshActivity(GameObject& root) noexcept;
 
   static std::uint64_t s_LastId;  // never rewound, so ids are never reused
 
@@ -176,8 +178,12 @@ class World {
     std::uint64_t Id = 0;
     Script* Target = nullptr;
   };
+  static constexpr std::size_t c_PassCount = 5;  // EPass
   std::vector<WakeEntry> m_WakeOrder;
-  std::vector<std::uint64_t> m_PendingBegin;
+  // For each pass, the wake order of the scripts whose type takes it (Script::m_Passes), so that a
+  // pass reads no other script.
+  std::vector<WakeEntry> m_PassOrder[c_PassCount];
+  std::vector<WakeEntry> m_PendingBegin;  // woken, not begun yet; kept as the wake order is
   std::vector<std::uint64_t> m_PendingDestroy;
 
   SceneRoots m_Loaded;

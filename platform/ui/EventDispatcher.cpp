@@ -83,11 +83,9 @@ void CollectHits(const GameObject& object, const Vector2& screen, std::uint32_t 
 }  // namespace
 
 Ref<EventDispatcher> EventDispatcher::Current() {
-  for (const ObjectRef& root : Scene::AllRootObjects()) {
-    if (!root) continue;
-    for (const Ref<EventDispatcher>& dispatcher : root->GetScriptsInChildren<EventDispatcher>()) {
-      if (dispatcher && dispatcher->Enabled()) return dispatcher;
-    }
+  const auto found = Scene::ActiveScripts<EventDispatcher>();
+  for (const Ref<EventDispatcher>& dispatcher : *found) {
+    if (dispatcher && dispatcher->Enabled()) return dispatcher;
   }
   return {};
 }

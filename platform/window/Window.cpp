@@ -44,6 +44,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   std::unique_ptr<Window> window(new Window());
+  if (options.Software) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure = std::string("No display: the window cannot open (") + SDL_GetError() + ")";
     return nullptr;
@@ -58,8 +65,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     failure = std::string("No display: the window cannot open (") + SDL_GetError() + ")";
     return nullptr;
   }
-  window->m_Renderer = SDL_CreateRenderer(window->m_Window, -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!options.Software)
+    window->m_Renderer = SDL_CreateRenderer(
+        window->m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (window->m_Renderer == nullptr)
     window->m_Renderer = SDL_CreateRenderer(window->m_Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (window->m_Renderer == nullptr) {
@@ -143,8 +151,9 @@ void Window::FollowSize() {
   const int display = SDL_GetWindowDisplayIndex(m_Window);
   SDL_DisplayMode mode{};
   const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-  float dpi = -1.0f;
-  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = -1.0f;
+  // A display that reports no density (Xvfb's) gives 0, the screen's "not reported".
+  float dpi = 0.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
   m_Backend->RequestScreen(width, height, dpi, refresh, !Engine::IsBusy());
 }
 
@@ -232,25 +241,25 @@ void Window::WriteScreenshots() {
   }
 }
 
-double Window::FrameInterval() const {
-  const int refresh = m_Backend->CurrentScreen().RefreshRate > 0 ? m_Backend->CurrentScreen().RefreshRate : 60;
-  const int count = m_Backend->VSyncCount();
-  if (count > 0) return static_cast<double>(count) / refresh;
-  const int target = m_Backend->TargetFrameRate();
-  return target > 0 ? 1.0 / target : 1.0 / refresh;
+double Window::FrameInterval(int vSyncCount, int targetFrameRate, int refreshRate) noexcept {
+  const double refresh = refreshRate >= 1 ? refreshRate : 60.0;
+  if (vSyncCount > 0) return vSyncCount / refresh;
+  return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / refresh;
 }
 
 void Window::Run() {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
-  float delta = static_cast<float>(FrameInterval());
+  const auto interval = [this] {
+    return FrameInterval(m_Backend->VSyncCount(), m_Backend->TargetFrameRate(), m_Backend->CurrentScreen().RefreshRate);
+  };
+  float delta = static_cast<float>(interval());
   while (Step(delta)) {
-    // Present waits for one vertical blank when the renderer syncs; the rest of the interval is slept.
-    double wait = FrameInterval();
-    if (m_RendererVSync && m_Backend->VSyncCount() > 0) {
-      const int refresh = m_Backend->CurrentScreen().RefreshRate > 0 ? m_Backend->CurrentScreen().RefreshRate : 60;
-      wait = (m_Backend->VSyncCount() - 1) / static_cast<double>(refresh);
-    }
+    // The frame's interval from its start is slept. When the renderer syncs, Present has waited for a
+    // vertical blank already: sleeping to the next one could miss it, so half a refresh is left to the
+    // sync (and a driver that only claims to sync still runs at most twice the rate asked for).
+    double wait = interval();
+    if (m_RendererVSync && m_Backend->VSyncCount() > 0) wait -= 0.5 * FrameInterval(1, 0, m_Backend->CurrentScreen().RefreshRate);
     const Clock::time_point due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
     if (due > Clock::now()) std::this_thread::sleep_until(due);
     const Clock::time_point now = Clock::now();

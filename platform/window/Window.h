@@ -40,6 +40,9 @@ struct WindowOptions {
   std::string PersistentDataPath;
   // Whether the window is shown; a hidden one still draws and captures (tests).
   bool Hidden = false;
+  // Draws with SDL's software renderer into the window system's own framebuffer, loading no GPU
+  // driver (tests and sanitizer runs: the drivers keep memory to the end of the process).
+  bool Software = false;
 };
 
 // One captured frame: Width x Height pixels, row by row from the bottom row up.
@@ -83,6 +86,11 @@ class Window {
   // The last presented frame as its pixels.
   WindowImage Capture() const;
 
+  // The seconds from one frame's start to the next's that Run keeps: `vSyncCount` refreshes of the
+  // display when above 0, else one frame of the target rate, else one refresh (a rate below 1 Hz
+  // counts as 60 Hz).
+  static double FrameInterval(int vSyncCount, int targetFrameRate, int refreshRate) noexcept;
+
  private:
   Window() = default;
   bool Pump();
@@ -90,7 +98,6 @@ class Window {
   void ApplyVSync();
   void Present();
   void WriteScreenshots();
-  double FrameInterval() const;
 
   SDL_Window* m_Window = nullptr;
   SDL_Renderer* m_Renderer = nullptr;

@@ -83,7 +83,34 @@ struct WorldItem {
 }  // namespace
 
 WindowRasterizer::WindowRasterizer(SDL_Renderer* renderer, const WindowFonts& fonts)
-    : m_Renderer(renderer), m_Fonts(fonts), m_Textures(renderer) {}
+    : m_Renderer(renderer), m_Fonts(fonts), m_Textures(renderer) {
+  SDL_RendererInfo info{};
+  m_Software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void WindowRasterizer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                                     const int* indices, int indexCount) {
+  if (texture != nullptr) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  if (!m_Software) {
+    SDL_RenderGeometry(m_Renderer, texture, vertices, vertexCount, indices, indexCount);
+    return;
+  }
+  // SDL's software renderer copies two triangles that make an upright box as a rectangle, losing a
+  // quarter turn of their texture: one triangle a call keeps them triangles.
+  const int count = indices != nullptr ? indexCount : vertexCount;
+  for (int i = 0; i + 2 < count; i += 3) {
+    SDL_Vertex triangle[3];
+    for (int k = 0; k < 3; ++k) {
+      const int index = indices != nullptr ? indices[i + k] : i + k;
+      if (index < 0 || index >= vertexCount) return;
+      triangle[k] = vertices[index];
+    }
+    SDL_RenderGeometry(m_Renderer, texture, triangle, 3, nullptr, 0);
+  }
+}
 
 Vector2 WindowRasterizer::ToOutput(const Vector3& screen) const noexcept {
   return {screen.x * m_Scale.x, m_OutputHeight - screen.y * m_Scale.y};
@@ -232,8 +259,8 @@ void WindowRasterizer::DrawWorld(const Camera& camera) {
                            all.begin() + static_cast<std::ptrdiff_t>(i + 3));
       }
       if (!triangles.empty())
-        SDL_RenderGeometry(m_Renderer, uploaded, drawnVertices.data(), static_cast<int>(drawnVertices.size()),
-                           triangles.data(), static_cast<int>(triangles.size()));
+        DrawTriangles(uploaded, drawnVertices.data(), static_cast<int>(drawnVertices.size()),
+                      triangles.data(), static_cast<int>(triangles.size()));
     }
   }
 }
@@ -333,11 +360,7 @@ void WindowRasterizer::DrawFill(EFillMethod method, float amount, const Vector2&
   vertices.reserve(unit.size());
   for (const Vector2& point : unit)
     vertices.push_back(Vertex(at(point), tint, {point.x, 1.0f - point.y}));
-  if (texture != nullptr) {
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-  }
-  SDL_RenderGeometry(m_Renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  DrawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
 void WindowRasterizer::DrawText(const UI::Text& text, const Rect& screen) {
@@ -392,8 +415,8 @@ void WindowRasterizer::DrawQuad(const Vector2 (&corners)[4], const Vector2 (&uvs
                                 const Color& tint) {
   const SDL_Color colour = ToSdl(tint);
   if (colour.a == 0) return;
-  // An upright rectangle is copied (with its flips and the part of the texture its UVs name): exact on
-  // every renderer, where SDL's software renderer turns some upright quads of triangles into wrong copies.
+  // An upright rectangle is copied (with its flips and the part of the texture its UVs name): exact and
+  // quick on every renderer; anything else goes as two triangles.
   const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
                        corners[0].x == corners[3].x && corners[1].x == corners[2].x;
   if (upright) {
@@ -426,12 +449,8 @@ void WindowRasterizer::DrawQuad(const Vector2 (&corners)[4], const Vector2 (&uvs
   }
   const SDL_Vertex vertices[4] = {Vertex(corners[0], colour, uvs[0]), Vertex(corners[1], colour, uvs[1]),
                                   Vertex(corners[2], colour, uvs[2]), Vertex(corners[3], colour, uvs[3])};
-  if (texture != nullptr) {
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-  }
   static constexpr int c_Indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(m_Renderer, texture, vertices, 4, c_Indices, 6);
+  DrawTriangles(texture, vertices, 4, c_Indices, 6);
 }
 
 void WindowRasterizer::DrawPlaceholder(const Vector2 (&corners)[4], std::string_view name,

@@ -26,6 +26,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace Platform {
 class GameObject;
@@ -72,6 +73,10 @@ class WindowRasterizer {
   // output pixels, UVs of the same corners (v down, as SDL textures run).
   void DrawQuad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], SDL_Texture* texture,
                 const Color& tint);
+  // Triangles (vertices in output pixels; indices null: the vertices three by three), the texture untinted
+  // (the vertices' colours tint it).
+  void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount);
   // The labelled placeholder of a sprite without texture over `corners` (as DrawQuad).
   void DrawPlaceholder(const Vector2 (&corners)[4], std::string_view name, const Color& tint);
   // One line of text with its top-left corner at `topLeft` (output pixels), `size` output pixels high.
@@ -80,6 +85,7 @@ class WindowRasterizer {
   void SetClip(const Rect* output);
 
   SDL_Renderer* m_Renderer;
+  bool m_Software = false;
   const WindowFonts& m_Fonts;
   WindowTextures m_Textures;
   // The output's scale over the screen's pixels, and the output's height.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,23 +19,32 @@ SDL_Texture* WindowTextures::Upload(const Texture2D& texture) const {
   const int width = texture.Width();
   const int height = texture.Height();
   if (width <= 0 || height <= 0) return nullptr;
+  // SDL's software renderer samples a texture of one or two pixels a side from a single texel when it
+  // draws triangles: such a picture is uploaded with each pixel repeated to at least c_LeastSide.
+  int repeat = 1;
+  const int least = std::min(width, height);
+  if (least < c_LeastSide && std::max(width, height) * c_LeastSide <= c_MaxRepeatedSide)
+    repeat = (c_LeastSide + least - 1) / least;
+  const int madeWidth = width * repeat;
+  const int madeHeight = height * repeat;
   SDL_Texture* made =
-      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, madeWidth, madeHeight);
   if (made == nullptr) return nullptr;
-  // The picture's rows run bottom-up, SDL's top-down. GetPixel gives RGB24's alpha of 1.
-  std::vector<Color32> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  // The picture's rows run bottom-up, SDL's top-down. RGB24 and DXT1 read with an alpha of 1.
+  std::vector<Color32> rows(static_cast<std::size_t>(madeWidth) * static_cast<std::size_t>(madeHeight));
   const bool opaque = texture.Format() == ETextureFormat::RGB24 || texture.Format() == ETextureFormat::DXT1;
   const auto pixels = texture.GetPixels32();
-  for (int y = 0; y < height; ++y) {
-    const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    const std::size_t to = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
-    for (int x = 0; x < width; ++x) {
-      Color32 pixel = pixels[from + static_cast<std::size_t>(x)];
+  for (int y = 0; y < madeHeight; ++y) {
+    const std::size_t from =
+        static_cast<std::size_t>(height - 1 - y / repeat) * static_cast<std::size_t>(width);
+    const std::size_t to = static_cast<std::size_t>(y) * static_cast<std::size_t>(madeWidth);
+    for (int x = 0; x < madeWidth; ++x) {
+      Color32 pixel = pixels[from + static_cast<std::size_t>(x / repeat)];
       if (opaque) pixel.a = 255;
       rows[to + static_cast<std::size_t>(x)] = pixel;
     }
   }
-  SDL_UpdateTexture(made, nullptr, rows.data(), width * static_cast<int>(sizeof(Color32)));
+  SDL_UpdateTexture(made, nullptr, rows.data(), madeWidth * static_cast<int>(sizeof(Color32)));
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(
       made, texture.FilterMode() == EFilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

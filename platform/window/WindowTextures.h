@@ -3,9 +3,10 @@
 // per line of text in a font and size, each made at its first use and reused after.
 //
 // Invariants: a picture's SDL texture is made once and made again only when the picture was applied
-// since (Texture2D::Apply); rows are turned top-down as SDL keeps them. The cache holds weak references:
-// Sweep drops the textures of pictures that are gone and the lines not used for c_LineSweeps sweeps.
-// Ownership: owns every SDL texture it made; they live until swept or the cache is destroyed, which
+// since (Texture2D::Apply); rows are turned top-down as SDL keeps them, and a picture of fewer than
+// c_LeastSide pixels a side has each pixel repeated (the same look, whole UVs unchanged). The cache holds
+// weak references: Sweep drops the textures of pictures that are gone and the lines not used for c_LineSweeps
+// sweeps. Ownership: owns every SDL texture it made; they live until swept or the cache is destroyed, which
 // must happen before the renderer's. Not copyable. Main thread only.
 // Failures: a picture without pixels, a line that does not render, or an SDL failure gives null.
 
@@ -29,6 +30,10 @@ class WindowTextures {
  public:
   // Sweeps a line may go unused before it is dropped.
   static constexpr std::uint64_t c_LineSweeps = 120;
+  // A picture narrower than this is uploaded with its pixels repeated (see Upload), when its longer
+  // side repeated stays within c_MaxRepeatedSide.
+  static constexpr int c_LeastSide = 4;
+  static constexpr int c_MaxRepeatedSide = 4096;
 
   explicit WindowTextures(SDL_Renderer* renderer) : m_Renderer(renderer) {}
   ~WindowTextures();

@@ -5,11 +5,13 @@
 // holds a link is a raycast target, both languages hold the same text ids (every id the screens and
 // the shell use among them), the sheet data gives a row to every map, and the boot scene holds the
 // service starters with every service id in its form; the map scenes follow the map-object rules, and
-// the sheets give the shipped level design and settings.
+// the sheets give the shipped level design and settings; every sprite has a picture of its own and
+// every picture a sprite, and each map, character, icon and kind of gesture shows a sprite of its own.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +44,7 @@
 #include "tests/game/GameSoundSupport.h"
 #include "toolkit/sound/audio/MultiAudioReference.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "game/app/BuiltInCreators.h"
 #include "game/ui/SpriteSelector.h"
@@ -908,6 +911,71 @@ TEST_F(ContentCheckTest, TheMapMenuHoldsAnIconPerMapWithItsChildrenAndOneZone) {
   EXPECT_EQ(zones, 1);
   for (const std::string& line : Messages("Error"))
     EXPECT_EQ(line.find("InteractiveMapSelector."), std::string::npos) << line;
+}
+
+// The pictures: every sprite names its own picture, "Pictures/" + its path, which decodes at most at the
+// sprite's size; every PNG is some sprite's picture; the whole set stays small.
+TEST_F(ContentCheckTest, EverySpriteHasAPictureOfItsOwnAndEveryPictureASprite) {
+  std::set<std::string> named;
+  int sprites = 0;
+  for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_AssetEnding)) {
+    const auto sprite = Platform::Resources::Load<Platform::UI::Sprite>(path);
+    if (!sprite) continue;
+    SCOPED_TRACE(path);
+    ++sprites;
+    EXPECT_EQ(sprite->TexturePath(), "Pictures/" + path);
+    named.insert(sprite->TexturePath());
+    const auto texture = sprite->Texture();
+    EXPECT_TRUE(texture);
+    if (!texture) continue;
+    EXPECT_GT(texture->Width(), 0);
+    EXPECT_GT(texture->Height(), 0);
+    EXPECT_LE(static_cast<float>(texture->Width()), sprite->Size().x);
+    EXPECT_LE(static_cast<float>(texture->Height()), sprite->Size().y);
+  }
+  EXPECT_GE(sprites, 38);
+  std::uintmax_t bytes = 0;
+  const auto pictures = FilesEndingIn(Platform::ContentFile::c_PictureEnding);
+  for (const auto& [path, file] : pictures) {
+    EXPECT_TRUE(named.contains(path)) << file << " is no sprite's picture";
+    bytes += fs::file_size(file);
+  }
+  EXPECT_EQ(pictures.size(), named.size());
+  EXPECT_LT(bytes, 2u * 1024u * 1024u) << "the pictures together";
+  std::vector<std::string> errors;
+  for (const auto& entry : Platform::Headless::ConsoleEntries())
+    if (entry.Level == Platform::ELogLevel::Error) errors.push_back(entry.Text);
+  EXPECT_THAT(errors, IsEmpty());
+}
+
+// Each map is drawn over a background of its own ("World", behind the map at depth 1), and each
+// character, each map icon and each kind of gesture shows a sprite of its own, so each reads on screen.
+TEST_F(ContentCheckTest, EachMapCharacterIconAndGestureKindShowsASpriteOfItsOwn) {
+  std::map<const Platform::UI::Sprite*, std::string> owners;  // a sprite to what shows it
+  const auto own = [&owners](const ObjectRef& object, const std::string& what) {
+    const auto renderer = object->GetScript<Platform::SpriteRenderer>();
+    ASSERT_TRUE(renderer && renderer->GetSprite()) << what;
+    const auto [place, fresh] = owners.emplace(renderer->GetSprite().get(), what);
+    EXPECT_TRUE(fresh || place->second == what) << what << " shares its sprite with " << place->second;
+  };
+  for (EMap map : Maps()) {
+    const std::string name = RQTools::EnumName(map);
+    SCOPED_TRACE(name);
+    Scene::Load(name);
+    Platform::Headless::Step(1);
+    const ObjectRef world = Scene::Find("World");
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->WorldPosition().z, 1.0f);
+    own(world, "the background of " + name);
+    for (const ObjectRef& root : Scene::RootObjects()) {
+      for (const ObjectRef& object : TreeOf(root)) {
+        if (object->GetScript<DEZuri::InteractiveObjective>()) own(object, name + "'s " + object->Name());
+        if (const auto gesture = object->GetScript<DEZuri::InteractiveEcoCitizenGesture>())
+          own(object, "the gesture " + RQTools::EnumName(gesture->Gesture()));
+        if (object->Name().starts_with("MapIcon_")) own(object, "the icon " + object->Name());
+      }
+    }
+  }
 }
 
 // Calanques's clouds: a spawner of two templates, each drifting with a body of its own once spawned,

@@ -3,7 +3,7 @@
 // refused files with one error line each while the rest load (at the mount when the index shows it, at
 // the first load when the file does not read), paths that leave the store, links out of the folder, the
 // bound on nested folders, files read at their first load and never again, and a whole folder read at
-// once.
+// once; PNG pictures as textures read at their first load, damaged ones refused with a line naming them.
 
 #include <gmock/gmock.h>
 
@@ -25,6 +25,7 @@
 #include "platform/resources/Prefab.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TextAsset.h"
+#include "platform/resources/Texture2D.h"
 #include "tests/platform/PlatformTest.h"
 
 namespace PlatformTests {
@@ -95,6 +96,13 @@ class ContentFolderTest : public PlatformTest {
     Platform::Files::WriteAllText(m_Folder + "/" + relativePath, text);
   }
   ContentFolder::MountReport Mount() const { return ContentFolder::Mount(m_Folder); }
+  // A PNG of a w x h picture in one colour.
+  void WritePicture(const std::string& relativePath, int w, int h, Platform::Color32 colour) const {
+    Platform::Texture2D texture(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) texture.SetPixel(x, y, colour);
+    Platform::Files::WriteAllBytes(m_Folder + "/" + relativePath, texture.EncodeToPNG());
+  }
 
   static std::vector<std::string> Errors() {
     std::vector<std::string> texts;
@@ -506,6 +514,56 @@ TEST_F(ContentFolderTest, ReadAllReadsEveryFileNoLoadHasReadYet) {
   EXPECT_EQ(again.Read, 0);
   EXPECT_EQ(again.Refused, 0);
   EXPECT_EQ(Errors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace PlatformTests
+
+
+namespace PlatformTests {
+namespace {
+
+using Platform::Color32;
+using Platform::Texture2D;
+
+TEST_F(ContentFolderTest, APictureIsATextureAtItsPathReadAtItsFirstLoad) {
+  WritePicture("Pictures/UI/Star.png", 4, 2, Color32{200, 10, 10, 255});
+  const ContentFolder::MountReport report = Mount();
+  EXPECT_EQ(report.Indexed, 1);
+  EXPECT_EQ(report.Refused, 0);
+  // Redrawn after the mount: the first load reads it as it is then.
+  WritePicture("Pictures/UI/Star.png", 3, 1, Color32{0, 0, 250, 128});
+  const std::shared_ptr<const Texture2D> texture = Resources::Load<Texture2D>("Pictures/UI/Star");
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Width(), 3);
+  EXPECT_EQ(texture->Height(), 1);
+  EXPECT_EQ(texture->Name(), "Star");
+  EXPECT_EQ(texture->GetPixel(2, 0), (Color32{0, 0, 250, 128}));
+  // Decoded once: the same texture from then on, the file no longer needed.
+  std::filesystem::remove_all(m_Folder);
+  EXPECT_EQ(Resources::Load<Texture2D>("Pictures/UI/Star"), texture);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ContentFolderTest, ADamagedPictureIsRefusedAtItsFirstLoadWithALineNamingIt) {
+  WritePicture("Pictures/Good.png", 2, 2, Color32{1, 2, 3, 255});
+  const std::vector<std::uint8_t> good = Platform::Files::ReadAllBytes(m_Folder + "/Pictures/Good.png");
+  Platform::Files::WriteAllBytes(m_Folder + "/Pictures/Cut.png",
+                                 std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+  Write("Pictures/Fake.png", "GIF89a, not a PNG");
+  const ContentFolder::MountReport report = Mount();
+  EXPECT_EQ(report.Indexed, 3);
+  EXPECT_EQ(report.Refused, 0);
+  EXPECT_FALSE(Resources::Load("Pictures/Fake"));
+  EXPECT_FALSE(Resources::Load("Pictures/Cut"));
+  const std::string prefix = "Content folder '" + m_Folder + "': ";
+  ASSERT_EQ(Errors().size(), 2u);
+  EXPECT_THAT(Errors()[0], HasSubstr(prefix + "'Pictures/Fake.png' is refused: it is not a PNG that reads: "));
+  EXPECT_THAT(Errors()[1], HasSubstr(prefix + "'Pictures/Cut.png' is refused: "));
+  // Not read again: a second load finds nothing and writes nothing.
+  EXPECT_FALSE(Resources::Load("Pictures/Cut"));
+  EXPECT_EQ(Errors().size(), 2u);
+  EXPECT_TRUE(Resources::Load<Texture2D>("Pictures/Good"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -133,6 +134,56 @@ TEST_F(SceneBoundsTest, BoxColliderBoundsHoldTheTurnedBoxAndFollowAncestors) {
   parent->SetLocalPosition({5.0f, 0.0f, 0.0f});
   EXPECT_THAT(box->WorldBounds(), BoundsNear(Bounds{{5.0f, 3.0f, 0.0f}, {2.0f * half, 3.0f, 2.0f * half}}));
 }
+
+// A point through the chain of ancestors with every rotation's arithmetic carried out, as the
+// placement is defined (GameObject.h).
+Vector3 PlacedWithEveryTurn(ObjectRef level, Vector3 point) {
+  for (; level; level = level->Parent())
+    point = level->LocalPosition() + level->LocalRotation() * Platform::Scale(level->LocalScale(), point);
+  return point;
+}
+
+struct ChainCase {
+  std::string Name;
+  Platform::Quaternion RootTurn;
+  Platform::Quaternion ChildTurn;
+};
+
+class UnturnedBoundsTest : public PlatformTest, public ::testing::WithParamInterface<ChainCase> {};
+
+// Unturned chains take a shorter way (two corners, no rotation arithmetic); the box must be the one
+// all eight placed corners give, exactly.
+TEST_P(UnturnedBoundsTest, TheBoxIsTheOneOfAllEightPlacedCorners) {
+  ObjectRef root = Scene::CreateObject("Root");
+  root->SetLocalPosition({0.3f, -7.1f, 2.9f});
+  root->SetLocalScale({1.7f, -0.3f, 2.2f});
+  root->SetLocalRotation(GetParam().RootTurn);
+  ObjectRef child = Scene::CreateObject("Child", root);
+  child->SetLocalPosition({-1.3f, 0.7f, 0.1f});
+  child->SetLocalScale({-2.5f, 1.1f, 0.9f});
+  child->SetLocalRotation(GetParam().ChildTurn);
+  const Bounds local{{0.1f, -0.2f, 0.3f}, {0.7f, 1.3f, 0.0f}};
+  Vector3 low = PlacedWithEveryTurn(child, local.Min());
+  Vector3 high = low;
+  for (int corner = 1; corner < 8; ++corner) {
+    const Vector3 point{(corner & 1) != 0 ? local.Max().x : local.Min().x, (corner & 2) != 0 ? local.Max().y : local.Min().y,
+                        (corner & 4) != 0 ? local.Max().z : local.Min().z};
+    const Vector3 placed = PlacedWithEveryTurn(child, point);
+    low = {std::min(low.x, placed.x), std::min(low.y, placed.y), std::min(low.z, placed.z)};
+    high = {std::max(high.x, placed.x), std::max(high.y, placed.y), std::max(high.z, placed.z)};
+  }
+  EXPECT_EQ(Platform::WorldBoundsOfBox(*child, local), Bounds::FromMinMax(low, high));
+  EXPECT_EQ(child->TransformPoint(local.Max()), PlacedWithEveryTurn(child, local.Max()));
+}
+
+const ChainCase c_ChainCases[] = {
+    {"NoTurn", Platform::Quaternion::Identity, Platform::Quaternion::Identity},
+    {"TheNegativeIdentity", Platform::Quaternion{0.0f, 0.0f, 0.0f, -1.0f}, Platform::Quaternion::Identity},
+    {"ATurnedRoot", Platform::AngleAxis(30.0f, Vector3::Forward), Platform::Quaternion::Identity},
+    {"ATurnedChild", Platform::Quaternion::Identity, Platform::AngleAxis(-75.0f, Vector3::Up)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chains, UnturnedBoundsTest, ::testing::ValuesIn(c_ChainCases), CaseName{});
 
 TEST_F(SceneBoundsTest, ColliderBoundsAreReachableThroughTheBase) {
   ObjectRef object = Scene::CreateObject("Crate");

@@ -106,9 +106,14 @@ TEST_F(ParticlesAndShapesTest, TheSpriteAssetGivesItsSizeAndPixelsPerUnit) {
   ASSERT_TRUE(sprite) << fault;
   EXPECT_EQ(sprite->Size(), (Platform::Vector2{64.0f, 32.0f}));
   EXPECT_EQ(sprite->PixelsPerUnit(), 100.0f);
+  EXPECT_EQ(sprite->TexturePath(), "");
+  EXPECT_FALSE(sprite->Texture());
   for (const char* text : {R"({"type": "Platform.UI.Sprite", "fields": {"m_PixelsPerUnit": {"double": 0}}})",
                            R"({"type": "Platform.UI.Sprite", "fields": {"m_Size": {"vector2": [-1, 2]}}})",
-                           R"({"type": "Platform.UI.Sprite", "fields": {"m_Colour": {"bool": true}}})"}) {
+                           R"({"type": "Platform.UI.Sprite", "fields": {"m_Colour": {"bool": true}}})",
+                           R"({"type": "Platform.UI.Sprite", "fields": {"m_Texture": {"string": "../Star"}}})",
+                           R"({"type": "Platform.UI.Sprite", "fields": {"m_Texture": {"string": ""}}})",
+                           R"({"type": "Platform.UI.Sprite", "fields": {"m_Texture": {"int": 3}}})"}) {
     fault.clear();
     EXPECT_FALSE(Platform::ContentFile::ReadAsset(text, fault)) << text;
     EXPECT_FALSE(fault.empty());

@@ -1,6 +1,7 @@
 #pragma once
-// A fixture with a hidden window on SDL's offscreen driver (no display needed), opened on a fresh
-// headless engine with a scratch persistent folder, and helpers that push SDL events into it.
+// A fixture with a hidden window on SDL's offscreen driver and software renderer (no display and no
+// GPU driver needed), opened on a fresh headless engine with a scratch persistent folder, and helpers
+// that push SDL events into it.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ class WindowTest : public ::testing::Test {
     ASSERT_FALSE(m_Folder.Path().empty());
     WindowOptions options;
     options.Hidden = true;
+    options.Software = true;
     options.PersistentDataPath = m_Folder.Path() + "/Persistent";
     std::string failure;
     m_Window = Window::Open(options, failure);

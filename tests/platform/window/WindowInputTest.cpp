@@ -8,6 +8,12 @@
 
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "tests/platform/window/WindowFixture.h"
 
 namespace Platform::Window {
@@ -67,6 +73,49 @@ TEST_F(WindowTest, APressDragReleaseIsFingerZeroOnce) {
 
   Step();
   EXPECT_TRUE(Touches().empty());
+}
+
+// A button whose rectangle is `place` in screen points, on a canvas over the screen, with an event
+// dispatcher; its clicks are counted in `clicks`.
+Ref<UI::Button> MakeButton(const Rect& place, int& clicks) {
+  Scene::CreateObject("EventDispatcher")->AddScript<UI::EventDispatcher>();
+  const ObjectRef canvas = Scene::CreateObject("Canvas");
+  canvas->AddScript<UI::RectTransform>();
+  canvas->AddScript<UI::Canvas>();
+  const ObjectRef object = Scene::CreateObject("Button", canvas);
+  const Ref<UI::RectTransform> rect = object->AddScript<UI::RectTransform>();
+  rect->SetAnchorMin({0.0f, 0.0f});
+  rect->SetAnchorMax({0.0f, 0.0f});
+  rect->SetPivot({0.0f, 0.0f});
+  rect->SetAnchoredPosition({place.x, place.y});
+  rect->SetSizeDelta({place.width, place.height});
+  object->AddScript<UI::Image>();
+  const Ref<UI::Button> button = object->AddScript<UI::Button>();
+  button->OnClick().AddListener([&clicks] { ++clicks; });
+  return button;
+}
+
+TEST_F(WindowTest, AClickReachesTheInterfaceOnce) {
+  int clicks = 0;
+  MakeButton({100.0f, 100.0f, 200.0f, 100.0f}, clicks);
+  const int y = Screen::Height() - 150;  // the window's row of screen point y 150
+  // A click within one frame, then a press, a drag within the button and a release in later frames.
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, y);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, y);
+  for (int frame = 0; frame < 3; ++frame) Step();
+  EXPECT_EQ(clicks, 1);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 120, y);
+  Step();
+  PushMotion(130, y - 5);
+  Step();
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, y - 5);
+  for (int frame = 0; frame < 3; ++frame) Step();
+  EXPECT_EQ(clicks, 2);
+  // Outside the button: none.
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, y);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, y);
+  for (int frame = 0; frame < 3; ++frame) Step();
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(WindowTest, AClickWithinOneFrameBeginsAndThenEnds) {

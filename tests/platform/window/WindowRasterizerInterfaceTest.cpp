@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/math/Rect.h"
+#include "platform/resources/RenderTexture.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -271,6 +272,32 @@ TEST_F(InterfaceTest, ACameraCanvasDrawsWithItsCameraOnly) {
   m_Rasterizer->Draw(*camera, nullptr);
   SDL_RenderFlush(m_Renderer);
   EXPECT_EQ(At(5, 5), c_Red);
+}
+
+TEST_F(InterfaceTest, OverlayCanvasesDrawOnceOverEveryCamera) {
+  const Ref<Platform::Camera> first = MakeCamera();
+  MakeImage(MakeCanvas(), "Overlay", {0, 0, 10, 10}, c_RedColour);
+  // A second camera that clears the screen: drawn with the first camera, the overlay would be gone.
+  const Ref<Platform::Camera> second = MakeCamera("Second");
+  second->SetBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+  DrawAll();
+  EXPECT_EQ(At(5, 5), c_Red);
+  EXPECT_EQ(At(50, 50), c_Blue);
+  (void)first;
+}
+
+TEST_F(InterfaceTest, ACameraWithATargetTextureClearsItAndLeavesTheScreen) {
+  const Ref<Platform::Camera> camera = MakeCamera();
+  camera->SetBackgroundColor({0.0f, 1.0f, 0.0f, 1.0f});
+  auto target = std::make_shared<Platform::RenderTexture>(4, 4, 0);
+  ASSERT_TRUE(target->Create());  // as the render pass creates it first
+  camera->SetTargetTexture(target);
+  MakeImage(MakeCanvas(), "Overlay", {0, 0, 10, 10}, c_RedColour);
+  m_Rasterizer->Draw(*camera, target.get());
+  SDL_RenderFlush(m_Renderer);
+  EXPECT_EQ(target->GetPixel(1, 1), (Color32{0, 255, 0, 255}));
+  // The screen's surface as it was made: transparent black everywhere.
+  EXPECT_EQ(Count(0, 0, c_Width, c_Height, [](const Color32& c) { return c != Color32{}; }), 0);
 }
 
 enum class EHide { InactiveObject, InactiveParent, DisabledGraphic, DisabledCanvas, TransparentColour };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -108,6 +109,38 @@ TEST_F(RasterTest, ASpriteFollowsAMovedCamera) {
   EXPECT_EQ(At(camera->WorldToScreenPoint(centre + Vector3{-0.5f, -0.5f, 0.0f})), c_Red);
   EXPECT_EQ(At(camera->WorldToScreenPoint(centre + Vector3{0.5f, 0.5f, 0.0f})), c_White);
 }
+
+// A turned sprite: its texture turns with it, a quarter turn (still an upright box on the screen) and
+// an eighth (a diamond).
+struct TurnCase {
+  const char* Name;
+  float Degrees;
+};
+
+class SpriteTurnTest : public RasterTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(SpriteTurnTest, ItsTextureTurnsWithIt) {
+  const Ref<Platform::Camera> camera = MakeCamera();
+  const Vector3 centre{0.0f, 1.0f, 0.0f};
+  Ref<Platform::SpriteRenderer> sprite = MakeSprite("Sprite", centre, FourColours());
+  const float half = GetParam().Degrees * 3.14159265f / 360.0f;
+  sprite->GameObject()->SetLocalRotation({0.0f, 0.0f, std::sin(half), std::cos(half)});
+  DrawAll();
+  // Each quarter's middle, turned as the object is.
+  const auto at = [&](float dx, float dy) {
+    return At(camera->WorldToScreenPoint(sprite->GameObject()->TransformPoint({dx, dy, 0.0f})));
+  };
+  EXPECT_EQ(at(-0.5f, -0.5f), c_Red);
+  EXPECT_EQ(at(0.5f, -0.5f), c_Green);
+  EXPECT_EQ(at(-0.5f, 0.5f), c_Blue);
+  EXPECT_EQ(at(0.5f, 0.5f), c_White);
+  EXPECT_EQ(at(1.2f, 1.2f), c_Background);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, SpriteTurnTest,
+                         ::testing::Values(TurnCase{"Quarter", 90.0f}, TurnCase{"Eighth", 45.0f},
+                                           TurnCase{"Backwards", -30.0f}),
+                         CaseName());
 
 // Three overlapping sprites made red, green, blue (in that scene order) with a sorting layer, an order
 // in layer and a depth each; the one on top shows.

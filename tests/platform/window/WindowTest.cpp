@@ -47,6 +47,8 @@ TEST_F(WindowTest, TheScreenIsAPhonesAndFollowsAResize) {
   EXPECT_EQ(Screen::Width(), WindowOptions::c_DefaultWidth);
   EXPECT_EQ(Screen::Height(), WindowOptions::c_DefaultHeight);
   EXPECT_GE(Screen::RefreshRate(), 1);
+  EXPECT_GE(Screen::Dpi(), 0.0f);
+  EXPECT_NE(Screen::Dpi(), ScreenFacts::c_DefaultDpi);  // the display's, not the phone default
   SDL_SetWindowSize(m_Window->Handle(), 300, 420);
   Step();
   EXPECT_EQ(Screen::Width(), 300);
@@ -99,6 +101,26 @@ TEST_F(WindowTest, AScreenshotIsThePresentedFrameAsAPng) {
   EXPECT_EQ(png->rows[lastRow + 1], 255);
 }
 
+TEST_F(WindowTest, AScreenshotWithAFullPathIsWrittenThere) {
+  const std::string path = m_Folder.Path() + "/Elsewhere/shot.png";
+  ScreenCapture::CaptureScreenshot(path);
+  Step();
+  ASSERT_TRUE(Files::FileExists(path));
+  EXPECT_TRUE(RQTest::DecodePng(Files::ReadAllBytes(path)).has_value());
+}
+
+TEST_F(WindowTest, InstallPutsTheServicesBackAfterAnEngineReset) {
+  Headless::Reset();
+  EXPECT_EQ(Application::Platform(), ERuntimePlatform::LinuxPlayer);  // the headless backend's
+  m_Window->Install();
+  EXPECT_EQ(Application::Platform(), ERuntimePlatform::Android);
+  const Ref<Camera> camera = Scene::CreateObject("Main Camera")->AddScript<Camera>();
+  camera->SetClearFlags(ECameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color{0.0f, 1.0f, 0.0f, 1.0f});
+  Step();
+  EXPECT_EQ(m_Window->Capture().At(10, 10), c_Green);
+}
+
 TEST_F(WindowTest, TheGamesSettingsAreKeptAsSet) {
   FrameRate::SetVSyncCount(0);
   FrameRate::SetTargetFrameRate(30);
@@ -145,6 +167,25 @@ TEST_F(WindowTest, TheRealTimeClockMovesByTheFramesTime) {
   const double before = Time::RealtimeSinceStartup();
   ASSERT_TRUE(m_Window->Step(0.25f));
   EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup() - before, 0.25);
+}
+
+struct IntervalCase {
+  int VSyncCount;
+  int TargetFrameRate;
+  int RefreshRate;
+  double Seconds;
+};
+
+TEST(WindowFrameIntervalTest, TheSyncCountsFirstThenTheTargetThenTheRefresh) {
+  const std::vector<IntervalCase> cases = {
+      {1, -1, 60, 1.0 / 60}, {2, -1, 60, 2.0 / 60}, {1, 30, 60, 1.0 / 60},  // the sync wins
+      {0, 30, 60, 1.0 / 30}, {0, 120, 60, 1.0 / 120},                      // the target
+      {0, -1, 75, 1.0 / 75}, {0, 0, 75, 1.0 / 75},                         // the platform's default
+      {1, -1, 0, 1.0 / 60},                                                // no refresh rate: 60 Hz
+  };
+  for (const IntervalCase& c : cases)
+    EXPECT_DOUBLE_EQ(Window::FrameInterval(c.VSyncCount, c.TargetFrameRate, c.RefreshRate), c.Seconds)
+        << c.VSyncCount << " " << c.TargetFrameRate << " " << c.RefreshRate;
 }
 
 // --- Without a display ----------------------------------------------------------------------------

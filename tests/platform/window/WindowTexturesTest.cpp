@@ -34,19 +34,24 @@ TEST_F(WindowTexturesTest, MakesOneTexturePerPictureAndDropsItWhenThePictureIsGo
   auto picture = std::make_shared<Texture2D>(3, 2, "Picture");
   SDL_Texture* first = m_Textures->Get(picture);
   ASSERT_NE(first, nullptr);
+  // Each pixel repeated twice, so that the narrow side reaches four.
   int width = 0, height = 0;
   SDL_QueryTexture(first, nullptr, nullptr, &width, &height);
-  EXPECT_EQ(width, 3);
-  EXPECT_EQ(height, 2);
+  EXPECT_EQ(width, 6);
+  EXPECT_EQ(height, 4);
+  auto wide = std::make_shared<Texture2D>(16, 8, "Wide");
+  SDL_QueryTexture(m_Textures->Get(wide), nullptr, nullptr, &width, &height);
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(height, 8);
   EXPECT_EQ(m_Textures->Get(picture), first);
   auto other = std::make_shared<Texture2D>(1, 1, "Other");
   EXPECT_NE(m_Textures->Get(other), nullptr);
-  EXPECT_EQ(m_Textures->TextureCount(), 2u);
+  EXPECT_EQ(m_Textures->TextureCount(), 3u);
   m_Textures->Sweep();
-  EXPECT_EQ(m_Textures->TextureCount(), 2u);
+  EXPECT_EQ(m_Textures->TextureCount(), 3u);
   picture.reset();
   m_Textures->Sweep();
-  EXPECT_EQ(m_Textures->TextureCount(), 1u);
+  EXPECT_EQ(m_Textures->TextureCount(), 2u);
 }
 
 TEST_F(WindowTexturesTest, NothingForNoPictureOrAnEmptyOne) {
