@@ -29,11 +29,10 @@
 #include "game/states/StripState.h"
 #include "game/ui/BlackFader.h"
 #include "platform/device/Screen.h"
-#include "platform/headless/Headless.h"
-#include "platform/headless/HeadlessUI.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/EventDispatcher.h"
+#include "player/HeadlessDriver.h"
 #include "toolkit/core/base/Enum.h"
 #include "toolkit/frame/fsm/FSM.h"
 #include "platform/physics/Physics.h"
@@ -70,11 +69,6 @@ bool GameTopIs() {
 bool AtMapMenu() {
   return Platform::Scene::ActiveSceneName() == RQTools::EnumName(EMap::MapMenu) && !Platform::Scene::IsLoadPending() &&
          GameTopIs<MainMenuState>() && !BlackFader::IsFading();
-}
-
-// Clicks the one active control of that name; false when there is none (or more than one).
-bool Click(std::string_view name) {
-  return static_cast<bool>(Platform::Headless::HeadlessUI::Click(name));
 }
 
 // The free part of the screen in pixels: what the bar leaves, inside the safe area.
@@ -163,7 +157,20 @@ std::string UnfoundObjectives() {
 
 ScriptedPlayer::ScriptedPlayer(BootWatch& watch) : ScriptedPlayer(watch, Options{}) {}
 
-ScriptedPlayer::ScriptedPlayer(BootWatch& watch, Options options) : m_Watch(watch), m_Options(options) {
+ScriptedPlayer::ScriptedPlayer(BootWatch& watch, Options options)
+    : ScriptedPlayer(std::make_unique<HeadlessDriver>(), watch, options) {}
+
+ScriptedPlayer::ScriptedPlayer(BootWatch& watch, PlayerDriver& driver, Options options)
+    : m_Driver(driver), m_Watch(watch), m_Options(options) {
+  Subscribe();
+}
+
+ScriptedPlayer::ScriptedPlayer(std::unique_ptr<PlayerDriver> own, BootWatch& watch, Options options)
+    : m_OwnDriver(std::move(own)), m_Driver(*m_OwnDriver), m_Watch(watch), m_Options(options) {
+  Subscribe();
+}
+
+void ScriptedPlayer::Subscribe() {
   m_HitToken = InteractiveBaseObjective::OnBaseObjectiveHit().Subscribe(
       [this](InteractiveBaseObjective& objective, bool justFound, bool restore) {
         if (!justFound || restore) return;
@@ -176,7 +183,7 @@ ScriptedPlayer::~ScriptedPlayer() { InteractiveBaseObjective::OnBaseObjectiveHit
 
 void ScriptedPlayer::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    Platform::Headless::Step(1, m_Options.FrameTime);
+    m_Driver.Step(m_Options.FrameTime);
     m_Watch.Look();
     ++m_Frame;
   }
@@ -203,22 +210,22 @@ bool ScriptedPlayer::Busy() const {
 }
 
 void ScriptedPlayer::Tap(Vector2 screen) {
-  Platform::Headless::TouchDown(0, screen);
+  m_Driver.Press(screen);
   Step();
-  Platform::Headless::TouchUp(0);
+  m_Driver.Release();
   Step(1 + c_FramesAfterTap);
 }
 
 void ScriptedPlayer::Drag(Vector2 from, Vector2 to) {
   constexpr int c_Moves = 6;
-  Platform::Headless::TouchDown(0, from);
+  m_Driver.Press(from);
   Step();
   for (int i = 1; i <= c_Moves; ++i) {
     const float t = static_cast<float>(i) / c_Moves;
-    Platform::Headless::TouchMove(0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    m_Driver.Move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     Step();
   }
-  Platform::Headless::TouchUp(0);
+  m_Driver.Release();
   Step(2);
 }
 
@@ -297,7 +304,7 @@ ScriptedPlayer::EAct ScriptedPlayer::TapNextTarget() {
 // closed.
 ScriptedPlayer::EAct ScriptedPlayer::ActOnScreens() {
   if (GameTopIs<StripState>()) {
-    if (Click("Next") || Click("Ok")) {
+    if (m_Driver.Click("Next") || m_Driver.Click("Ok")) {
       Step(2);
       return EAct::Acted;
     }
@@ -305,7 +312,7 @@ ScriptedPlayer::EAct ScriptedPlayer::ActOnScreens() {
     return EAct::Waited;
   }
   if (GameTopIs<MapEndPopUp>()) {
-    if (Click("ValidateButton")) {
+    if (m_Driver.Click("ValidateButton")) {
       Step(2);
       return EAct::Acted;
     }
@@ -315,7 +322,7 @@ ScriptedPlayer::EAct ScriptedPlayer::ActOnScreens() {
   // A pop-up of the game machine, or one of the application's over the game.
   if (GameTopIs<BasePopUpState>() || dynamic_cast<BasePopUpState*>(MainServices::TopState())) {
     for (const char* button : {"CloseButton", "ValidateButton", "CancelButton"}) {
-      if (Click(button)) {
+      if (m_Driver.Click(button)) {
         Step(2);
         return EAct::Acted;
       }
@@ -326,7 +333,7 @@ ScriptedPlayer::EAct ScriptedPlayer::ActOnScreens() {
   // An open clue (the tutorial opens one while the player stays idle) is closed with its button.
   const Platform::Ref<GameplayBars> bars = GameplayBars::Instance();
   const GameplayBar* bar = bars ? bars->CurrentBar() : nullptr;
-  if (bar && bar->IsClueActive() && Click("Close")) {
+  if (bar && bar->IsClueActive() && m_Driver.Click("Close")) {
     Step(2);
     return EAct::Acted;
   }

@@ -1,15 +1,17 @@
 // The scripted player on the game booted as the program boots it: it finds a map's objectives by
 // touches alone, dragging the map to bring each into view and tapping what hides the hidden ones; and
 // it plays the tutorial and the next map from the map menu to their ends, whose progress the
-// "Progression" file holds after the quit.
+// "Progression" file holds after the quit. A player given a driver acts and steps through it alone.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +30,8 @@
 #include "platform/content/ContentFolder.h"
 #include "platform/headless/HeadlessUI.h"
 #include "platform/scene/Scene.h"
+#include "player/ControlPoint.h"
+#include "player/HeadlessDriver.h"
 #include "player/ScriptedPlayer.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -47,14 +51,16 @@ struct Screen {
 // The game booted on a phone of the given screen, at its map menu.
 class BootedPhoneTest : public RQTest::GameTest {
  protected:
-  void Boot(Screen screen) {
+  // `driver`: the player's, else one of its own.
+  void Boot(Screen screen, DEZuri::PlayerDriver* driver = nullptr) {
     Platform::Headless::SetScreen(screen.Width, screen.Height);
     // A phone, whose input is the touches the player injects.
     Platform::Headless::SetPlatform(Platform::ERuntimePlatform::Android);
     DEZuri::RegisterAll();
     ASSERT_EQ(Platform::ContentFolder::Mount(RQ_GAME_CONTENT).Refused, 0);
     watch = std::make_unique<DEZuri::BootWatch>();
-    player = std::make_unique<ScriptedPlayer>(*watch);
+    player = driver ? std::make_unique<ScriptedPlayer>(*watch, *driver, ScriptedPlayer::Options{})
+                    : std::make_unique<ScriptedPlayer>(*watch);
     Platform::Scene::Load(std::string(Platform::Scene::c_BootSceneName));
     ASSERT_TRUE(player->ReachMapMenu(300)) << player->Failure();
   }
@@ -175,6 +181,117 @@ TEST_F(PlayedGameTest, TheClueTheTutorialOpensWhileThePlayerIdlesIsClosedOnTheWa
   EXPECT_FALSE(bar->IsClueActive());
   EXPECT_TRUE(player->Finds().empty());
   ASSERT_TRUE(player->FindEverything(30 * 60)) << player->Failure();
+}
+
+// The headless driver with a count of what the player asked of it.
+class CountingDriver final : public DEZuri::PlayerDriver {
+ public:
+  void Press(Platform::Vector2 screen) override {
+    ++Presses;
+    m_Inner.Press(screen);
+  }
+  void Move(Platform::Vector2 screen) override {
+    ++Moves;
+    m_Inner.Move(screen);
+  }
+  void Release() override {
+    ++Releases;
+    m_Inner.Release();
+  }
+  bool Click(std::string_view name) override {
+    const bool clicked = m_Inner.Click(name);
+    if (clicked) Clicked.push_back(std::string(name));
+    return clicked;
+  }
+  void Step(float unscaledDelta) override {
+    EXPECT_FLOAT_EQ(unscaledDelta, ScriptedPlayer::Options{}.FrameTime);
+    m_Inner.Step(unscaledDelta);
+    ++m_Frames;
+  }
+
+  int Presses = 0, Moves = 0, Releases = 0;
+  std::vector<std::string> Clicked;
+
+ private:
+  DEZuri::HeadlessDriver m_Inner;
+};
+
+TEST_F(PlayedGameTest, APlayerGivenADriverActsAndStepsThroughItAlone) {
+  CountingDriver driver;
+  ASSERT_NO_FATAL_FAILURE(Boot({1080, 1920}, &driver));
+  ASSERT_TRUE(player->Play(EMap::Basilique)) << player->Failure();
+  EXPECT_EQ(driver.Frames(), player->Frame());
+  // The icon tapped twice, then the tutorial's four objectives.
+  EXPECT_GE(driver.Presses, 6);
+  EXPECT_EQ(driver.Releases, driver.Presses);
+  EXPECT_THAT(driver.Clicked, Contains("ValidateButton"));
+  EXPECT_EQ(player->Finds().size(), 4u);
+}
+
+// Clicks as a mouse or a finger does, not through HeadlessUI: down at the control's point, up a frame
+// later, as the window's driver clicks.
+class TouchClickDriver final : public DEZuri::PlayerDriver {
+ public:
+  void Press(Platform::Vector2 screen) override { m_Inner.Press(screen); }
+  void Move(Platform::Vector2 screen) override { m_Inner.Move(screen); }
+  void Release() override { m_Inner.Release(); }
+  bool Click(std::string_view name) override {
+    const std::optional<Platform::Vector2> point = DEZuri::ControlPoint(name);
+    if (!point) return false;
+    m_Inner.Press(*point);
+    m_ReleaseAfterStep = true;
+    Clicked.push_back(std::string(name));
+    return true;
+  }
+  void Step(float unscaledDelta) override {
+    m_Inner.Step(unscaledDelta);
+    ++m_Frames;
+    if (m_ReleaseAfterStep) m_Inner.Release();
+    m_ReleaseAfterStep = false;
+  }
+
+  std::vector<std::string> Clicked;
+
+ private:
+  DEZuri::HeadlessDriver m_Inner;
+  bool m_ReleaseAfterStep = false;
+};
+
+TEST_F(PlayedGameTest, ControlsClickedByTouchesAtTheirPointsPlayTheTutorialAndCalanques) {
+  TouchClickDriver driver;
+  ASSERT_NO_FATAL_FAILURE(Boot({540, 960}, &driver));
+  ASSERT_TRUE(player->Play(EMap::Basilique)) << player->Failure();
+  ASSERT_TRUE(player->Play(EMap::Calanques)) << player->Failure();
+  EXPECT_THAT(driver.Clicked, Contains("Next"));
+  EXPECT_THAT(driver.Clicked, Contains("ValidateButton"));
+  std::set<std::string> calanques;
+  for (const ScriptedPlayer::Find& find : player->Finds())
+    if (find.Map == "Calanques") calanques.insert(find.Objective);
+  EXPECT_EQ(calanques.size(), 9u);
+}
+
+TEST_F(PlayedGameTest, AControlHasAPointOnlyWhenItWouldTakeAClickThere) {
+  ASSERT_NO_FATAL_FAILURE(Boot({540, 960}));
+  EXPECT_FALSE(DEZuri::ControlPoint("NoSuchControl"));
+  // The map menu's canvas is no control.
+  EXPECT_FALSE(DEZuri::ControlPoint("Canvas"));
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(EMap::Basilique);
+  const auto stripShown = [] {
+    const auto* game = DEZuri::GameAppState::ActiveInstance();
+    return game && std::dynamic_pointer_cast<DEZuri::StripState>(game->GetGameFsm(0)->TopState());
+  };
+  for (int frame = 0; frame < 600 && !stripShown(); ++frame) Platform::Headless::Step(1, 1.0f / 30);
+  ASSERT_TRUE(stripShown());
+  Platform::Headless::Step(30, 1.0f / 30);
+  // The strip's page button, at the centre of its rectangle.
+  const std::optional<Platform::Vector2> next = DEZuri::ControlPoint("Next");
+  ASSERT_TRUE(next);
+  const Platform::Headless::PointResult centre = Platform::Headless::HeadlessUI::ScreenPoint("Next");
+  ASSERT_TRUE(centre) << centre.Failure;
+  EXPECT_FLOAT_EQ(next->x, centre.Point.x);
+  EXPECT_FLOAT_EQ(next->y, centre.Point.y);
+  // The clue's close button, shut while no clue is open.
+  EXPECT_FALSE(DEZuri::ControlPoint("Close"));
 }
 
 }  // namespace
