@@ -77,6 +77,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(window->m_Renderer, &info) == 0)
     window->m_RendererVSync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  window->m_ScreenScale = options.ScreenScale < 1 ? 1 : options.ScreenScale;
   window->m_Fonts = std::make_unique<WindowFonts>();
   window->m_Backend = std::make_unique<WindowBackend>(options.PersistentDataPath, window->m_Fonts.get());
   // The backend first, so that the audio device's warning reaches its console.
@@ -124,6 +125,9 @@ bool Window::Pump() {
   if (geometry.Height < 1) geometry.Height = 1;
   if (geometry.PixelWidth < 1) geometry.PixelWidth = geometry.Width;
   if (geometry.PixelHeight < 1) geometry.PixelHeight = geometry.Height;
+  // The screen the game sees is the frame, the window's pixels times the screen scale.
+  geometry.PixelWidth *= m_ScreenScale;
+  geometry.PixelHeight *= m_ScreenScale;
   bool open = true;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -154,7 +158,9 @@ void Window::FollowSize() {
   // A display that reports no density (Xvfb's) gives 0, the screen's "not reported".
   float dpi = 0.0f;
   if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
-  m_Backend->RequestScreen(width, height, dpi, refresh, !Engine::IsBusy());
+  dpi *= static_cast<float>(m_ScreenScale);
+  // The game's screen is larger than the frame by the screen scale; the rasteriser draws it scaled.
+  m_Backend->RequestScreen(width * m_ScreenScale, height * m_ScreenScale, dpi, refresh, !Engine::IsBusy());
 }
 
 void Window::ApplyVSync() {

@@ -4,7 +4,7 @@
 // Invariants: while a Window lives, its WindowBackend is the installed backend, its WindowAudio the audio
 // device and its WindowRasterizer the render pass's rasteriser (Install puts them back after an engine
 // reset). Each frame draws into an off-screen target of the window's pixel size, which is copied to the
-// window and presented; Capture reads that target, so it always holds the last presented frame.
+// window and presented; Capture reads that target. The game's screen is that size times the screen scale.
 // Ownership: owns the SDL window, renderer, fonts, backend, audio device and rasteriser; SDL's video
 // system is started by Open and stopped by the destructor. Not copyable. Main thread only.
 // Failures: Open gives null and one line saying why when no window can be opened (no display, a video
@@ -43,6 +43,9 @@ struct WindowOptions {
   // Draws with SDL's software renderer into the window system's own framebuffer, loading no GPU
   // driver (tests and sanitizer runs: the drivers keep memory to the end of the process).
   bool Software = false;
+  // Screen pixels per pixel of the window: the game's interface is laid out in pixels of a 1080 x 1920
+  // phone, so the default window shows that screen at half size. At least 1.
+  int ScreenScale = 2;
 };
 
 // One captured frame: Width x Height pixels, row by row from the bottom row up.
@@ -69,6 +72,8 @@ class Window {
   const WindowFonts& Fonts() const noexcept { return *m_Fonts; }
   WindowBackend& Device() noexcept { return *m_Backend; }
   WindowAudio& Audio() noexcept { return *m_Audio; }
+  // Screen pixels per pixel of the window (WindowOptions::ScreenScale).
+  int ScreenScale() const noexcept { return m_ScreenScale; }
 
   // Installs the backend, the audio device and the rasteriser again (after an engine reset, which puts
   // the default rasteriser back).
@@ -108,6 +113,7 @@ class Window {
   bool m_RendererVSync = false;
   int m_AppliedVSync = -1;
   bool m_Closed = false;
+  int m_ScreenScale = 1;
   std::unique_ptr<WindowFonts> m_Fonts;
   std::unique_ptr<WindowBackend> m_Backend;
   std::shared_ptr<WindowAudio> m_Audio;

@@ -19,6 +19,9 @@ WindowPoint WindowDriver::ToWindow(Platform::Vector2 screen) const {
   if (width < 1 || height < 1) return {};
   if (pixelWidth < 1) pixelWidth = width;
   if (pixelHeight < 1) pixelHeight = height;
+  // The screen is the window's pixels times its screen scale.
+  pixelWidth *= m_Window.ScreenScale();
+  pixelHeight *= m_Window.ScreenScale();
   // The window unit whose pixel-centre point is nearest, kept inside the window.
   const float x = screen.x * static_cast<float>(width) / static_cast<float>(pixelWidth);
   const float y = (static_cast<float>(pixelHeight) - screen.y) * static_cast<float>(height) / static_cast<float>(pixelHeight);

@@ -48,6 +48,7 @@ class WindowTest : public ::testing::Test {
     WindowOptions options;
     options.Hidden = true;
     options.Software = true;
+    options.ScreenScale = 1;
     options.PersistentDataPath = m_Folder.Path() + "/Persistent";
     std::string failure;
     m_Window = Window::Open(options, failure);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/Screen.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -76,13 +77,24 @@ bool TexelRange(const Platform::Texture2D& texture, const Color& tint, Vector2 u
   return true;
 }
 
+// The frame's pixel that shows a screen point: the frame is the window's size, the screen larger by the
+// window's screen scale.
+Vector2 FramePoint(const WindowImage& image, Vector2 point) {
+  const float width = static_cast<float>(Platform::Screen::Width());
+  const float height = static_cast<float>(Platform::Screen::Height());
+  if (width <= 0.0f || height <= 0.0f) return point;
+  return {point.x * static_cast<float>(image.Width) / width, point.y * static_cast<float>(image.Height) / height};
+}
+
 bool Inside(const WindowImage& image, Vector2 point) {
-  return point.x >= 0.0f && point.y >= 0.0f && point.x < static_cast<float>(image.Width) &&
-         point.y < static_cast<float>(image.Height);
+  const Vector2 pixel = FramePoint(image, point);
+  return pixel.x >= 0.0f && pixel.y >= 0.0f && pixel.x < static_cast<float>(image.Width) &&
+         pixel.y < static_cast<float>(image.Height);
 }
 
 Color32 Drawn(const WindowImage& image, Vector2 point) {
-  return image.At(static_cast<int>(std::floor(point.x)), static_cast<int>(std::floor(point.y)));
+  const Vector2 pixel = FramePoint(image, point);
+  return image.At(static_cast<int>(std::floor(pixel.x)), static_cast<int>(std::floor(pixel.y)));
 }
 
 // The clicked point, then a grid over the rectangle.

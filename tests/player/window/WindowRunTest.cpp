@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -145,9 +146,11 @@ class CheckingDriver final : public DEZuri::PlayerDriver {
       if (!sprite) continue;
       const DrawnCheck check = RQTest::CheckSprite(image, *camera, *sprite, point);
       Record(EStep::MapMenuShown, check);
-      // The same frame moved by half the icon fails the check: it tells where the icon was drawn.
-      const int dx = static_cast<int>(check.Screen.width * 0.5f) + 1;
-      const int dy = static_cast<int>(check.Screen.height * 0.5f) + 1;
+      // The same frame moved by half the icon fails the check: it tells where the icon was drawn. The
+      // frame has the window's pixels, the screen the scale times as many.
+      const float scale = static_cast<float>(m_Window.ScreenScale());
+      const int dx = static_cast<int>(check.Screen.width * 0.5f / scale) + 1;
+      const int dy = static_cast<int>(check.Screen.height * 0.5f / scale) + 1;
       EXPECT_FALSE(RQTest::CheckSprite(Shifted(image, dx, dy), *camera, *sprite, point).Passed());
     }
   }
@@ -227,10 +230,9 @@ class WindowRunTest : public RQTest::GameTest {
     // software renderer draws rather than a GL emulation of one (the window falls back to it too).
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    // The size the game's interface is laid out for (its panels are in pixels of a 1080 x 1920 phone).
+    // The window the program opens: 540 x 960, showing the 1080 x 1920 screen the interface is laid
+    // out for at half size.
     Platform::Window::WindowOptions options;
-    options.Width = 1080;
-    options.Height = 1920;
     std::string failure;
     window = Platform::Window::Window::Open(options, failure);
     ASSERT_NE(window, nullptr) << failure << " (the run needs a display: xvfb-run -a)";
@@ -289,13 +291,18 @@ struct DriverCase {
   Vector2 Move;
 };
 
-// The driver's finger reaches the game as the touch of finger 0 at the screen point's pixel, through
-// the window's own input.
+// The driver's finger reaches the game as the touch of finger 0 at the centre of the window pixel
+// that holds the screen point, through the window's own input.
 TEST_F(WindowRunTest, TheDriversFingerIsTheGamesTouchAtThePoint) {
   DEZuri::WindowDriver fingers(*window);
   fingers.Step(1.0f / 30);
   const int width = Platform::Screen::Width(), height = Platform::Screen::Height();
   ASSERT_GT(width, 0);
+  const float scale = static_cast<float>(window->ScreenScale());
+  const auto centreX = [&](float x) { return (std::floor(x / scale) + 0.5f) * scale; };
+  const auto centreY = [&](float y) {
+    return static_cast<float>(height) - (std::floor((static_cast<float>(height) - y) / scale) + 0.5f) * scale;
+  };
   for (const DriverCase& test : {DriverCase{{10.5f, 20.5f}, {300.5f, 1500.5f}},
                                  DriverCase{{static_cast<float>(width) - 0.5f, static_cast<float>(height) - 0.5f},
                                             {0.5f, 0.5f}}}) {
@@ -307,14 +314,14 @@ TEST_F(WindowRunTest, TheDriversFingerIsTheGamesTouchAtThePoint) {
     fingers.Step(1.0f / 30);
     Platform::Touch down = touch();
     EXPECT_EQ(down.Phase, Platform::ETouchPhase::Began);
-    EXPECT_FLOAT_EQ(down.Position.x, test.Press.x);
-    EXPECT_FLOAT_EQ(down.Position.y, test.Press.y);
+    EXPECT_FLOAT_EQ(down.Position.x, centreX(test.Press.x));
+    EXPECT_FLOAT_EQ(down.Position.y, centreY(test.Press.y));
     fingers.Move(test.Move);
     fingers.Step(1.0f / 30);
     Platform::Touch moved = touch();
     EXPECT_EQ(moved.Phase, Platform::ETouchPhase::Moved);
-    EXPECT_FLOAT_EQ(moved.Position.x, test.Move.x);
-    EXPECT_FLOAT_EQ(moved.Position.y, test.Move.y);
+    EXPECT_FLOAT_EQ(moved.Position.x, centreX(test.Move.x));
+    EXPECT_FLOAT_EQ(moved.Position.y, centreY(test.Move.y));
     fingers.Release();
     fingers.Step(1.0f / 30);
     EXPECT_EQ(touch().Phase, Platform::ETouchPhase::Ended);
