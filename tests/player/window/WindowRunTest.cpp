@@ -226,13 +226,13 @@ class WindowRunTest : public RQTest::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    // No sound card is needed: SDL's audio stays silent. Xvfb has no graphics card, so SDL's own
-    // software renderer draws rather than a GL emulation of one (the window falls back to it too).
+    // No sound card is needed: SDL's audio stays silent.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     // The window the program opens: 540 x 960, showing the 1080 x 1920 screen the interface is laid
-    // out for at half size.
+    // out for at half size. Xvfb has no graphics card: SDL's own software renderer draws, and no GL
+    // emulation is loaded (its libraries would be unloaded with allocations the leak check reports).
     Platform::Window::WindowOptions options;
+    options.Software = true;
     std::string failure;
     window = Platform::Window::Window::Open(options, failure);
     ASSERT_NE(window, nullptr) << failure << " (the run needs a display: xvfb-run -a)";
