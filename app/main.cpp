@@ -31,18 +31,14 @@
 
 #include "game/app/BootWatch.h"
 #include "game/app/BuiltInCreators.h"
+#include "game/app/ProgramServices.h"
 #include "game/data/EMap.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/headless/Headless.h"
-#include "platform/net/CurlHttp.h"
 #include "platform/scene/Scene.h"
-#include "platform/sdk/Advertising.h"
-#include "platform/sdk/Analytics.h"
-#include "platform/sdk/PushMessaging.h"
-#include "platform/sdk/Social.h"
 #include "platform/window/Window.h"
 #include "player/ScriptedPlayer.h"
 #include "toolkit/core/base/Enum.h"
@@ -143,14 +139,7 @@ int PlayMaps(const Options& options, DEZuri::BootWatch& watch) {
 
 // The services, registrations and content of every run, on the installed backend.
 void Boot() {
-  // The program's HTTP is libcurl; the headless backend's recording fake is for tests.
-  Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
-  // No outside SDK is built in: the null services answer, as on a device without them.
-  Platform::Advertising::Install(nullptr);
-  Platform::Analytics::InstallGame(nullptr);
-  Platform::Analytics::InstallEngine(nullptr);
-  Platform::PushMessaging::Install(nullptr);
-  Platform::Social::Install(nullptr);
+  DEZuri::InstallProgramServices();
   DEZuri::RegisterAll();
   const Platform::ContentFolder::MountReport content =
       Platform::ContentFolder::Mount(Platform::Application::DataPath() + "/content");

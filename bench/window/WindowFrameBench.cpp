@@ -22,18 +22,14 @@
 #include "bench/game/GameBoot.h"
 #include "game/app/BootWatch.h"
 #include "game/app/BuiltInCreators.h"
+#include "game/app/ProgramServices.h"
 #include "game/camera/CameraController.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/device/FrameRate.h"
 #include "platform/headless/Headless.h"
 #include "platform/math/Vector.h"
-#include "platform/net/CurlHttp.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/sdk/Advertising.h"
-#include "platform/sdk/Analytics.h"
-#include "platform/sdk/PushMessaging.h"
-#include "platform/sdk/Social.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/window/Window.h"
 #include "toolkit/core/base/ClassResets.h"
@@ -49,12 +45,7 @@ constexpr const char* c_Map = "Calanques";
 
 // The game's services and content on the window's backend, as the program boots them.
 void BootServices() {
-  Platform::Http::Install(std::make_shared<Platform::CurlHttp>());
-  Platform::Advertising::Install(nullptr);
-  Platform::Analytics::InstallGame(nullptr);
-  Platform::Analytics::InstallEngine(nullptr);
-  Platform::PushMessaging::Install(nullptr);
-  Platform::Social::Install(nullptr);
+  DEZuri::InstallProgramServices();
   DEZuri::RegisterAll();
   Platform::ContentFolder::Mount(RQ_CONTENT_DIR);
 }
