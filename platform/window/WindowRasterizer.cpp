@@ -176,18 +176,18 @@ void WindowRasterizer::Clear(const Camera& camera) {
 void WindowRasterizer::DrawWorld(const Camera& camera) {
   std::vector<WorldItem> items;
   const int mask = camera.CullingMask();
-  for (const ObjectRef& root : Scene::AllRootObjects()) {
-    for (const Ref<Renderer>& renderer : root->GetScriptsInChildren<Renderer>()) {
-      const Renderer* drawn = renderer.Get();
-      if (drawn == nullptr || !drawn->Enabled()) continue;
-      const GameObject* object = drawn->GameObject().Get();
-      if (object == nullptr) continue;
-      const int layer = object->Layer();
-      if (layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) == 0u) continue;
-      const float depth = camera.WorldToViewportPoint(object->WorldPosition()).z;
-      if (!camera.Orthographic() && depth < camera.NearClipPlane()) continue;
-      items.push_back({drawn, drawn->SortingLayer(), drawn->SortingOrder(), depth});
-    }
+  // The engine's kept search of the world, in scene order, redone only when the scene graph changed.
+  const auto renderers = Scene::ActiveScripts<Renderer>();
+  for (const Ref<Renderer>& renderer : *renderers) {
+    const Renderer* drawn = renderer.Get();
+    if (drawn == nullptr || !drawn->Enabled()) continue;
+    const GameObject* object = drawn->GameObject().Get();
+    if (object == nullptr) continue;
+    const int layer = object->Layer();
+    if (layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) == 0u) continue;
+    const float depth = camera.WorldToViewportPoint(object->WorldPosition()).z;
+    if (!camera.Orthographic() && depth < camera.NearClipPlane()) continue;
+    items.push_back({drawn, drawn->SortingLayer(), drawn->SortingOrder(), depth});
   }
   std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
     if (a.Layer != b.Layer) return a.Layer < b.Layer;
