@@ -1,4 +1,4 @@
-// Fuzz target of the windowed backend's preferences file. The bytes are a stored "Preferences.txt";
+// Fuzz target of the windowed backend's preferences file. The bytes are a stored "Preferences.json";
 // Decode must never crash or read out of bounds, and what it accepts must encode to a text that
 // decodes to the same values.
 

@@ -1,10 +1,11 @@
 #include "platform/window/WindowPrefs.h"
 
-#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/device/Console.h"
 #include "platform/files/Files.h"
@@ -13,85 +14,43 @@ namespace Platform::Window {
 
 namespace {
 
-constexpr std::string_view c_Header = "BrightQuarter preferences 1";
+using Json = nlohmann::json;
 
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-}
-
-std::optional<std::string> Unescape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i == text.size()) return std::nullopt;
-    switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return std::nullopt;
-    }
-  }
-  return out;
-}
+constexpr int c_Version = 1;
 
 }  // namespace
 
 std::string WindowPrefs::Encode(const Values& values) {
-  std::string text(c_Header);
-  text += '\n';
+  Json prefs = Json::object();
   for (const auto& [key, value] : values) {
-    const bool integer = std::holds_alternative<int>(value);
-    text += integer ? "i\t" : "s\t";
-    AppendEscaped(text, key);
-    text += '\t';
-    if (integer)
-      text += std::to_string(std::get<int>(value));
+    if (std::holds_alternative<int>(value))
+      prefs[key] = std::get<int>(value);
     else
-      AppendEscaped(text, std::get<std::string>(value));
-    text += '\n';
+      prefs[key] = std::get<std::string>(value);
   }
-  return text;
+  // Bytes that are not UTF-8 are written as U+FFFD rather than refusing the whole file.
+  return Json{{"version", c_Version}, {"prefs", std::move(prefs)}}.dump(1, ' ', false,
+                                                                       Json::error_handler_t::replace) +
+         "\n";
 }
 
 std::optional<WindowPrefs::Values> WindowPrefs::Decode(std::string_view text) {
-  const std::size_t headerEnd = text.find('\n');
-  if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != c_Header) return std::nullopt;
+  const Json document = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (!document.is_object() || document.size() != 2) return std::nullopt;
+  const auto version = document.find("version");
+  const auto prefs = document.find("prefs");
+  if (version == document.end() || !version->is_number_integer() || *version != c_Version ||
+      prefs == document.end() || !prefs->is_object())
+    return std::nullopt;
   Values values;
-  std::size_t start = headerEnd + 1;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) return std::nullopt;  // a last line without its end: torn
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    const std::size_t first = line.find('\t');
-    const std::size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
-    if (second == std::string_view::npos || line.find('\t', second + 1) != std::string_view::npos) return std::nullopt;
-    const std::string_view kind = line.substr(0, first);
-    std::optional<std::string> key = Unescape(line.substr(first + 1, second - first - 1));
-    const std::string_view rest = line.substr(second + 1);
-    if (!key || values.count(*key) != 0) return std::nullopt;
-    if (kind == "i") {
-      int number = 0;
-      const auto [end_, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-      if (error != std::errc() || end_ != rest.data() + rest.size() || rest.empty()) return std::nullopt;
-      values.emplace(std::move(*key), number);
-    } else if (kind == "s") {
-      std::optional<std::string> value = Unescape(rest);
-      if (!value) return std::nullopt;
-      values.emplace(std::move(*key), std::move(*value));
+  for (const auto& [key, value] : prefs->items()) {
+    if (value.is_string()) {
+      values.emplace(key, value.get<std::string>());
+    } else if (value.is_number_integer()) {
+      const auto number = value.get<std::int64_t>();
+      if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t{INT32_MAX}) return std::nullopt;
+      if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+      values.emplace(key, static_cast<int>(number));
     } else {
       return std::nullopt;
     }

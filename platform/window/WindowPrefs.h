@@ -2,10 +2,9 @@
 // WindowPrefs: the windowed backend's stored preferences, a file of the persistent folder read at start
 // and written whole, crash-safe (Files::WriteAllBytes), at every change.
 //
-// Invariants: the file is the first line "BrightQuarter preferences 1", then one line per key in byte
-// order: "i", a tab, the key, a tab and the integer, or "s", a tab, the key, a tab and the string; in
-// keys and strings a backslash, tab, line feed and carriage return are written "\\", "\t", "\n", "\r".
-// What is held in memory is what was last written, whether or not the file could be.
+// Invariants: the file is a JSON object: "version" 1 and "prefs", an object of each key's integer or
+// string (docs/formats/window-prefs.md). What is held in memory is what was last written, whether or
+// not the file could be.
 // Ownership: values are copies. Main thread only.
 // Failures: a missing file is no preferences; a damaged or unreadable one is an error line and no
 // preferences, a damaged one first copied beside itself with the suffix ".bak" (the next write replaces
@@ -24,7 +23,7 @@ namespace Platform::Window {
 class WindowPrefs {
  public:
   using Values = std::map<std::string, PrefValue, std::less<>>;
-  static constexpr std::string_view c_FileName = "Preferences.txt";
+  static constexpr std::string_view c_FileName = "Preferences.json";
 
   // Reads the file at `path`, replacing what is held; an empty path holds preferences in memory only.
   void Load(std::string path);

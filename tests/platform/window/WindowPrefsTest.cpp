@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,7 +59,7 @@ TEST_F(WindowPrefsTest, WrittenPreferencesAreReadByTheNextLaunch) {
 }
 
 TEST_F(WindowPrefsTest, ADamagedFileIsAnErrorLineAndNoPreferences) {
-  const std::string damaged = "BrightQuarter preferences 1\ni\tScreenshot\tthree\n";
+  const std::string damaged = R"({"version": 1, "prefs": {"Screenshot": "three", "Level": 2.5}})";
   Files::WriteAllText(File(), damaged);
   WindowBackend backend(Persistent(), nullptr);
   EXPECT_TRUE(backend.Prefs().All().empty());
@@ -83,11 +84,15 @@ TEST_F(WindowPrefsTest, AFileThatCannotBeReadIsAnErrorLineAndNoPreferences) {
   EXPECT_EQ(Errors().size(), 1u);
 }
 
-TEST(WindowPrefsFormTest, EncodesEveryKeyOnItsLineInOrder) {
-  const WindowPrefs::Values values{{"b", std::string("x\ty")}, {"a", 7}, {"c", -12}};
-  EXPECT_EQ(WindowPrefs::Encode(values), "BrightQuarter preferences 1\ni\ta\t7\ns\tb\tx\\ty\ni\tc\t-12\n");
-  EXPECT_EQ(WindowPrefs::Decode(WindowPrefs::Encode(values)), values);
-  EXPECT_EQ(WindowPrefs::Decode("BrightQuarter preferences 1\n"), WindowPrefs::Values{});
+TEST(WindowPrefsFormTest, EncodesEveryKeyWithItsKindAndReadsItBack) {
+  const WindowPrefs::Values values{{"b", std::string("x\ty")}, {"a", 7}, {"c", -12}, {"d", std::string("12")}};
+  const std::string text = WindowPrefs::Encode(values);
+  EXPECT_EQ(text, "{\n \"prefs\": {\n  \"a\": 7,\n  \"b\": \"x\\ty\",\n  \"c\": -12,\n  \"d\": \"12\"\n },\n"
+                  " \"version\": 1\n}\n");
+  EXPECT_EQ(WindowPrefs::Decode(text), values);
+  EXPECT_EQ(WindowPrefs::Decode(R"({"version": 1, "prefs": {}})"), WindowPrefs::Values{});
+  const WindowPrefs::Values limits{{"max", INT32_MAX}, {"min", INT32_MIN}};
+  EXPECT_EQ(WindowPrefs::Decode(WindowPrefs::Encode(limits)), limits);
 }
 
 class WindowPrefsDamageTest : public ::testing::TestWithParam<std::string> {};
@@ -97,16 +102,20 @@ TEST_P(WindowPrefsDamageTest, IsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, WindowPrefsDamageTest,
-                         ::testing::Values(std::string(""), std::string("BrightQuarter preferences 2\n"),
-                                           std::string("BrightQuarter preferences 1"),
-                                           std::string("BrightQuarter preferences 1\ni\ta\t7"),  // torn
-                                           std::string("BrightQuarter preferences 1\ni\ta\t\n"),
-                                           std::string("BrightQuarter preferences 1\ni\ta\t99999999999\n"),
-                                           std::string("BrightQuarter preferences 1\ns\ta\tbad\\q\n"),
-                                           std::string("BrightQuarter preferences 1\ns\ta\n"),
-                                           std::string("BrightQuarter preferences 1\ns\ta\tb\tc\n"),
-                                           std::string("BrightQuarter preferences 1\nx\ta\tb\n"),
-                                           std::string("BrightQuarter preferences 1\ni\ta\t1\ni\ta\t2\n")));
+                         ::testing::Values(std::string(""), std::string("[]"),
+                                           std::string(R"({"version": 1, "prefs": {"a": 7})"),  // torn
+                                           std::string(R"({"version": 2, "prefs": {}})"),
+                                           std::string(R"({"version": "1", "prefs": {}})"),
+                                           std::string(R"({"prefs": {}})"),
+                                           std::string(R"({"version": 1, "prefs": []})"),
+                                           std::string(R"({"version": 1, "prefs": {}, "more": 0})"),
+                                           std::string(R"({"version": 1, "prefs": {"a": 2147483648}})"),
+                                           std::string(R"({"version": 1, "prefs": {"a": -2147483649}})"),
+                                           std::string(R"({"version": 1, "prefs": {"a": 18446744073709551615}})"),
+                                           std::string(R"({"version": 1, "prefs": {"a": 1.5}})"),
+                                           std::string(R"({"version": 1, "prefs": {"a": true}})"),
+                                           std::string(R"({"version": 1, "prefs": {"a": null}})"),
+                                           std::string(R"({"version": 1, "prefs": {"a": {}}})")));
 
 }  // namespace
 }  // namespace Platform::Window
