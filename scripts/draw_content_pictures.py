@@ -15,8 +15,10 @@ What it does:
 - each sprite X gets the picture content/Pictures/X.png (the resource "Pictures/X"), drawn from its
   path: characters and eco-citizen gestures as distinct shapes and colours with their names written
   on them, map backgrounds, map icons, strips, clouds, the cabin, the padlock, the play mark, the lamp,
-  and so on. A picture is at most its sprite's size (big ones are drawn smaller: the window stretches
-  a picture over its sprite) and is stored with a palette of a few colours, so the set stays small;
+  the interface's panels and buttons (white and grey, for the image's colour to tint them) and the
+  worded buttons, which carry their colour and word. A picture is at most its sprite's size (big
+  ones are drawn smaller: the window stretches a picture over its sprite) and is stored with a
+  palette of a few colours, so the set stays small;
 - the sprite asset's "m_Texture" is set to that resource path, its other fields kept;
 - PNG files under content/Pictures/ that no sprite names any more are removed.
 """
@@ -348,6 +350,78 @@ def draw_generic(image, path):
     label(draw, (2, 2, w - 2, h - 2), words(name))
 
 
+# The interface's pictures are white and grey, so an image's colour tints them, except the worded
+# buttons of the settings screens: the game tints those white (half seen when not chosen), so their
+# picture carries its colour and its word.
+INTERFACE_BLUE = (41, 115, 184)
+# A worded button's text and colour, by its sprite's name.
+WORDED_BUTTONS = {
+    "SoundOn": ("Sound on", INTERFACE_BLUE), "SoundOff": ("Sound off", INTERFACE_BLUE),
+    "HighPerf": ("High perf", INTERFACE_BLUE), "LowPerf": ("Low perf", INTERFACE_BLUE),
+    "FrenchButton": ("Français", INTERFACE_BLUE), "EnglishButton": ("English", INTERFACE_BLUE),
+    "CreditsButton": ("Credits", INTERFACE_BLUE), "PullData": ("Pull data", INTERFACE_BLUE),
+    "ResetProgression": ("Reset progress", INTERFACE_BLUE), "ResetMainSave": ("Reset save", INTERFACE_BLUE),
+    "CloseButton": ("X", INTERFACE_BLUE), "Tutorial": ("Tutorial", (58, 134, 255)),
+    "GreenBin": ("Green bin", (46, 160, 67)), "YellowBin": ("Yellow bin", (200, 160, 20)),
+    "GrayBin": ("Gray bin", (120, 120, 120)),
+}
+
+
+def raised(draw, box, radius, face, edge, rim):
+    """A raised rounded shape: its face over a lower edge, with a rim."""
+    x0, y0, x1, y1 = box
+    draw.rounded_rectangle(box, radius=radius, fill=edge, outline=rim, width=4)
+    draw.rounded_rectangle((x0 + 4, y0 + 4, x1 - 4, y0 + (y1 - y0) * 0.78), radius=max(1, radius - 4), fill=face)
+
+
+def draw_panel(image, path):
+    draw = ImageDraw.Draw(image)
+    w, h = image.size
+    draw.rounded_rectangle((0, 0, w - 1, h - 1), radius=min(w, h) * 0.05, fill=(255, 255, 255),
+                           outline=(170, 170, 170), width=8)
+
+
+def draw_button(image, path):
+    draw = ImageDraw.Draw(image)
+    w, h = image.size
+    raised(draw, (0, 0, w - 1, h - 1), min(w, h) * 0.25, (255, 255, 255), (200, 200, 200), (130, 130, 130))
+
+
+def draw_worded_button(image, path):
+    name = path.rsplit("/", 1)[-1]
+    text, colour = WORDED_BUTTONS.get(name, (words(name), INTERFACE_BLUE))
+    draw = ImageDraw.Draw(image)
+    w, h = image.size
+    raised(draw, (0, 0, w - 1, h - 1), min(w, h) * 0.25, colour, darker(colour, 0.75), darker(colour, 0.5))
+    label(draw, (w * 0.08, h * 0.12, w * 0.92, h * 0.72), text, fill=(255, 255, 255), max_size=h * 0.4)
+
+
+def draw_star(image, path):
+    draw = ImageDraw.Draw(image)
+    w, h = image.size
+    draw.polygon(star(w / 2, h * 0.53, min(w, h) * 0.47, min(w, h) * 0.2), fill=(255, 255, 255),
+                 outline=(150, 150, 150), width=5)
+
+
+def draw_check_mark(image, path):
+    draw = ImageDraw.Draw(image)
+    w, h = image.size
+    draw.ellipse((1, 1, w - 2, h - 2), fill=(255, 255, 255), outline=(110, 110, 110), width=2)
+    draw.line([(w * 0.25, h * 0.52), (w * 0.43, h * 0.7), (w * 0.76, h * 0.3)], fill=(40, 40, 40),
+              width=max(3, w // 9), joint="curve")
+
+
+def draw_key(image, path):
+    draw = ImageDraw.Draw(image)
+    w, h = image.size
+    rim = (110, 110, 110)
+    draw.ellipse((w * 0.05, h * 0.3, w * 0.45, h * 0.7), fill=(255, 255, 255), outline=rim, width=2)
+    draw.rectangle((w * 0.42, h * 0.44, w * 0.95, h * 0.56), fill=(255, 255, 255), outline=rim, width=2)
+    for x in (0.72, 0.86):
+        draw.rectangle((w * x, h * 0.56, w * (x + 0.08), h * 0.72), fill=(255, 255, 255), outline=rim, width=2)
+    draw.ellipse((w * 0.17, h * 0.42, w * 0.3, h * 0.58), fill=rim)
+
+
 DRAWINGS = [
     (r"Game/Sprites/Characters/.+|Game/Sprites/Character", draw_character),
     (r"Game/Sprites/Gestures/.+|Game/Sprites/Gesture", draw_gesture),
@@ -362,6 +436,12 @@ DRAWINGS = [
     (r"Game/Sprites/Decoration", draw_decoration),
     (r"Game/Sprites/Reward", draw_reward),
     (r"UI/Strips/.+_[0-9]+", draw_strip),
+    (r"UI/Sprites/Panel", draw_panel),
+    (r"UI/Sprites/Button|UI/Sprites/SquareButton", draw_button),
+    (r"UI/Buttons/.+", draw_worded_button),
+    (r"UI/Sprites/Star", draw_star),
+    (r"UI/Sprites/CheckMark", draw_check_mark),
+    (r"UI/Sprites/Key", draw_key),
     (r".*", draw_generic),
 ]
 
