@@ -948,6 +948,44 @@ TEST_F(ContentCheckTest, EverySpriteHasAPictureOfItsOwnAndEveryPictureASprite) {
   EXPECT_THAT(errors, IsEmpty());
 }
 
+// The interface's panels and buttons show pictures: every button and every "Panel" of each screen
+// has a sprite with a picture, and a button with no text of its own shows a picture that no labelled
+// button shows (the word or mark it needs is on the picture).
+TEST_F(ContentCheckTest, EveryInterfacePanelAndButtonShowsAPicture) {
+  const auto labelled = [](const ObjectRef& object) {
+    for (const ObjectRef& part : TreeOf(object))
+      if (part->GetScript<Platform::UI::Text>() || part->GetScript<Platform::UI::RichText>()) return true;
+    return false;
+  };
+  std::set<const Platform::UI::Sprite*> labelledSprites;
+  std::vector<std::pair<std::string, const Platform::UI::Sprite*>> unlabelled;
+  int shown = 0;
+  for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
+    const ObjectRef screen = Build(path);
+    ASSERT_TRUE(screen) << path;
+    for (const ObjectRef& object : TreeOf(screen)) {
+      const bool button = object->GetScript<Platform::UI::Button>() || object->GetScript<Platform::UI::Toggle>();
+      if (!button && object->Name() != "Panel") continue;
+      const std::string what = path + ": " + object->Name();
+      const auto image = object->GetScript<Platform::UI::Image>();
+      ASSERT_TRUE(image) << what;
+      const std::shared_ptr<const Platform::UI::Sprite>& sprite = image->GetSprite();
+      EXPECT_TRUE(sprite && sprite->Texture()) << what << " shows no picture";
+      if (!sprite) continue;
+      ++shown;
+      if (!button) continue;
+      if (labelled(object))
+        labelledSprites.insert(sprite.get());
+      else
+        unlabelled.emplace_back(what, sprite.get());
+    }
+    Scene::DestroyImmediate(screen);
+  }
+  EXPECT_GE(shown, 100);
+  for (const auto& [what, sprite] : unlabelled)
+    EXPECT_FALSE(labelledSprites.contains(sprite)) << what << " has no text and shows a labelled button's picture";
+}
+
 // Each map is drawn over a background of its own ("World", behind the map at depth 1), and each
 // character, each map icon and each kind of gesture shows a sprite of its own, so each reads on screen.
 TEST_F(ContentCheckTest, EachMapCharacterIconAndGestureKindShowsASpriteOfItsOwn) {
