@@ -192,6 +192,13 @@ int main(int argc, char** argv) {
     std::printf("startup: the shared objects of %s cannot be listed\n", game.c_str());
     return 1;
   }
+  // Without the same objects the linked empty program no longer measures what loading them costs.
+  if (linkedObjects != gameObjects) {
+    std::printf("startup: the empty program linked as the game maps %zu shared objects, the game %zu; "
+                "link it to what the game's executable needs (bench/CMakeLists.txt)\n",
+                linkedObjects.size(), gameObjects.size());
+    return 1;
+  }
 
   const std::string returningSaves = MakeFolder();
   const std::string tenfoldSaves = MakeFolder();
@@ -267,8 +274,8 @@ int main(int argc, char** argv) {
   std::printf("  %-34s %7.3f-%-7.3f (median %6.3f)%s\n", "ten times the content / shipped", ratio.Min, ratio.Max,
               ratio.Median, Verdict(targets, "BM_StartupTenfoldContent budget_x_shipped", ratio.Median).c_str());
   std::printf("  shared objects at start-up: game %zu (%s)\n", gameObjects.size(), Joined(gameObjects).c_str());
-  std::printf("  empty linked as the game: %zu, %s; plain empty: %zu\n", linkedObjects.size(),
-              linkedObjects == gameObjects ? "the same" : "NOT the same", emptyObjects.size());
+  std::printf("  empty linked as the game: the same %zu; plain empty: %zu\n", linkedObjects.size(),
+              emptyObjects.size());
 
   if (!resultsFile.empty()) {
     std::ofstream results(resultsFile);
