@@ -38,8 +38,9 @@ struct Bounds {
 };
 
 // The smallest world box around `local`, a box of `object`'s own space: its eight corners through
-// object.TransformPoint (position, rotation and scale of the whole chain of ancestors). Renderers and
-// colliders report their world bounds through it.
+// object.TransformPoint (position, rotation and scale of the whole chain of ancestors); when no
+// object of the chain is turned, its lowest and highest corners placed give the same box. Renderers
+// and colliders report their world bounds through it.
 Bounds WorldBoundsOfBox(const GameObject& object, const Bounds& local) noexcept;
 
 }  // namespace Platform

@@ -4,9 +4,9 @@
 //
 // Invariants: the camera stands at its object's world position and looks along the object's forward,
 // with the object's up and right as the screen's; the object's scale plays no part. The pose, the screen,
-// the settings, AllCameras() and Main() are read or computed on each call, so nothing goes stale. Screen
-// points are pixels from the bottom left over the whole screen (PixelRect), viewport points the same as
-// fractions; in both, z is the depth along the camera's forward (see the conversions below).
+// the settings, AllCameras() and Main() (from the engine's search kept until the object graph changes)
+// are read on each call, so nothing goes stale. Screen points are pixels from the whole screen's lower
+// left (PixelRect), viewport points fractions of it; in both, z is the depth along the camera's forward.
 // Ownership: a script like any other, owned by the world through its object; a camera made outside
 // AddScript (no object) stands at the origin, unturned. Main thread only.
 // Failures: a setting out of range is refused with an error line (the camera's object as context) and
