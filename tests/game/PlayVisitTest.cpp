@@ -723,7 +723,7 @@ TEST_F(PlayVisitTest, TheFrameRateFollowsTouchesAndGlidesAndStaysHalvedUnderAPop
   EXPECT_EQ(RecordedRate(), 30) << "idle at half rate";
 
   // A touch: the full rate from the next frame until 0.5 s after its last frame.
-  Platform::Headless::TouchDown(0, {100, 100});
+  Platform::Headless::TouchDown(0, FreeMapPoint());
   Step();
   EXPECT_EQ(RecordedRate(), 30) << "the governor reads the touches the frame before";
   Step();
