@@ -986,6 +986,51 @@ TEST_F(ContentCheckTest, EveryInterfacePanelAndButtonShowsAPicture) {
     EXPECT_FALSE(labelledSprites.contains(sprite)) << what << " has no text and shows a labelled button's picture";
 }
 
+// Every button of every screen lies inside the phone's upright screen, where a finger can reach it:
+// each screen laid out under a root canvas as the game shows it. Buttons in a scrolled list and in
+// hidden templates move or are copied, the map pop-ups show only the maps they name, and the game
+// hides the landscape bar and clue panel upright, so those are not checked.
+TEST_F(ContentCheckTest, EveryButtonOfAScreenLiesInsideTheUprightScreen) {
+  const auto skipped = [](const ObjectRef& object) {
+    for (ObjectRef at = object->Parent(); at; at = at->Parent()) {
+      const std::string& name = at->Name();
+      if (name == "Templates" || name == "availableMaps" || name == "Maps" || name.ends_with("Landscape"))
+        return true;
+      if (const auto scroll = at->GetScript<Platform::UI::ScrollRect>())
+        if (const ObjectRef& content = scroll->Content())
+          for (ObjectRef in = object->Parent(); in; in = in->Parent())
+            if (in.Get() == content.Get()) return true;
+    }
+    return false;
+  };
+  constexpr int c_Width = 1080, c_Height = 1920;
+  Platform::Headless::SetScreen(c_Width, c_Height);
+  ObjectRef canvas = Scene::CreateObject("Canvas");
+  canvas->AddScript<Platform::UI::RectTransform>();
+  canvas->AddScript<Platform::UI::Canvas>();
+  int checked = 0;
+  for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
+    if (!path.starts_with("UI/")) continue;
+    const ObjectRef screen = Build(path);
+    ASSERT_TRUE(screen) << path;
+    if (!screen->GetScript<Platform::UI::Canvas>()) screen->SetParent(canvas, false);
+    Platform::Headless::Step(1);
+    for (const ObjectRef& object : TreeOf(screen)) {
+      if (!object->GetScript<Platform::UI::Button>() || skipped(object)) continue;
+      const auto rect = Platform::UI::RectTransform::Of(*object);
+      ASSERT_TRUE(rect) << path << ": " << object->Name();
+      const Platform::Rect at = rect->ScreenRect();
+      ++checked;
+      EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.XMax() <= c_Width + 0.5f && at.YMax() <= c_Height + 0.5f)
+          << path << ": " << object->Name() << " at (" << at.x << ", " << at.y << ") " << at.width << " x "
+          << at.height;
+    }
+    Scene::DestroyImmediate(screen);
+  }
+  Scene::DestroyImmediate(canvas);
+  EXPECT_GE(checked, 60);
+}
+
 // Each map is drawn over a background of its own ("World", behind the map at depth 1), and each
 // character, each map icon and each kind of gesture shows a sprite of its own, so each reads on screen.
 TEST_F(ContentCheckTest, EachMapCharacterIconAndGestureKindShowsASpriteOfItsOwn) {
