@@ -71,8 +71,8 @@ WindowTextures::Line WindowTextures::GetLine(const WindowFonts& fonts, std::stri
                                              std::string_view font, float size) {
   if (text.empty() || !std::isfinite(size) || size <= 0.0f) return {};
   const int pixels = static_cast<int>(std::lround(size));
-  LineKey key{std::string(text), std::string(font), pixels};
-  auto found = m_Lines.find(key);
+  // Looked up by views: a line drawn before costs no string.
+  auto found = m_Lines.find(std::tuple<std::string_view, std::string_view, int>{text, font, pixels});
   if (found == m_Lines.end()) {
     Line drawn;
     if (SDL_Surface* surface = fonts.RenderLine(text, font, static_cast<float>(pixels))) {
@@ -82,7 +82,8 @@ WindowTextures::Line WindowTextures::GetLine(const WindowFonts& fonts, std::stri
       SDL_FreeSurface(surface);
       if (drawn.Texture != nullptr) SDL_SetTextureBlendMode(drawn.Texture, SDL_BLENDMODE_BLEND);
     }
-    found = m_Lines.emplace(std::move(key), CachedLine{drawn, m_Sweeps}).first;
+    found = m_Lines.emplace(LineKey{std::string(text), std::string(font), pixels}, CachedLine{drawn, m_Sweeps})
+                .first;
   }
   found->second.Used = m_Sweeps;
   return found->second.Drawn;
