@@ -19,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/window/WindowFonts.h"
 #include "platform/window/WindowRasterizer.h"
+#include "tests/platform/PlatformTest.h"
 
 namespace PlatformTests::WindowTesting {
 
@@ -33,14 +34,6 @@ using Platform::Vector3;
 constexpr int c_Width = 200;
 constexpr int c_Height = 300;
 constexpr Color32 c_Background{0, 0, 0, 255};
-
-// Names a parameterised case after its `Name` field.
-struct CaseName {
-  template <class Param>
-  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
-    return info.param.Name;
-  }
-};
 
 class RasterTest : public ::testing::Test {
  protected:

@@ -9,8 +9,12 @@
 #include <limits>
 #include <string>
 
+#include "tests/platform/PlatformTest.h"
+
 namespace Platform::Window {
 namespace {
+
+using PlatformTests::CaseName;
 
 float Area(const std::vector<Vector2>& triangles) {
   float area = 0.0f;
@@ -32,13 +36,6 @@ bool Covers(const std::vector<Vector2>& triangles, const Vector2& p) {
   }
   return false;
 }
-
-struct CaseName {
-  template <class Param>
-  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
-    return info.param.Name;
-  }
-};
 
 // The wedge from the top to 36 degrees clockwise.
 const float c_TenthTurn = 0.125f * std::tan(0.2f * 3.14159265f);

@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "tests/platform/ui/UITestSupport.h"
 #include "tests/platform/window/RasterTestSupport.h"
 
 namespace PlatformTests::WindowTesting {
@@ -31,23 +32,12 @@ constexpr Color c_BlueColour{0.0f, 0.0f, 1.0f, 1.0f};
 constexpr Color32 c_Red{255, 0, 0, 255};
 constexpr Color32 c_Blue{0, 0, 255, 255};
 
+// The interface tests' builders: a root canvas, and a child placed at screen pixels.
 ObjectRef MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
-  ObjectRef canvas = Scene::CreateObject(name);
-  canvas->AddScript<UI::RectTransform>();
-  canvas->AddScript<UI::Canvas>()->SetSortingOrder(sortingOrder);
-  return canvas;
+  return UITesting::UITest::MakeCanvas(name, sortingOrder);
 }
-
-// A child placed at `place` (screen pixels for a child of a root canvas): anchors and pivot low left.
 ObjectRef Place(const ObjectRef& parent, const std::string& name, const Rect& place) {
-  ObjectRef object = Scene::CreateObject(name, parent);
-  auto rect = object->AddScript<UI::RectTransform>();
-  rect->SetAnchorMin({0.0f, 0.0f});
-  rect->SetAnchorMax({0.0f, 0.0f});
-  rect->SetPivot({0.0f, 0.0f});
-  rect->SetAnchoredPosition({place.x, place.y});
-  rect->SetSizeDelta({place.width, place.height});
-  return object;
+  return UITesting::UITest::Place(parent, name, place);
 }
 
 Ref<UI::Image> MakeImage(const ObjectRef& parent, const std::string& name, const Rect& place,
