@@ -72,7 +72,7 @@ WindowTextures::Line WindowTextures::GetLine(const WindowFonts& fonts, std::stri
   if (text.empty() || !std::isfinite(size) || size <= 0.0f) return {};
   const int pixels = static_cast<int>(std::lround(size));
   // Looked up by views: a line drawn before costs no string.
-  auto found = m_Lines.find(std::tuple<std::string_view, std::string_view, int>{text, font, pixels});
+  auto found = m_Lines.find(LineView{text, font, pixels});
   if (found == m_Lines.end()) {
     Line drawn;
     if (SDL_Surface* surface = fonts.RenderLine(text, font, static_cast<float>(pixels))) {

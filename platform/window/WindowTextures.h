@@ -66,12 +66,25 @@ class WindowTextures {
     std::uint64_t Used = 0;
   };
   using LineKey = std::tuple<std::string, std::string, int>;
+  using LineView = std::tuple<std::string_view, std::string_view, int>;
+  // Orders stored keys and looked-up views alike, so a lookup builds no string.
+  struct LineOrder {
+    using is_transparent = void;
+    static LineView View(const LineKey& key) noexcept {
+      return {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+    }
+    static const LineView& View(const LineView& view) noexcept { return view; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const noexcept {
+      return View(a) < View(b);
+    }
+  };
 
   SDL_Texture* Upload(const Texture2D& texture) const;
 
   SDL_Renderer* m_Renderer;
   std::map<const Texture2D*, Picture> m_Pictures;
-  std::map<LineKey, CachedLine, std::less<>> m_Lines;
+  std::map<LineKey, CachedLine, LineOrder> m_Lines;
   std::uint64_t m_Sweeps = 0;
 };
 
