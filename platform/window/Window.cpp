@@ -135,9 +135,37 @@ bool Window::Pump() {
       open = false;
       continue;
     }
+    if (event.type == SDL_WINDOWEVENT) {
+      SendAppEvent(event.window.event);
+      continue;
+    }
     m_Backend->Input().Handle(event, geometry);
   }
   return open;
+}
+
+void Window::SendAppEvent(std::uint8_t windowEvent) {
+  // A minimised window is a phone's app sent to the background: the game pauses (and saves) once,
+  // and resumes once the window is back. Focus follows the keyboard focus; repeats are not sent.
+  bool paused = m_Paused;
+  bool focused = m_Focused;
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_MINIMIZED: paused = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: paused = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+    default: break;
+  }
+  if (paused != m_Paused) {
+    m_Paused = paused;
+    Engine::SendAppPause(paused);
+  }
+  if (focused != m_Focused) {
+    m_Focused = focused;
+    Engine::SendAppFocus(focused);
+  }
 }
 
 void Window::FollowSize() {

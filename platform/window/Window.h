@@ -99,6 +99,7 @@ class Window {
  private:
   Window() = default;
   bool Pump();
+  void SendAppEvent(std::uint8_t windowEvent);
   void FollowSize();
   void ApplyVSync();
   void Present();
@@ -113,6 +114,8 @@ class Window {
   bool m_RendererVSync = false;
   int m_AppliedVSync = -1;
   bool m_Closed = false;
+  bool m_Paused = false;   // minimised, the game told it is paused
+  bool m_Focused = true;   // the game starts focused
   int m_ScreenScale = 1;
   std::unique_ptr<WindowFonts> m_Fonts;
   std::unique_ptr<WindowBackend> m_Backend;

@@ -20,6 +20,7 @@
 #include "platform/render/RenderPass.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Script.h"
 #include "tests/platform/window/WindowFixture.h"
 #include "tests/support/PngRead.h"
 
@@ -155,6 +156,40 @@ TEST_F(WindowTest, StepStopsOnceTheWindowIsClosed) {
   SDL_PushEvent(&quit);
   EXPECT_FALSE(m_Window->Step(1.0f / 30.0f));
   EXPECT_FALSE(m_Window->Step(1.0f / 30.0f));
+}
+
+// Writes down the application events it is sent.
+class AppEventLog : public Script {
+ public:
+  std::vector<std::string> Events;
+
+ protected:
+  void OnAppPause(bool paused) override { Events.push_back(paused ? "Pause" : "Resume"); }
+  void OnAppFocus(bool focused) override { Events.push_back(focused ? "Focus" : "Blur"); }
+};
+
+void PushWindowEvent(SDL_WindowEventID id, Uint32 windowId) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(id);
+  event.window.windowID = windowId;
+  SDL_PushEvent(&event);
+}
+
+TEST_F(WindowTest, MinimisingPausesAndFocusFollowsTheWindowOnceEach) {
+  const Ref<AppEventLog> log = Scene::CreateObject("Log")->AddScript<AppEventLog>();
+  Step();
+  const Uint32 id = SDL_GetWindowID(m_Window->Handle());
+  for (SDL_WindowEventID event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED,
+                                  SDL_WINDOWEVENT_EXPOSED})
+    PushWindowEvent(event, id);
+  Step();
+  EXPECT_EQ(log->Events, (std::vector<std::string>{"Blur", "Pause"}));
+  for (SDL_WindowEventID event : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED,
+                                  SDL_WINDOWEVENT_FOCUS_GAINED})
+    PushWindowEvent(event, id);
+  Step();
+  EXPECT_EQ(log->Events, (std::vector<std::string>{"Blur", "Pause", "Resume", "Focus"}));
 }
 
 TEST_F(WindowTest, StepStopsOnceTheGameQuits) {
