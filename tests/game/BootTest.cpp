@@ -36,6 +36,10 @@
 #include "platform/headless/HeadlessUI.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/RichText.h"
 #include "tests/game/GameSoundSupport.h"
 #include "tests/game/GameTestSupport.h"
@@ -726,6 +730,68 @@ TEST_F(BootTest, TheMapMenuSpeaksItsFirstVoiceAfterTheSheetsStartTime) {
   EXPECT_THAT(RQTest::HeardSounds(false), IsEmpty());
   Step(45);
   EXPECT_THAT(RQTest::HeardSounds(false), ElementsAre("Man_0"));
+}
+
+// What a player sees of a button answers their finger: upright, each shown button is the first hit
+// (itself or a part of it) at nine points of its rectangle, so nothing drawn over it takes the touch.
+// Buttons of a scrolled list move, so they are left out.
+class ShownButtonsTest : public BootTest {
+ protected:
+  // Checks every shown button; the names of those checked.
+  static std::vector<std::string> CheckShownButtonsAnswerTouches() {
+    std::vector<std::string> checked;
+    const auto dispatcher = Platform::UI::EventDispatcher::Current();
+    EXPECT_TRUE(dispatcher);
+    if (!dispatcher) return checked;
+    const auto buttons = Scene::ActiveScripts<Platform::UI::Button>();
+    for (const Platform::Ref<Platform::UI::Button>& button : *buttons) {
+      const ObjectRef object = button ? button->GameObject() : ObjectRef{};
+      const auto rect = object ? Platform::UI::RectTransform::Of(*object) : Platform::Ref<Platform::UI::RectTransform>{};
+      if (!rect || Scrolled(object)) continue;
+      checked.push_back(object->Name());
+      const Platform::Rect at = rect->ScreenRect();
+      for (const float fx : {0.2f, 0.5f, 0.8f})
+        for (const float fy : {0.2f, 0.5f, 0.8f}) {
+          const Platform::Vector2 point{at.x + fx * at.width, at.y + fy * at.height};
+          const ObjectRef hit = dispatcher->HitObject(point);
+          EXPECT_TRUE(Within(hit, object)) << object->Name() << " at (" << point.x << ", " << point.y
+                                           << ") is covered by " << (hit ? hit->Name() : std::string("nothing"));
+        }
+    }
+    return checked;
+  }
+
+ private:
+  static bool Scrolled(const ObjectRef& object) {
+    for (ObjectRef at = object->Parent(); at; at = at->Parent())
+      if (const auto scroll = at->GetScript<Platform::UI::ScrollRect>())
+        if (scroll->Content() && Within(object, scroll->Content())) return true;
+    return false;
+  }
+  static bool Within(ObjectRef object, const ObjectRef& ancestor) {
+    for (; object; object = object->Parent())
+      if (object.Get() == ancestor.Get()) return true;
+    return false;
+  }
+};
+
+TEST_F(ShownButtonsTest, OnTheMapMenu) {
+  Platform::Headless::SetScreen(1080, 1920);
+  BootToMapMenu();
+  Step(90);
+  EXPECT_THAT(CheckShownButtonsAnswerTouches(),
+              ::testing::IsSupersetOf({"PlayButton", "PrevButton", "NextButton", "Settings"}));
+}
+
+TEST_F(ShownButtonsTest, InAMapAfterTheTutorial) {
+  Platform::Headless::SetScreen(1080, 1920);
+  BootToMapMenu();
+  Step(60);
+  DEZuri::ProgressionSave::SetTutorialEnded(true);
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Calanques);
+  ASSERT_TRUE(StepUntilScene("Calanques"));
+  Step(90);
+  EXPECT_THAT(CheckShownButtonsAnswerTouches(), ::testing::IsSupersetOf({"Home", "SoundOn", "Reload"}));
 }
 
 TEST_F(BootTest, AMainMenuClickPlaysTheClick) {
