@@ -1031,6 +1031,60 @@ TEST_F(ContentCheckTest, EveryButtonOfAScreenLiesInsideTheUprightScreen) {
   EXPECT_GE(checked, 60);
 }
 
+// A button whose only part is its text label shows the label at its centre: each screen laid out
+// upright under a root canvas, the label's rectangle is centred on the button's, no wider, and just
+// holds its text. The
+// hidden templates are copied and laid out where they are used, so they are not checked.
+TEST_F(ContentCheckTest, AButtonsOnlyLabelStandsAtItsCentre) {
+  const auto inTemplates = [](const ObjectRef& object) {
+    for (ObjectRef at = object->Parent(); at; at = at->Parent())
+      if (at->Name() == "Templates") return true;
+    return false;
+  };
+  Platform::Headless::SetScreen(1080, 1920);
+  ObjectRef canvas = Scene::CreateObject("Canvas");
+  canvas->AddScript<Platform::UI::RectTransform>();
+  canvas->AddScript<Platform::UI::Canvas>();
+  int checked = 0;
+  for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
+    if (!path.starts_with("UI/")) continue;
+    const ObjectRef screen = Build(path);
+    ASSERT_TRUE(screen) << path;
+    if (!screen->GetScript<Platform::UI::Canvas>()) screen->SetParent(canvas, false);
+    // What the game shows later (a clue panel, a sound button, a store button) is laid out then: shown
+    // here all at once.
+    for (const ObjectRef& object : TreeOf(screen))
+      if (!inTemplates(object)) object->SetActive(true);
+    Platform::Headless::Step(1);
+    for (const ObjectRef& object : TreeOf(screen)) {
+      if (!object->GetScript<Platform::UI::Button>() || inTemplates(object)) continue;
+      if (!object->ActiveInHierarchy()) continue;
+      const std::vector<ObjectRef> parts = object->Children();
+      if (parts.size() != 1 || !parts[0]->Children().empty()) continue;
+      const ObjectRef& label = parts[0];
+      const Platform::UI::ILayoutElement* element = nullptr;
+      if (const auto plain = label->GetScript<Platform::UI::Text>())
+        element = plain.Get();
+      else if (const auto rich = label->GetScript<Platform::UI::RichText>())
+        element = rich.Get();
+      if (element == nullptr) continue;
+      const Platform::Rect button = Platform::UI::RectTransform::Of(*object)->ScreenRect();
+      const Platform::Rect text = Platform::UI::RectTransform::Of(*label)->ScreenRect();
+      ++checked;
+      const std::string what = path + ": " + object->Name();
+      EXPECT_NEAR(text.x + text.width / 2, button.x + button.width / 2, 0.5f) << what;
+      EXPECT_NEAR(text.y + text.height / 2, button.y + button.height / 2, 0.5f) << what;
+      EXPECT_LE(text.width, button.width + 0.5f) << what;
+      // The rectangle holds the text tightly, so the text itself is what stands at the centre.
+      EXPECT_NEAR(text.width, std::min(element->PreferredWidth(), button.width), 0.5f) << what;
+      EXPECT_NEAR(text.height, element->PreferredHeight(), 0.5f) << what;
+    }
+    Scene::DestroyImmediate(screen);
+  }
+  Scene::DestroyImmediate(canvas);
+  EXPECT_GE(checked, 60);
+}
+
 // Each map is drawn over a background of its own ("World", behind the map at depth 1), and each
 // character, each map icon and each kind of gesture shows a sprite of its own, so each reads on screen.
 TEST_F(ContentCheckTest, EachMapCharacterIconAndGestureKindShowsASpriteOfItsOwn) {
