@@ -127,6 +127,9 @@ void MainMenuState::UnsubscribeSettingsButton() {
 }
 
 void MainMenuState::OnSettingsButton() {
+  // The bars are drawn over every screen: a press while another state covers the map menu (the
+  // settings screen itself, a pop-up) is not the map menu's.
+  if (!IsTopStateSelf()) return;
   if (FSM* fsm = Fsm()) fsm->SetState(Value(EAppState::Settings), FSM::EQueue::Push, FSM::EStack::Push);
 }
 
@@ -148,7 +151,8 @@ void MainMenuState::OnMapSelected(EMap map) {
                              "MainMenuState.OnMapSelected() failed, incorrect Map selected: " + RQTools::EnumName(map));
     return;
   }
-  if (!CanStartMap()) return;
+  // A tap on the bar's entries while another state covers the map menu starts nothing.
+  if (!CanStartMap() || !IsTopStateSelf()) return;
 
   const bool forced = DC_Launcher::EasyCheat() && Platform::Input::GetKey(Platform::EKeyCode::LeftShift);
   if (ProgressionSave::MapEnded(map) || forced) {

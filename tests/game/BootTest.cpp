@@ -481,6 +481,31 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
 
 // The map menu's start glide (0.4 of the zoom range in 1.5 s, from the sheet) runs on the scene's real
 // camera; the settings over the menu freeze it where it is, and closing them lets it end.
+// The bars stay on top of the screens, so a player can touch them while a screen covers the map menu:
+// those touches wait until the map menu is in front again.
+TEST_F(BootTest, WhileTheSettingsCoverTheMapMenuItsBarStartsNoMapAndOpensNoSecondSettings) {
+  BootToMapMenu();
+  Step(60);
+  DEZuri::GameplayBar::OnSettingsButton().Raise();
+  Step(3);
+  ASSERT_EQ(GameTopName(), "Settings");
+  const std::size_t entered = EnteredCount();
+
+  DEZuri::GameplayBar::OnSettingsButton().Raise();
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Basilique);
+  Step(60);
+  EXPECT_EQ(GameTopName(), "Settings");
+  EXPECT_THAT(EnteredSince(entered), IsEmpty());
+  EXPECT_EQ(Scene::ActiveSceneName(), "MapMenu");
+  EXPECT_THAT(ErrorLines(), IsEmpty());
+
+  Click("CloseButton");
+  Step(3);
+  ASSERT_EQ(GameTopName(), "MainMenu");
+  DEZuri::InteractiveMapSelector::OnMapSelected().Raise(DEZuri::EMap::Basilique);
+  EXPECT_TRUE(StepUntilScene("Basilique")) << "in front again, the map menu starts the map";
+}
+
 TEST_F(BootTest, TheMapMenuStartGlideRunsOnItsCameraAndTheSettingsFreezeIt) {
   BootToMapMenu();
   ASSERT_TRUE(DEZuri::CameraController::Instance());
