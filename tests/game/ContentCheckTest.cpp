@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -180,6 +181,31 @@ class ContentCheckTest : public GameTest {
     if (!prefab) return {};
     return Scene::Instantiate(*prefab);
   }
+
+  // Each interface template built and laid out on the upright phone screen (1080 x 1920) under a
+  // root canvas, as the game shows it, then given to `check` with its path and removed; `prepare`
+  // runs on it before its layout frame.
+  using ScreenCall = std::function<void(const std::string& path, const ObjectRef& screen)>;
+  static void ForEachUprightScreen(const ScreenCall& prepare, const ScreenCall& check) {
+    Platform::Headless::SetScreen(c_UprightWidth, c_UprightHeight);
+    ObjectRef canvas = Scene::CreateObject("Canvas");
+    canvas->AddScript<Platform::UI::RectTransform>();
+    canvas->AddScript<Platform::UI::Canvas>();
+    for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
+      if (!path.starts_with("UI/")) continue;
+      const ObjectRef screen = Build(path);
+      EXPECT_TRUE(screen) << path;
+      if (!screen) continue;
+      if (!screen->GetScript<Platform::UI::Canvas>()) screen->SetParent(canvas, false);
+      if (prepare) prepare(path, screen);
+      Platform::Headless::Step(1);
+      check(path, screen);
+      Scene::DestroyImmediate(screen);
+    }
+    Scene::DestroyImmediate(canvas);
+  }
+  static constexpr int c_UprightWidth = 1080;
+  static constexpr int c_UprightHeight = 1920;
 
   static std::vector<std::string> PopUpScreens() {
     std::vector<std::string> screens;
@@ -1003,31 +1029,20 @@ TEST_F(ContentCheckTest, EveryButtonOfAScreenLiesInsideTheUprightScreen) {
     }
     return false;
   };
-  constexpr int c_Width = 1080, c_Height = 1920;
-  Platform::Headless::SetScreen(c_Width, c_Height);
-  ObjectRef canvas = Scene::CreateObject("Canvas");
-  canvas->AddScript<Platform::UI::RectTransform>();
-  canvas->AddScript<Platform::UI::Canvas>();
   int checked = 0;
-  for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
-    if (!path.starts_with("UI/")) continue;
-    const ObjectRef screen = Build(path);
-    ASSERT_TRUE(screen) << path;
-    if (!screen->GetScript<Platform::UI::Canvas>()) screen->SetParent(canvas, false);
-    Platform::Headless::Step(1);
+  ForEachUprightScreen({}, [&](const std::string& path, const ObjectRef& screen) {
     for (const ObjectRef& object : TreeOf(screen)) {
       if (!object->GetScript<Platform::UI::Button>() || skipped(object)) continue;
       const auto rect = Platform::UI::RectTransform::Of(*object);
       ASSERT_TRUE(rect) << path << ": " << object->Name();
       const Platform::Rect at = rect->ScreenRect();
       ++checked;
-      EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.XMax() <= c_Width + 0.5f && at.YMax() <= c_Height + 0.5f)
+      EXPECT_TRUE(at.x >= -0.5f && at.y >= -0.5f && at.XMax() <= c_UprightWidth + 0.5f &&
+                  at.YMax() <= c_UprightHeight + 0.5f)
           << path << ": " << object->Name() << " at (" << at.x << ", " << at.y << ") " << at.width << " x "
           << at.height;
     }
-    Scene::DestroyImmediate(screen);
-  }
-  Scene::DestroyImmediate(canvas);
+  });
   EXPECT_GE(checked, 60);
 }
 
@@ -1041,21 +1056,14 @@ TEST_F(ContentCheckTest, AButtonsOnlyLabelStandsAtItsCentre) {
       if (at->Name() == "Templates") return true;
     return false;
   };
-  Platform::Headless::SetScreen(1080, 1920);
-  ObjectRef canvas = Scene::CreateObject("Canvas");
-  canvas->AddScript<Platform::UI::RectTransform>();
-  canvas->AddScript<Platform::UI::Canvas>();
-  int checked = 0;
-  for (const auto& [path, file] : FilesEndingIn(Platform::ContentFile::c_TemplateEnding)) {
-    if (!path.starts_with("UI/")) continue;
-    const ObjectRef screen = Build(path);
-    ASSERT_TRUE(screen) << path;
-    if (!screen->GetScript<Platform::UI::Canvas>()) screen->SetParent(canvas, false);
-    // What the game shows later (a clue panel, a sound button, a store button) is laid out then: shown
-    // here all at once.
+  // What the game shows later (a clue panel, a sound button, a store button) is laid out then: shown
+  // here all at once.
+  const auto showAll = [&inTemplates](const std::string&, const ObjectRef& screen) {
     for (const ObjectRef& object : TreeOf(screen))
       if (!inTemplates(object)) object->SetActive(true);
-    Platform::Headless::Step(1);
+  };
+  int checked = 0;
+  ForEachUprightScreen(showAll, [&](const std::string& path, const ObjectRef& screen) {
     for (const ObjectRef& object : TreeOf(screen)) {
       if (!object->GetScript<Platform::UI::Button>() || inTemplates(object)) continue;
       if (!object->ActiveInHierarchy()) continue;
@@ -1079,9 +1087,7 @@ TEST_F(ContentCheckTest, AButtonsOnlyLabelStandsAtItsCentre) {
       EXPECT_NEAR(text.width, std::min(element->PreferredWidth(), button.width), 0.5f) << what;
       EXPECT_NEAR(text.height, element->PreferredHeight(), 0.5f) << what;
     }
-    Scene::DestroyImmediate(screen);
-  }
-  Scene::DestroyImmediate(canvas);
+  });
   EXPECT_GE(checked, 60);
 }
 
