@@ -121,7 +121,6 @@ class HeadlessBackend final : public ::Platform::Backend {
   void Reset();
 
  private:
-
   mutable std::mutex m_EntriesMutex;
   std::vector<ConsoleEntry> m_Entries;
   std::atomic<bool> m_Echo{false};

@@ -117,7 +117,7 @@ void Window::Install() {
   });
 }
 
-bool Window::Pump() {
+WindowGeometry Window::Geometry() const {
   WindowGeometry geometry;
   SDL_GetWindowSize(m_Window, &geometry.Width, &geometry.Height);
   SDL_GetRendererOutputSize(m_Renderer, &geometry.PixelWidth, &geometry.PixelHeight);
@@ -128,6 +128,11 @@ bool Window::Pump() {
   // The screen the game sees is the frame, the window's pixels times the screen scale.
   geometry.PixelWidth *= m_ScreenScale;
   geometry.PixelHeight *= m_ScreenScale;
+  return geometry;
+}
+
+bool Window::Pump() {
+  const WindowGeometry geometry = Geometry();
   bool open = true;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/window/WindowInput.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -74,6 +75,9 @@ class Window {
   WindowAudio& Audio() noexcept { return *m_Audio; }
   // Screen pixels per pixel of the window (WindowOptions::ScreenScale).
   int ScreenScale() const noexcept { return m_ScreenScale; }
+  // The window's size in its own units, and the game's screen it shows in pixels (the renderer's
+  // pixels times the screen scale); each at least 1.
+  WindowGeometry Geometry() const;
 
   // Installs the backend, the audio device and the rasteriser again (after an engine reset, which puts
   // the default rasteriser back).

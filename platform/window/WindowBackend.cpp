@@ -53,7 +53,6 @@ std::string WindowBackend::TemporaryCachePath() {
   return m_Facts.TemporaryCachePath;
 }
 
-
 void WindowBackend::LatchInput() {
   m_Screen = m_RequestedScreen;
   m_PendingInput.Latch(m_Input, Time::UnscaledDeltaTime());

@@ -81,7 +81,6 @@ class WindowBackend final : public ::Platform::Backend {
   std::string ScreenshotPath(const std::string& fileName);
 
  private:
-
   AppFacts m_Facts;
   double m_Realtime = 0.0;
   ScreenFacts m_Screen;

@@ -13,18 +13,14 @@ namespace DEZuri {
 WindowDriver::WindowDriver(Platform::Window::Window& window) : m_Window(window) {}
 
 WindowPoint WindowDriver::ToWindow(Platform::Vector2 screen) const {
-  int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
-  SDL_GetWindowSize(m_Window.Handle(), &width, &height);
-  SDL_GetRendererOutputSize(m_Window.Renderer(), &pixelWidth, &pixelHeight);
-  if (width < 1 || height < 1) return {};
-  if (pixelWidth < 1) pixelWidth = width;
-  if (pixelHeight < 1) pixelHeight = height;
-  // The screen is the window's pixels times its screen scale.
-  pixelWidth *= m_Window.ScreenScale();
-  pixelHeight *= m_Window.ScreenScale();
+  const Platform::Window::WindowGeometry geometry = m_Window.Geometry();
+  const int width = geometry.Width;
+  const int height = geometry.Height;
+  const auto pixelWidth = static_cast<float>(geometry.PixelWidth);
+  const auto pixelHeight = static_cast<float>(geometry.PixelHeight);
   // The window unit whose pixel-centre point is nearest, kept inside the window.
-  const float x = screen.x * static_cast<float>(width) / static_cast<float>(pixelWidth);
-  const float y = (static_cast<float>(pixelHeight) - screen.y) * static_cast<float>(height) / static_cast<float>(pixelHeight);
+  const float x = screen.x * static_cast<float>(width) / pixelWidth;
+  const float y = (pixelHeight - screen.y) * static_cast<float>(height) / pixelHeight;
   const auto clamp = [](float value, int size) {
     const float unit = std::floor(value);
     return unit < 0.0f ? 0 : unit > static_cast<float>(size - 1) ? size - 1 : static_cast<int>(unit);

@@ -482,7 +482,7 @@ TEST_F(BootTest, SettingsOverTheMapMenuOpenTheCreditsWhoseCloseGivesAFreshSettin
 // The map menu's start glide (0.4 of the zoom range in 1.5 s, from the sheet) runs on the scene's real
 // camera; the settings over the menu freeze it where it is, and closing them lets it end.
 // The bars stay on top of the screens, so a player can touch them while a screen covers the map menu:
-// those touches wait until the map menu is in front again.
+// those touches do nothing until the map menu is in front again.
 TEST_F(BootTest, WhileTheSettingsCoverTheMapMenuItsBarStartsNoMapAndOpensNoSecondSettings) {
   BootToMapMenu();
   Step(60);
